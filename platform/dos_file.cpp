@@ -1,0 +1,241 @@
+#include "platform/dos_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/dos_path.h"
+
+namespace zpm {
+
+int DosErrorOf(int errno_value, bool directory_exists) {
+  switch (errno_value) {
+    case ENOENT:
+      return directory_exists ? dos_error::kFileNotFound : dos_error::kPathNotFound;
+    case ENOTDIR:
+      return dos_error::kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return dos_error::kTooManyOpenFiles;
+    case EWOULDBLOCK:
+      return dos_error::kSharingViolation;
+    case ENOSPC:
+    case EDQUOT:
+      return dos_error::kDiskFull;
+    case ENOMEM:
+      return dos_error::kInsufficientMemory;
+    case EBADF:
+      return dos_error::kInvalidHandle;
+    default:
+      return dos_error::kAccessDenied;
+  }
+}
+
+namespace {
+
+bool ParentExists(const std::string& host_path) {
+  size_t slash = host_path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : host_path.substr(0, slash + 1);
+  struct stat st {};
+  return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void SetError(int* error, int value) {
+  if (error) *error = value;
+}
+
+// The lock a sharing mode stands for: 0 none, else LOCK_SH or LOCK_EX.
+int LockFor(int flags, Share share) {
+  if (share == Share::kDenyNone) return 0;
+  bool writes = (flags & O_ACCMODE) != O_RDONLY;
+  return (share == Share::kExclusive || writes) ? LOCK_EX : LOCK_SH;
+}
+
+}  // namespace
+
+DosFile::~DosFile() { Close(); }
+
+DosFile::DosFile(DosFile&& other) noexcept : fd_(other.fd_), host_path_(std::move(other.host_path_)) {
+  other.fd_ = -1;
+}
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.fd_;
+    host_path_ = std::move(other.host_path_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+DosFile DosFile::OpenWith(std::string_view dos_name, int flags, Share share, int* error) {
+  DosFile file;
+  file.host_path_ = HostPath(dos_name);
+  if (dos_name.empty()) {
+    SetError(error, dos_error::kFileNotFound);
+    return file;
+  }
+  int fd = ::open(file.host_path_.c_str(), flags | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    SetError(error, DosErrorOf(errno, ParentExists(file.host_path_)));
+    return file;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    SetError(error, dos_error::kAccessDenied);
+    return file;
+  }
+  int lock = LockFor(flags, share);
+  if (lock != 0 && flock(fd, lock | LOCK_NB) != 0) {
+    int saved = errno;
+    ::close(fd);
+    SetError(error, DosErrorOf(saved));
+    return file;
+  }
+  file.fd_ = fd;
+  SetError(error, 0);
+  return file;
+}
+
+DosFile DosFile::Open(std::string_view dos_name, Access access, Share share, int* error) {
+  int flags = access == Access::kRead ? O_RDONLY : access == Access::kWrite ? O_WRONLY : O_RDWR;
+  return OpenWith(dos_name, flags, share, error);
+}
+
+DosFile DosFile::Create(std::string_view dos_name, Share share, int* error) {
+  // Truncate only once the lock is ours, never a file that somebody else holds.
+  DosFile file = OpenWith(dos_name, O_RDWR | O_CREAT, share, error);
+  if (file.is_open() && !file.Truncate(0)) {
+    SetError(error, DosErrorOf(errno));
+    file.Close();
+  }
+  return file;
+}
+
+DosFile DosFile::OpenOrCreate(std::string_view dos_name, Share share, int* error) {
+  return OpenWith(dos_name, O_RDWR | O_CREAT, share, error);
+}
+
+int64_t DosFile::Read(void* buffer, size_t count) {
+  if (fd_ < 0) return -1;
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::read(fd_, static_cast<char*>(buffer) + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<int64_t>(done);
+}
+
+int64_t DosFile::ReadAt(int64_t offset, void* buffer, size_t count) {
+  return Seek(offset) ? Read(buffer, count) : -1;
+}
+
+int64_t DosFile::Write(const void* buffer, size_t count) {
+  if (fd_ < 0) return -1;
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::write(fd_, static_cast<const char*>(buffer) + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return done > 0 ? static_cast<int64_t>(done) : -1;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<int64_t>(done);
+}
+
+int64_t DosFile::WriteAt(int64_t offset, const void* buffer, size_t count) {
+  return Seek(offset) ? Write(buffer, count) : -1;
+}
+
+bool DosFile::Seek(int64_t offset) {
+  return fd_ >= 0 && offset >= 0 && lseek(fd_, offset, SEEK_SET) == offset;
+}
+
+bool DosFile::SeekToEnd() { return fd_ >= 0 && lseek(fd_, 0, SEEK_END) >= 0; }
+
+int64_t DosFile::Position() const { return fd_ >= 0 ? lseek(fd_, 0, SEEK_CUR) : -1; }
+
+int64_t DosFile::Size() const {
+  struct stat st {};
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+bool DosFile::Truncate(int64_t size) { return fd_ >= 0 && ftruncate(fd_, size) == 0; }
+
+bool DosFile::Close() {
+  if (fd_ < 0) return true;
+  int result = ::close(fd_);
+  fd_ = -1;
+  return result == 0;
+}
+
+std::optional<std::vector<uint8_t>> ReadFileBytes(std::string_view dos_name, size_t max_bytes,
+                                                  Share share, int* error) {
+  DosFile file = DosFile::Open(dos_name, Access::kRead, share, error);
+  if (!file.is_open()) return std::nullopt;
+  std::vector<uint8_t> data(max_bytes);
+  int64_t n = file.Read(data.data(), data.size());
+  if (n < 0) {
+    SetError(error, dos_error::kAccessDenied);
+    return std::nullopt;
+  }
+  data.resize(static_cast<size_t>(n));
+  return data;
+}
+
+bool ReplaceFileAtomically(std::string_view dos_name, std::span<const uint8_t> data, int* error) {
+  std::string target = HostPath(dos_name);
+  std::string temp = target + ".tmp-" + std::to_string(getpid());
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    SetError(error, DosErrorOf(errno, ParentExists(target)));
+    return false;
+  }
+  struct stat old {};
+  if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      SetError(error, DosErrorOf(n < 0 ? errno : ENOSPC));
+      ok = false;
+    } else {
+      done += static_cast<size_t>(n);
+    }
+  }
+  if (ok && fsync(fd) != 0) {
+    SetError(error, DosErrorOf(errno));
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok) {
+    SetError(error, DosErrorOf(errno));
+    ok = false;
+  }
+  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
+    SetError(error, DosErrorOf(errno));
+    ok = false;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  SetError(error, 0);
+  return true;
+}
+
+}  // namespace zpm

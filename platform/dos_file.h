@@ -1,0 +1,89 @@
+// Files opened the DOS way: with a sharing mode, and DOS error codes on failure.
+//
+// Sharing modes become advisory flock locks, always taken without waiting:
+// deny-none takes no lock, deny-write a shared lock for readers, and exclusive
+// access or any writer with a sharing mode an exclusive lock. A lock that cannot be
+// had is a failed open, so the callers' retry loops keep their meaning. Peers that
+// lock nothing are never held up. Handles are never inherited by child programs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zpm {
+
+namespace dos_error {
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kTooManyOpenFiles = 4;
+constexpr int kAccessDenied = 5;
+constexpr int kInvalidHandle = 6;
+constexpr int kInsufficientMemory = 8;
+constexpr int kSharingViolation = 32;
+constexpr int kDiskFull = 39;
+}  // namespace dos_error
+
+// The DOS error code for an errno value (path_known_missing: ENOENT where the
+// directory itself exists gives 2, otherwise 3).
+int DosErrorOf(int errno_value, bool directory_exists = true);
+
+enum class Access { kRead, kWrite, kReadWrite };
+enum class Share { kDenyNone, kDenyWrite, kExclusive };
+
+class DosFile {
+ public:
+  DosFile() = default;
+  ~DosFile();
+  DosFile(DosFile&& other) noexcept;
+  DosFile& operator=(DosFile&& other) noexcept;
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+
+  // Opens an existing file; on failure the result is closed and *error holds the
+  // DOS error code.
+  static DosFile Open(std::string_view dos_name, Access access, Share share, int* error = nullptr);
+  // Creates a file, or truncates an existing one, for reading and writing.
+  static DosFile Create(std::string_view dos_name, Share share, int* error = nullptr);
+  // Opens for reading and writing, creating the file when it does not exist.
+  static DosFile OpenOrCreate(std::string_view dos_name, Share share, int* error = nullptr);
+
+  bool is_open() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  const std::string& host_path() const { return host_path_; }
+
+  // Bytes read (fewer at the end of the file), or -1 on an I/O error.
+  int64_t Read(void* buffer, size_t count);
+  int64_t ReadAt(int64_t offset, void* buffer, size_t count);
+  // Bytes written, or -1 on an I/O error.
+  int64_t Write(const void* buffer, size_t count);
+  int64_t WriteAt(int64_t offset, const void* buffer, size_t count);
+  bool Seek(int64_t offset);
+  bool SeekToEnd();
+  int64_t Position() const;
+  int64_t Size() const;
+  bool Truncate(int64_t size);
+  // Closes the file; false when the close reported an error.
+  bool Close();
+
+ private:
+  static DosFile OpenWith(std::string_view dos_name, int flags, Share share, int* error);
+  int fd_ = -1;
+  std::string host_path_;
+};
+
+// Reads up to max_bytes of a file; no value when it cannot be opened.
+std::optional<std::vector<uint8_t>> ReadFileBytes(std::string_view dos_name, size_t max_bytes,
+                                                  Share share = Share::kDenyNone,
+                                                  int* error = nullptr);
+
+// Replaces a file with data through a temporary file in the same directory and a
+// rename, so that a full disk or a crash leaves either the old or the new file whole.
+bool ReplaceFileAtomically(std::string_view dos_name, std::span<const uint8_t> data,
+                           int* error = nullptr);
+
+}  // namespace zpm

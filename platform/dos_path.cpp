@@ -1,0 +1,133 @@
+#include "platform/dos_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "platform/environment.h"
+
+namespace zpm {
+
+std::string UpperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = UpperAscii(c);
+  return out;
+}
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::optional<std::string> DriveDirectory(char letter) {
+  char upper = UpperAscii(letter);
+  if (upper < 'A' || upper > 'Z') return std::nullopt;
+  std::string mapped = GetEnv(std::string("ZPM_DRIVE_") + upper);
+  return mapped.empty() ? std::string("/") : mapped;
+}
+
+bool DriveExists(char letter) {
+  auto dir = DriveDirectory(letter);
+  struct stat st {};
+  return dir && stat(dir->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// The name of an entry in directory `dir` that equals component ignoring case: the
+// first in name order, or empty when there is none.
+std::string FindIgnoringCase(const std::string& dir, const std::string& component) {
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return {};
+  std::string best;
+  while (dirent* e = readdir(d)) {
+    std::string_view name(e->d_name);
+    if (EqualsIgnoringCase(name, component) && (best.empty() || name < best)) best = name;
+  }
+  closedir(d);
+  return best;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+}  // namespace
+
+std::string HostPath(std::string_view dos_name) {
+  std::string result;
+  std::string_view rest = dos_name;
+  if (rest.size() >= 2 && rest[1] == ':' && DriveDirectory(rest[0])) {
+    result = *DriveDirectory(rest[0]);
+    rest.remove_prefix(2);
+  } else if (!rest.empty() && IsSeparator(rest[0])) {
+    result = "/";
+  }
+  bool trailing = !rest.empty() && IsSeparator(rest.back());
+
+  // Split into components; once one fails to match, the rest are kept as written.
+  bool resolving = true;
+  size_t pos = 0;
+  while (pos <= rest.size()) {
+    size_t end = pos;
+    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+    std::string component(rest.substr(pos, end - pos));
+    pos = end + 1;
+    if (component.empty()) continue;
+    if (component != "." && component != ".." && resolving) {
+      std::string exact = Join(result, component);
+      if (!Exists(exact)) {
+        std::string found = FindIgnoringCase(result, component);
+        if (found.empty()) {
+          resolving = false;
+        } else {
+          component = found;
+        }
+      }
+    }
+    result = Join(result, component);
+  }
+  if (trailing && (result.empty() || result.back() != '/')) result += '/';
+  return result;
+}
+
+PathParts SplitPath(std::string_view dos_name) {
+  PathParts parts;
+  size_t cut = 0;
+  for (size_t i = 0; i < dos_name.size(); ++i) {
+    if (IsSeparator(dos_name[i]) || (i == 1 && dos_name[i] == ':')) cut = i + 1;
+  }
+  parts.dir = std::string(dos_name.substr(0, cut));
+  std::string_view file = dos_name.substr(cut);
+  size_t dot = file.rfind('.');
+  if (dot == std::string_view::npos) {
+    parts.name = std::string(file);
+  } else {
+    parts.name = std::string(file.substr(0, dot));
+    parts.ext = std::string(file.substr(dot));
+  }
+  return parts;
+}
+
+bool HasWildcards(std::string_view dos_name) {
+  PathParts parts = SplitPath(dos_name);
+  std::string file = parts.name + parts.ext;
+  return file.find_first_of("*?") != std::string::npos;
+}
+
+}  // namespace zpm

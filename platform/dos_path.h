@@ -1,0 +1,48 @@
+// DOS-style names on a POSIX file system.
+//
+// Configured paths keep their DOS form (C:\FIDO\IN\, /SRV/FIDO/IN/). HostPath turns
+// such a name into a host path, and every file operation goes through it:
+//   - "\" and "/" both separate;
+//   - a drive prefix X: maps to the directory in ZPM_DRIVE_X, an unmapped letter to /;
+//   - each component is matched without regard to the case of a..z: an exact match
+//     wins, otherwise the first case-insensitive match in name order; a component
+//     that matches nothing is kept as written (so a created file gets that name).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zpm {
+
+// Converts a..z to upper case; every other byte stays.
+std::string UpperAscii(std::string_view text);
+char UpperAscii(char c);
+// True when a and b differ at most in the case of a..z.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+bool IsSeparator(char c);
+
+// The host directory that stands for drive letter (A..Z, either case): ZPM_DRIVE_X
+// when set, else "/". No value for a character that is not a letter.
+std::optional<std::string> DriveDirectory(char letter);
+// A drive exists when its directory does.
+bool DriveExists(char letter);
+
+// The host path of a DOS-style name. Relative names stay relative to the current
+// directory; a name that starts with a separator but has no drive is taken from /.
+std::string HostPath(std::string_view dos_name);
+
+// A name split like DOS FSplit: dir up to and including the last separator (or the
+// drive colon), name, and ext from the last dot of the file part (dot included).
+struct PathParts {
+  std::string dir;
+  std::string name;
+  std::string ext;
+};
+PathParts SplitPath(std::string_view dos_name);
+
+// True when the file part of the name contains * or ?.
+bool HasWildcards(std::string_view dos_name);
+
+}  // namespace zpm

@@ -1,0 +1,29 @@
+// The run-time error: an I/O failure on a file that opened, a failed seek or write.
+//
+// It carries the DOS error code and the place of the failing operation, which the
+// report shows in segment:offset form. Only a program's top level catches it.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <source_location>
+#include <string>
+
+namespace zpm {
+
+class RunTimeError : public std::exception {
+ public:
+  explicit RunTimeError(int code, std::source_location where = std::source_location::current());
+
+  int code() const { return code_; }
+  // The place as "SSSS:OOOO": a hash of the source file and the line number.
+  const std::string& address() const { return address_; }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  int code_;
+  std::string address_;
+  std::string message_;
+};
+
+}  // namespace zpm
