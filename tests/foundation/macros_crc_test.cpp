@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "foundation/crc32.h"
+#include "foundation/macros.h"
+#include "platform/dos_path.h"
+#include "tests/support/temp_dir.h"
+
+namespace zpm {
+namespace {
+
+using test::ScopedEnv;
+using test::TempDir;
+
+TEST(Crc32, MatchesTheUncomplementedIeeeValue) {
+  EXPECT_EQ(Crc32("abc"), 0xCADBBE3Du);
+  EXPECT_EQ(Crc32(""), 0xFFFFFFFFu);
+  EXPECT_EQ(Crc32Hex("abc"), "CADBBE3D");
+  EXPECT_EQ(PasswordCheckValue("secret"), PasswordCheckValue("SECRET"));
+  EXPECT_EQ(PasswordCheckValue(""), 0u);
+}
+
+TEST(ExpandEnvironment, AppendsABackslashOnlyForExistingEntries) {
+  TempDir dir;
+  dir.MakeDir("zp");
+  std::string zp = dir.Path("zp");  // no trailing separator
+  std::string up = UpperAscii(zp);
+  ScopedEnv env("ZP", zp);
+  EXPECT_EQ(ExpandEnvironment("$[ZP]\\IN\\"), up + "\\IN\\");
+  EXPECT_EQ(ExpandEnvironment("$[ZP]IN\\"), up + "\\IN\\");
+  {
+    ScopedEnv missing("ZP", dir.Path("nothing"));
+    EXPECT_EQ(ExpandEnvironment("$[ZP]IN\\"), UpperAscii(dir.Path("nothing")) + "IN\\");
+  }
+  ScopedEnv ended("ZP", "c:\\zp\\");
+  EXPECT_EQ(ExpandEnvironment("$[ZP]IN\\"), "C:\\ZP\\IN\\");
+  EXPECT_EQ(ExpandEnvironment("$[ZP]\\IN\\"), "C:\\ZP\\\\IN\\");
+}
+
+TEST(ExpandEnvironment, UnsetEmptyAndUnclosedMacros) {
+  ScopedEnv unset("ZPM_TEST_NOPE", "");
+  ScopedEnv a("ZPM_TEST_A", "one");
+  ScopedEnv b("ZPM_TEST_B", "two");
+  EXPECT_EQ(ExpandEnvironment("$[ZPM_TEST_NOPE]\\X"), "\\X");
+  EXPECT_EQ(ExpandEnvironment("$[ZPM_TEST_A]-$[ZPM_TEST_B]"), "ONE-TWO");
+  EXPECT_EQ(ExpandEnvironment("x$[]$[ZPM_TEST_A]"), "x$[]$[ZPM_TEST_A]");
+  EXPECT_EQ(ExpandEnvironment("$[ZPM_TEST_A]$[unclosed"), "ONE$[unclosed");
+}
+
+TEST(ExpandEnvironment, ASelfReferringVariableEnds) {
+  ScopedEnv loop("ZPM_TEST_LOOP", "$[ZPM_TEST_LOOP]");
+  EXPECT_EQ(ExpandEnvironment("$[ZPM_TEST_LOOP]"), "$[ZPM_TEST_LOOP]");
+}
+
+TEST(ExpandNode, ReplacesEveryMacroForTheNode) {
+  EXPECT_EQ(ExpandNode("$TASK$ $[PADTASK] $[PADNODE] $NODE$", 1), "0 000 001 1");
+  EXPECT_EQ(ExpandNode("$[PADNODE]/$NODE$/$NODE$", 12), "012/12/12");
+  EXPECT_EQ(ExpandNode("$node$", 3), "$node$");
+  EXPECT_EQ(ExpandNodeFirst("$node$ $NODE$ $[padtask]", 3), "3 $NODE$ 002");
+}
+
+}  // namespace
+}  // namespace zpm
