@@ -21,8 +21,8 @@ enum class UsersOnlineWrite {
 };
 
 // How long a run waits for another program's lock: attempts x wait in all.
-constexpr int kUsersOnlineLockAttempts = 100;
-constexpr int kUsersOnlineLockWaitMs = 50;
+constexpr int kUsersOnlineLockAttempts = 200;
+constexpr int kUsersOnlineLockWaitMs = 25;
 
 // Clears every other record of the record's line (wherever it stands), then writes
 // the record into the line's own slot at (line - 1) x 214, extending the file with
