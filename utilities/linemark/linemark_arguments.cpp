@@ -90,9 +90,8 @@ std::string SpacesForUnderscores(std::string text) {
 
 LinemarkRequest ParseLinemarkArguments(std::span<const std::string> arguments) {
   LinemarkRequest request;
-  for (const std::string& word : arguments.first(std::min(arguments.size(), kLinemarkMaxArguments))) {
-    ApplyArgument(word, request);
-  }
+  size_t count = std::min(arguments.size(), kLinemarkMaxArguments);
+  for (const std::string& word : arguments.first(count)) ApplyArgument(word, request);
   return request;
 }
 

@@ -20,8 +20,8 @@ std::string ErrorText(int dos_error) {
 }
 
 TouchOutcome Failure(std::string_view verb, std::string_view spec, std::string_view reason) {
-  return {TouchResult::kFailed,
-          "Unable to " + std::string(verb) + " '" + std::string(spec) + "': " + std::string(reason)};
+  std::string text = "Unable to " + std::string(verb) + " '" + std::string(spec) + "': ";
+  return {TouchResult::kFailed, text + std::string(reason)};
 }
 
 TouchOutcome Touch(std::string_view spec, const FoundFile& found, const Clock& clock) {
