@@ -1,0 +1,63 @@
+#include "utilities/semafore/semaphore_touch.h"
+
+#include "platform/dos_file.h"
+#include "platform/dos_find.h"
+#include "platform/dos_path.h"
+#include "platform/dos_time.h"
+
+namespace zpm {
+namespace {
+
+std::string ErrorText(int dos_error) {
+  switch (dos_error) {
+    case dos_error::kFileNotFound: return "File not found";
+    case dos_error::kPathNotFound: return "Path not found";
+    case dos_error::kTooManyOpenFiles: return "Too many open files";
+    case dos_error::kSharingViolation: return "Sharing violation";
+    case dos_error::kDiskFull: return "Insufficient diskspace";
+    default: return "Access denied";
+  }
+}
+
+TouchOutcome Failure(std::string_view verb, std::string_view spec, std::string_view reason) {
+  std::string text = "Unable to " + std::string(verb) + " '" + std::string(spec) + "': ";
+  return {TouchResult::kFailed, text + std::string(reason)};
+}
+
+TouchOutcome Touch(std::string_view spec, const FoundFile& found, const Clock& clock) {
+  std::string name = SplitPath(spec).dir + found.name;
+  int error = 0;
+  DosFile file = DosFile::Open(name, Access::kRead, Share::kDenyNone, &error);
+  if (!file.is_open()) return Failure("open", name, ErrorText(error));
+  LocalTime now = clock.Now();
+  bool stamped = SetHostFileTime(file.host_path().c_str(), ToUnixTime(now),
+                                 static_cast<long>(now.millisecond) * 1000000L);
+  file.Close();
+  if (!stamped) return Failure("touch", name, "Access denied");
+  return {TouchResult::kTouched, {}};
+}
+
+TouchOutcome Create(std::string_view spec) {
+  // DOS refuses such names; here they would make a file that every search matches.
+  if (HasWildcards(spec)) return Failure("create", spec, "Invalid file name");
+  // What the search did not admit (a hidden or special file, a directory) is left alone.
+  std::string host = HostPath(spec);
+  size_t slash = host.rfind('/');
+  if (HostAttributes(host, slash == std::string::npos ? host : host.substr(slash + 1))) {
+    return Failure("create", spec, "Access denied");
+  }
+  int error = 0;
+  DosFile file = DosFile::Create(spec, Share::kDenyNone, &error);
+  if (!file.is_open()) return Failure("create", spec, ErrorText(error));
+  if (!file.Close()) return Failure("close", spec, "Access denied");
+  return {TouchResult::kCreated, {}};
+}
+
+}  // namespace
+
+TouchOutcome CreateOrTouch(std::string_view spec, const Clock& clock) {
+  if (auto found = FindFirst(spec, attr::kNormal)) return Touch(spec, *found, clock);
+  return Create(spec);
+}
+
+}  // namespace zpm
