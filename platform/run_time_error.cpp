@@ -5,14 +5,14 @@
 
 namespace zpm {
 
-RunTimeError::RunTimeError(int code, std::source_location where) : code_(code) {
+RunTimeError::RunTimeError(int code, const char* file, unsigned line) : code_(code) {
   // The file name gives a stable "segment", the line the "offset".
   uint16_t segment = 0;
-  for (char c : std::string_view(where.file_name())) {
+  for (char c : std::string_view(file)) {
     segment = static_cast<uint16_t>(segment * 31 + static_cast<unsigned char>(c));
   }
   char text[16];
-  std::snprintf(text, sizeof text, "%04X:%04X", segment, static_cast<unsigned>(where.line() & 0xFFFF));
+  std::snprintf(text, sizeof text, "%04X:%04X", segment, line & 0xFFFF);
   address_ = text;
   message_ = "Run-time error " + std::to_string(code) + " at " + address_;
 }

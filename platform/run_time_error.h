@@ -6,14 +6,16 @@
 
 #include <cstdint>
 #include <exception>
-#include <source_location>
 #include <string>
 
 namespace zpm {
 
 class RunTimeError : public std::exception {
  public:
-  explicit RunTimeError(int code, std::source_location where = std::source_location::current());
+  // The place defaults to the caller's; the builtins serve where std::source_location
+  // is missing (clang 14 with libstdc++ 12).
+  explicit RunTimeError(int code, const char* file = __builtin_FILE(),
+                        unsigned line = __builtin_LINE());
 
   int code() const { return code_; }
   // The place as "SSSS:OOOO": a hash of the source file and the line number.

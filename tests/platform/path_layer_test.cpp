@@ -1,0 +1,198 @@
+// DOS names on the host file system: case-insensitive look-up, separators, drive
+// letters, wildcards, attributes, time stamps and sharing modes.
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "platform/disk.h"
+#include "platform/dos_file.h"
+#include "platform/dos_find.h"
+#include "platform/dos_path.h"
+#include "platform/dos_time.h"
+#include "tests/support/lock_holder.h"
+#include "tests/support/temp_dir.h"
+
+namespace zpm {
+namespace {
+
+using test::LockHolder;
+using test::ScopedEnv;
+using test::TempDir;
+
+std::string Backslashed(std::string path) {
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+std::vector<std::string> Names(const std::vector<FoundFile>& found) {
+  std::vector<std::string> names;
+  for (const FoundFile& f : found) names.push_back(f.name);
+  return names;
+}
+
+TEST(HostPath, FindsLowerCaseFilesThroughUpperCaseNamesWithEitherSeparator) {
+  TempDir dir;
+  dir.Write("fido/in/0000abcd.pkt", "x");
+  std::string expected = dir.Path("fido/in/0000abcd.pkt");
+  EXPECT_EQ(HostPath(UpperAscii(dir.Path("FIDO/IN/0000ABCD.PKT"))), expected);
+  EXPECT_EQ(HostPath(Backslashed(UpperAscii(dir.Path("fido/in/0000abcd.pkt")))), expected);
+  EXPECT_EQ(HostPath(UpperAscii(dir.path()) + "\\FIDO/IN\\0000ABCD.PKT"), expected);
+  // A trailing separator stays, so directory names can be joined.
+  EXPECT_EQ(HostPath(UpperAscii(dir.Path("FIDO\\IN\\"))), dir.Path("fido/in/"));
+}
+
+TEST(HostPath, PrefersTheExactNameThenTheFirstInNameOrder) {
+  TempDir dir;
+  for (const char* name : {"foo", "Foo", "FOO"}) dir.Write(name, name);
+  EXPECT_EQ(HostPath(dir.Path("Foo")), dir.Path("Foo"));
+  EXPECT_EQ(HostPath(dir.Path("foo")), dir.Path("foo"));
+  EXPECT_EQ(HostPath(dir.Path("fOO")), dir.Path("FOO"));  // "FOO" < "Foo" < "foo"
+}
+
+TEST(HostPath, KeepsUnmatchedNamesAsWritten) {
+  TempDir dir;
+  dir.MakeDir("out");
+  EXPECT_EQ(HostPath(UpperAscii(dir.path()) + "\\OUT\\NEW.PKT"), dir.Path("out/NEW.PKT"));
+  EXPECT_EQ(HostPath(UpperAscii(dir.path()) + "\\NONE\\OUT"), dir.Path("NONE/OUT"));
+  EXPECT_EQ(HostPath("REL\\NAME.TXT"), "REL/NAME.TXT");
+}
+
+TEST(HostPath, MapsDriveLettersThroughTheEnvironment) {
+  TempDir dir;
+  dir.Write("fido/bbs/users.bbs", "u");
+  ScopedEnv drive("ZPM_DRIVE_Q", dir.path());
+  ScopedEnv unmapped("ZPM_DRIVE_R", "");
+  EXPECT_EQ(HostPath("Q:\\FIDO\\BBS\\USERS.BBS"), dir.Path("fido/bbs/users.bbs"));
+  EXPECT_EQ(HostPath("q:/fido/BBS/Users.Bbs"), dir.Path("fido/bbs/users.bbs"));
+  EXPECT_EQ(HostPath("Q:FIDO"), dir.Path("fido"));
+  EXPECT_TRUE(DriveExists('q'));
+  EXPECT_GE(DriveFreeBytes('Q'), 0);
+  // Unmapped letters and rooted names without a drive start at /.
+  EXPECT_EQ(HostPath("R:\\"), "/");
+  EXPECT_EQ(HostPath("\\"), "/");
+  EXPECT_EQ(HostPath(Backslashed(UpperAscii(dir.path()))), dir.path());
+  {
+    ScopedEnv missing("ZPM_DRIVE_Q", dir.Path("nowhere"));
+    EXPECT_FALSE(DriveExists('Q'));
+    EXPECT_EQ(DriveFreeBytes('Q'), -1);
+  }
+  EXPECT_FALSE(DriveDirectory('1').has_value());
+}
+
+TEST(MatchesWildcard, FollowsDosRules) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"*.PKT", "0000abcd.pkt", true},
+      {"*.PKT", "0000ABCD.PK", false},
+      {"*.PKT", "PKT", false},
+      {"*.PKT", "a.b.pkt", true},  // split at the last dot
+      {"X???????.?0A", "X1234567.80A", true},
+      {"X???????.?0A", "X123.80A", true},  // ? also matches the end of the part
+      {"X???????.?0A", "X12345678.80A", false},
+      {"X???????.?0A", "X1234567.80B", false},
+      {"X???????.?0A", "Y1234567.80A", false},
+      {"*.??C", "FILE.TIC", true},
+      {"*.??C", "FILE.C", false},
+      {"*.??C", "FILE.TICK", false},
+      {"ZPMGRXIT.???", "ZPMGRXIT.5", true},
+      {"ZPMGRXIT.???", "zpmgrxit.255", true},
+      {"ZPMGRXIT.???", "ZPMGRXIT.1000", false},
+      {"ZPMGRXIT.???", "ZPMGRXIT", true},
+      {"*.MO?", "00AB12CD.MO0", true},
+      {"*.MO?", "00AB12CD.MO", true},
+      {"*.MO?", "00AB12CD.TU0", false},
+      {"ZPMGRXIT", "ZPMGRXIT.5", false},  // no dot: only names without extension
+      {"*", "NOEXT", true},
+      {"*", "FILE.EXT", false},
+      {"*.*", "NOEXT", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MatchesWildcard(c.pattern, c.name), c.matches) << c.pattern << " ~ " << c.name;
+  }
+}
+
+TEST(FindFiles, SeesOnlyOrdinaryFilesUnlessAskedAndReturnsNameOrder) {
+  TempDir dir;
+  for (const char* name : {"b.pkt", "A.PKT", ".hidden.pkt", "c.txt"}) dir.Write(name, "x");
+  dir.MakeDir("dir.pkt");
+  std::string spec = UpperAscii(dir.path()) + "\\*.PKT";
+  EXPECT_EQ(Names(FindFiles(spec, attr::kNormal)), (std::vector<std::string>{"A.PKT", "b.pkt"}));
+  EXPECT_EQ(Names(FindFiles(spec, attr::kNormal | attr::kDirectory)),
+            (std::vector<std::string>{"A.PKT", "b.pkt", "dir.pkt"}));
+  EXPECT_EQ(Names(FindFiles(spec, attr::kNormal | attr::kHidden)),
+            (std::vector<std::string>{".hidden.pkt", "A.PKT", "b.pkt"}));
+  // A plain name that is a directory or a hidden file is no ordinary file either.
+  EXPECT_FALSE(FindFirst(UpperAscii(dir.Path("DIR.PKT")), attr::kNormal));
+  EXPECT_FALSE(FindFirst(dir.Path(".hidden.pkt"), attr::kNormal));
+  auto plain = FindFirst(UpperAscii(dir.Path("B.PKT")), attr::kNormal);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->host_path, dir.Path("b.pkt"));
+  EXPECT_EQ(plain->attributes, attr::kArchive);
+  EXPECT_TRUE(FindFiles(UpperAscii(dir.Path("NONE\\*.*")), attr::kNormal).empty());
+}
+
+TEST(DosTime, StampsRoundTripThroughTheFileSystem) {
+  TempDir dir;
+  dir.Write("stamp.now", "");
+  LocalTime when{2024, 5, 17, 13, 45, 31, 0, 5};
+  ASSERT_TRUE(SetHostFileTime(dir.Path("stamp.now").c_str(), ToUnixTime(when)));
+  auto found = FindFirst(UpperAscii(dir.Path("STAMP.NOW")), attr::kNormal);
+  ASSERT_TRUE(found);
+  LocalTime even = when;
+  even.second = 30;  // two-second resolution
+  EXPECT_EQ(found->stamp, PackDosTime(even));
+  LocalTime back = UnpackDosTime(found->stamp);
+  EXPECT_EQ(std::tie(back.year, back.month, back.day, back.hour, back.minute, back.second),
+            std::tie(even.year, even.month, even.day, even.hour, even.minute, even.second));
+  EXPECT_EQ(found->mtime_ns / 1000000000, ToUnixTime(when));
+
+  // Before 1980 counts as 1 January 1980 00:00.
+  ASSERT_TRUE(SetHostFileTime(dir.Path("stamp.now").c_str(), ToUnixTime({1975, 3, 1})));
+  EXPECT_EQ(FindFirst(dir.Path("stamp.now"), attr::kNormal)->stamp, PackDosTime({1980, 1, 1}));
+}
+
+TEST(DosFile, ALockHeldByAnotherProcessIsASharingViolation) {
+  TempDir dir;
+  dir.Write("semafore.mgr", "data");
+  std::string name = UpperAscii(dir.Path("SEMAFORE.MGR"));
+  {
+    LockHolder holder(name, Access::kReadWrite, Share::kExclusive);
+    ASSERT_TRUE(holder.opened());
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      int error = 0;
+      EXPECT_FALSE(DosFile::Open(name, Access::kRead, Share::kDenyWrite, &error).is_open());
+      EXPECT_EQ(error, dos_error::kSharingViolation);
+    }
+    // Deny-none takes no lock and is never held up.
+    EXPECT_TRUE(DosFile::Open(name, Access::kRead, Share::kDenyNone).is_open());
+  }
+  {
+    LockHolder reader(name, Access::kRead, Share::kDenyWrite);
+    ASSERT_TRUE(reader.opened());
+    EXPECT_TRUE(DosFile::Open(name, Access::kRead, Share::kDenyWrite).is_open());
+    int error = 0;
+    EXPECT_FALSE(DosFile::Open(name, Access::kReadWrite, Share::kDenyWrite, &error).is_open());
+    EXPECT_EQ(error, dos_error::kSharingViolation);
+  }
+  EXPECT_TRUE(DosFile::Open(name, Access::kReadWrite, Share::kExclusive).is_open());
+}
+
+TEST(DosFile, MissingFilesAndPathsGiveTheirDosErrors) {
+  TempDir dir;
+  int error = 0;
+  EXPECT_FALSE(DosFile::Open(dir.Path("NONE.TXT"), Access::kRead, Share::kDenyNone, &error)
+                   .is_open());
+  EXPECT_EQ(error, dos_error::kFileNotFound);
+  EXPECT_FALSE(DosFile::Open(dir.Path("NODIR/NONE.TXT"), Access::kRead, Share::kDenyNone, &error)
+                   .is_open());
+  EXPECT_EQ(error, dos_error::kPathNotFound);
+}
+
+}  // namespace
+}  // namespace zpm
