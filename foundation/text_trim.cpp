@@ -19,6 +19,12 @@ std::string TrimLeft(std::string_view text) {
   return begin == std::string_view::npos ? std::string() : std::string(text.substr(begin));
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+
 std::string Trim(std::string_view text) { return TrimLeft(TrimRight(text)); }
 
 }  // namespace zpm

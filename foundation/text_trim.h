@@ -12,6 +12,9 @@ std::string TrimRight(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string Trim(std::string_view text);
 
+// Removes leading and trailing blanks only.
+std::string_view TrimBlanks(std::string_view text);
+
 // Removes trailing characters that occur in chars.
 std::string TrimRightOf(std::string_view text, std::string_view chars);
 
