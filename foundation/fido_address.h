@@ -18,7 +18,9 @@ struct FidoAddress {
 // "zone:net/node", with ".point" when the point is not 0.
 std::string AddressText(const FidoAddress& address);
 
-// Reads an address text; parts that are missing stay 0.
+// Reads "zone:net/node.point": every part is optional; the net is the zone unless a
+// "/" gives it ("2:5" is 2:2/5). A part that is not a number from 0 to 65535 ends
+// the reading; what was read before it stays, the rest is 0.
 FidoAddress ParseAddress(std::string_view text);
 
 }  // namespace zpm

@@ -1,0 +1,26 @@
+#include "foundation/timers.h"
+
+namespace zpm {
+
+uint32_t SecondsToTicks(uint32_t seconds) {
+  return static_cast<uint32_t>(static_cast<uint64_t>(seconds) * 1675 / 92);
+}
+
+void SetTimer(Timer& timer, const Clock& clock, uint32_t seconds) {
+  timer.start = clock.Ticks();
+  timer.end = timer.start + SecondsToTicks(seconds);
+}
+
+bool TimerExpired(const Timer& timer, const Clock& clock) {
+  uint32_t now = clock.Ticks();
+  if (now >= timer.start) return timer.end <= now;
+  // The count restarted at midnight after the timer was set.
+  return timer.end <= now + kTicksPerDay;
+}
+
+uint32_t TicksElapsed(const Timer& timer, const Clock& clock) {
+  uint32_t now = clock.Ticks();
+  return now >= timer.start ? now - timer.start : now + kTicksPerDay - timer.start;
+}
+
+}  // namespace zpm
