@@ -61,7 +61,7 @@ std::vector<std::string> RunTimeErrorReport(const LocalTime& now, int code,
                                             const std::string& address,
                                             const std::vector<std::string>& log_window_lines) {
   std::vector<std::string> lines = {
-      std::string(kProductName) + " " + kVersion + " \xF9 Run-time error logfile",
+      std::string(kProductName) + " " + std::string(kVersionText) + " \xF9 Run-time error logfile",
       "Linux edition; report written when the program stopped on an error",
       "",
       WhenLine(now),

@@ -1,10 +1,11 @@
-// The program's name and version as it shows them.
+// The task manager's name as it shows it; the version is the suite's.
 #pragma once
+
+#include "foundation/version.h"
 
 namespace zpm {
 
 inline constexpr const char* kProductName = "ZenoPost Task Manager";
-inline constexpr const char* kVersion = "1.00.SW";
 inline constexpr const char* kReleaseNote = "Linux edition";
 
 }  // namespace zpm
