@@ -172,3 +172,32 @@ TEST(EventFile, FindsTheFirstDefaultEventAndDropsAShortTail) {
 
 }  // namespace
 }  // namespace zpm
+
+#include "manager/node_window.h"
+
+namespace zpm {
+namespace {
+
+TEST(NodeWindow, LayoutFollowsVisibleNodesAndDisplayInfo) {
+  struct Case {
+    int display_info, visible, lines, separator, slots;
+  } cases[] = {
+      {1, 3, 3, 13, 10}, {0, 3, 0, 0, 14}, {1, 0, 0, 0, 14}, {1, 12, 12, 4, 1},
+      {1, 20, 15, 1, 0},  // no room is left for log lines: none, never fewer
+  };
+  for (const Case& c : cases) {
+    ConfigRecord record;
+    record.Set(cfg::kDisplayInfo, c.display_info);
+    record.Set(cfg::kVisibleNodes, c.visible);
+    NodeWindowLayout layout = NodeWindowOf(record);
+    EXPECT_EQ(layout.lines, c.lines) << c.visible;
+    EXPECT_EQ(layout.separator_row, c.separator) << c.visible;
+    EXPECT_EQ(layout.log_slots, c.slots) << c.visible;
+    if (c.lines > 0) {
+      EXPECT_EQ(layout.NodeRow(1), c.separator + 1);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zpm

@@ -1,0 +1,72 @@
+// Everything the task manager knows during a run, as one plain object: what startup
+// established, the configuration, and the main loop's flags and timers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "foundation/config_record.h"
+#include "foundation/fido_address.h"
+#include "foundation/timers.h"
+#include "manager/bl_sys.h"
+#include "manager/event_record.h"
+#include "manager/manager_data_file.h"
+#include "manager/startup_options.h"
+
+namespace zpm {
+
+inline constexpr int kMaxNodeLines = 15;
+
+struct ManagerDirectories {
+  std::string mailer;       // ZP, then BL.SYS's system directory; ends in "\"
+  std::string manager;      // ZPMGR; ends in "\"
+  std::string bbs;          // the BBS's environment variable, or Semaphore 1; ends in "\"
+  std::string config_file;  // manager + "SETUP.MGR", or the -C: switch
+};
+
+// The main loop's flags, remembered stamps and timers.
+struct LoopState {
+  bool mail_waiting = false;
+  bool fax_waiting = false;
+  bool scan_enabled = true;  // cleared while ZPNOSCAN.MGR exists
+  bool toss_enabled = true;  // ZPNOMAIL.MGR
+  bool files_enabled = true;  // ZPNOFILE.MGR
+  bool nodelist_enabled = true;  // ZPNOLIST.MGR
+  int64_t rescan_stamp = 0;  // full mtime last seen on ZPRESCAN.NOW / ZPRESCAN.MGR
+  int64_t route_stamp = 0;   // full mtime last seen on ROUTE.ZP
+  bool blanked = false;
+  bool locked = false;
+  std::string lock_password;  // while locked
+  std::string typed;          // typed so far towards the lock password
+  std::array<int, kMaxNodeLines> indicator_phase{};
+  int last_minute = -1;
+  Timer poll_timer;
+  Timer blanking_timer;
+  Timer chime_timer;
+  Timer event_timer;
+  std::array<int, 3> menu_selection{};  // per menu, remembered between openings
+};
+
+// The event schedule as startup and the minute check see it.
+struct EventState {
+  EventRecord default_event;
+  EventRecord current_event;
+  EventRecord announced_event;
+};
+
+struct ManagerState {
+  StartupSwitches switches;
+  ManagerDirectories dirs;
+  Configuration config;
+  std::array<FidoAddress, kAkaCount> akas{};
+  ManagerData data;  // fax stamp and RecentAddresses, kept in ZPM_DATA.$$$
+  uint8_t nodelist_entry_count = 0;  // NODELIST.MGR size / 21
+  std::string audio_start;  // working copies of Audio start and end time
+  std::string audio_end;
+  LoopState loop;
+  EventState events;
+  std::string exit_message;
+};
+
+}  // namespace zpm
