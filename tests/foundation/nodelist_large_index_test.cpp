@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <algorithm>
 
 #include "foundation/nodelist_index.h"
 #include "tests/foundation/nodelist_test_files.h"
@@ -14,22 +14,6 @@ using test::IndexBytes;
 using test::TempDir;
 
 constexpr size_t kEntries = 10000;
-
-// Depth of every leaf below page, and the item count of every page, checked on the
-// written bytes; the keys in order go to *keys.
-void CheckSubtree(IndexBytes& bytes, uint32_t page, size_t depth, std::vector<size_t>* leaf_depths,
-                  std::vector<std::string>* keys) {
-  ASSERT_LT(page, bytes.page_count());
-  IndexPageView view = bytes.Page(page);
-  ASSERT_LE(view.Count(), kMaxIndexItems);
-  if (view.LeftChild() == 0) leaf_depths->push_back(depth);
-  for (size_t item = 0; item <= view.Count(); ++item) {
-    if (item > 0) keys->push_back(view.Key(item));
-    uint32_t child = view.ChildAfter(item);
-    ASSERT_EQ(child == 0, view.LeftChild() == 0) << "page " << page;
-    if (child != 0) CheckSubtree(bytes, child, depth + 1, leaf_depths, keys);
-  }
-}
 
 // One nodelist of 10,000 entries over three index levels, shared by the suite.
 class LargeNodelist : public ::testing::Test {
@@ -49,13 +33,12 @@ TempDir* LargeNodelist::dir_ = nullptr;
 
 TEST_F(LargeNodelist, TreeIsBalancedOverThreeLevels) {
   IndexBytes bytes(*dir_, "NODELIST.BLX");
-  std::vector<size_t> leaf_depths;
-  std::vector<std::string> keys;
-  CheckSubtree(bytes, bytes.root(), 1, &leaf_depths, &keys);
-  ASSERT_FALSE(leaf_depths.empty());
-  for (size_t depth : leaf_depths) EXPECT_EQ(depth, 3u);
-  ASSERT_EQ(keys.size(), kEntries);
-  EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+  test::TreeShape shape = test::ShapeOf(bytes, kMaxIndexItems);
+  EXPECT_TRUE(shape.sound);
+  EXPECT_EQ(shape.min_leaf_depth, 3u);
+  EXPECT_EQ(shape.max_leaf_depth, 3u);
+  ASSERT_EQ(shape.keys.size(), kEntries);
+  EXPECT_TRUE(std::is_sorted(shape.keys.begin(), shape.keys.end()));
 }
 
 TEST_F(LargeNodelist, FindsEveryEntryAndItsLine) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -102,5 +103,40 @@ class IndexBytes {
   size_t page_size_;
   ByteRecord record_;
 };
+
+// What a written tree looks like: leaf depths, keys in walk order, and whether every
+// page lies in the file and holds 1..max_items items (the root may be empty).
+struct TreeShape {
+  size_t min_leaf_depth = SIZE_MAX;
+  size_t max_leaf_depth = 0;
+  std::vector<std::string> keys;
+  bool sound = true;
+};
+
+inline void AddSubtree(IndexBytes& bytes, uint32_t page, size_t depth, size_t max_items,
+                       TreeShape& shape) {
+  if (page == 0 || page >= bytes.page_count() || depth > 64) {
+    shape.sound = false;
+    return;
+  }
+  IndexPageView view = bytes.Page(page);
+  if (view.Count() > max_items || (view.Count() == 0 && depth > 1)) shape.sound = false;
+  bool leaf = view.LeftChild() == 0;
+  if (leaf) {
+    shape.min_leaf_depth = std::min(shape.min_leaf_depth, depth);
+    shape.max_leaf_depth = std::max(shape.max_leaf_depth, depth);
+  }
+  for (size_t item = 0; item <= view.Count(); ++item) {
+    if (item > 0) shape.keys.push_back(view.Key(item));
+    if ((view.ChildAfter(item) == 0) != leaf) shape.sound = false;
+    if (!leaf) AddSubtree(bytes, view.ChildAfter(item), depth + 1, max_items, shape);
+  }
+}
+
+inline TreeShape ShapeOf(IndexBytes& bytes, size_t max_items) {
+  TreeShape shape;
+  AddSubtree(bytes, bytes.root(), 1, max_items, shape);
+  return shape;
+}
 
 }  // namespace zpm::test
