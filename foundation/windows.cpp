@@ -36,6 +36,14 @@ void ForEachCell(Screen& screen, int column, int row, size_t count, Visit visit)
   }
 }
 
+// A shadow cell off the screen is dropped, not run on into the next row.
+void ShadeCell(Screen& screen, int column, int row) {
+  if (column < 1 || column > screen.columns() || row < 1 || row > screen.rows()) return;
+  Cell cell = screen.buffer().At(column, row);
+  cell.attribute = kShadowAttribute;
+  screen.buffer().Set(column, row, cell);
+}
+
 bool OpenFramed(Screen& screen, const Rect& frame, uint8_t attribute, FrameStyle style,
                 bool shadow) {
   SavedWindow saved;
@@ -51,11 +59,11 @@ bool OpenFramed(Screen& screen, const Rect& frame, uint8_t attribute, FrameStyle
   DrawFrameAndFill(screen, frame, attribute, style);
   if (shadow && !screen.no_shadow()) {
     for (int r = frame.top + 1; r <= frame.bottom + 1; ++r) {
-      PaintAttributes(screen, frame.right + 1, r, kShadowAttribute, 1);
+      ShadeCell(screen, frame.right + 1, r);
     }
     int first = style == FrameStyle::kSingle ? frame.left + 2 : frame.left + 1;
     for (int c = first; c <= frame.right; ++c) {
-      PaintAttributes(screen, c, frame.bottom + 1, kShadowAttribute, 1);
+      ShadeCell(screen, c, frame.bottom + 1);
     }
   }
   return true;
