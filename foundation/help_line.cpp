@@ -1,0 +1,31 @@
+#include "foundation/help_line.h"
+
+#include <string>
+
+#include "foundation/windows.h"
+
+namespace zpm {
+
+void HelpLine(Screen& screen, std::string_view text) {
+  size_t shown = 0;
+  for (char c : text) shown += c != '~';
+  std::string padded(text);
+  if (shown < static_cast<size_t>(screen.columns())) padded.append(screen.columns() - shown, ' ');
+
+  const int row = screen.rows();
+  int column = 1;
+  uint8_t attribute = kHelpTextAttribute;
+  size_t start = 0;
+  while (start <= padded.size()) {
+    size_t tilde = padded.find('~', start);
+    size_t end = tilde == std::string::npos ? padded.size() : tilde;
+    std::string_view piece(padded.data() + start, end - start);
+    WriteAt(screen, column, row, attribute, piece);
+    column += static_cast<int>(piece.size());
+    if (tilde == std::string::npos) break;
+    attribute = attribute == kHelpTextAttribute ? kHelpKeyAttribute : kHelpTextAttribute;
+    start = tilde + 1;
+  }
+}
+
+}  // namespace zpm

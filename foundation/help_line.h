@@ -1,0 +1,18 @@
+// The help line on the bottom row, with "~" switching key names to the highlight.
+#pragma once
+
+#include <string_view>
+
+#include "foundation/screen.h"
+
+namespace zpm {
+
+inline constexpr uint8_t kHelpTextAttribute = 0x07;
+inline constexpr uint8_t kHelpKeyAttribute = 0x0E;
+
+// Shows text on the bottom row from column 1, padded with blanks to the end of the
+// row; each "~" switches between 07h and 0Eh and is not shown. An empty text blanks
+// the row.
+void HelpLine(Screen& screen, std::string_view text);
+
+}  // namespace zpm

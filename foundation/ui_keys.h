@@ -1,0 +1,67 @@
+// The key reader of the dialogs: BIOS key events become the small set of UiKey
+// codes; characters 28..126 and 128..255 stand for themselves.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "foundation/screen.h"
+#include "platform/keyboard.h"
+
+namespace zpm {
+
+namespace ui_key {
+inline constexpr UiKey kNone = 0;  // after Alt-Z, or a field that timed out
+inline constexpr UiKey kLeft = 1;
+inline constexpr UiKey kRight = 2;
+inline constexpr UiKey kUp = 3;  // also Shift-Tab
+inline constexpr UiKey kDown = 4;  // also Tab
+inline constexpr UiKey kDel = 5;
+inline constexpr UiKey kIns = 6;
+inline constexpr UiKey kF10 = 7;
+inline constexpr UiKey kBackspace = 8;
+inline constexpr UiKey kMouseUp = 9;
+inline constexpr UiKey kMouseDown = 10;
+inline constexpr UiKey kMouseLeft = 11;
+inline constexpr UiKey kMouseRight = 12;
+inline constexpr UiKey kEnter = 13;
+inline constexpr UiKey kPgUp = 14;
+inline constexpr UiKey kPgDn = 15;
+inline constexpr UiKey kHome = 16;
+inline constexpr UiKey kEnd = 17;
+inline constexpr UiKey kCtrlLeft = 18;
+inline constexpr UiKey kCtrlRight = 19;
+inline constexpr UiKey kCtrlT = 20;
+inline constexpr UiKey kF1 = 21;
+inline constexpr UiKey kF2 = 22;
+inline constexpr UiKey kF3 = 23;
+inline constexpr UiKey kF4 = 24;
+inline constexpr UiKey kCtrlY = 25;
+inline constexpr UiKey kF5 = 26;  // also Ctrl-Z
+inline constexpr UiKey kEsc = 27;
+inline constexpr UiKey kCtrlBackspace = 127;
+}  // namespace ui_key
+
+// The BIOS scan code of Alt-Z.
+inline constexpr uint8_t kAltZScan = 0x2C;
+
+// The UiKey of a key event; no value for a key the dialogs ignore. Alt-Z is not
+// translated here (ReadUiKey runs the shell for it).
+std::optional<UiKey> UiKeyOf(KeyEvent event);
+bool IsAltZ(KeyEvent event);
+
+// Milliseconds on the screen's clock, for deadlines of key waits.
+int64_t ClockMilliseconds(const Clock& clock);
+
+// Waits until a key is waiting (true) or the deadline on the clock has passed
+// (false). Each cycle calls the IdleHook, brings the display up to date and then
+// blocks on the keyboard for a short slice.
+bool WaitForKey(Screen& screen, std::optional<int64_t> deadline_ms = std::nullopt);
+
+// Reads keys until one is accepted. Alt-Z runs the AltZHook with the screen's shell
+// kind, hides the cursor and gives 0. The KeyHook sees, and may change, the key.
+UiKey ReadUiKey(Screen& screen);
+// The same, giving up at the deadline (no value then).
+std::optional<UiKey> ReadUiKeyUntil(Screen& screen, std::optional<int64_t> deadline_ms);
+
+}  // namespace zpm
