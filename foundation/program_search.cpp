@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <filesystem>
 
 #include "foundation/command_tail.h"
 #include "platform/dos_find.h"
@@ -79,7 +80,7 @@ std::string AbsoluteHostPath(std::string_view dos_name) {
   if (!getcwd(cwd.data(), cwd.size())) return host;
   std::string base(cwd.data());
   if (host.empty()) return base;
-  return base == "/" ? "/" + host : base + "/" + host;
+  return std::filesystem::path(base + "/" + host).lexically_normal().string();
 }
 
 CheckedPath CheckPath(std::string_view text, bool must_exist) {
@@ -201,6 +202,7 @@ std::optional<std::string> FindSwapDirectory(const ChildEnvironment& environment
     CheckedPath checked = CheckPath(candidate, true);
     if (checked.flags < 0 || !(checked.flags & kExists)) continue;
     if (!(checked.flags & kDirectoryFile) || (checked.flags & kReadOnlyFile)) continue;
+    if (access(checked.full.c_str(), W_OK | X_OK) != 0) continue;
     return checked.full;
   }
   return std::nullopt;
