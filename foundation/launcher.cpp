@@ -76,7 +76,9 @@ LaunchResult Launcher::LaunchProgram(std::string_view program, std::string_view 
   std::string args(arguments);
   if (kind == program_kind::kBatch || kind == program_kind::kProcessorOnly) {
     if (!processor.found()) return launch_result::kNoProcessor;
-    args = kind == program_kind::kBatch ? processor.arguments + "/c " + name + " " + args
+    // A name with blanks (possible here, never on DOS) is quoted to stay one word.
+    std::string batch = name.find_first_of(" \t") == std::string::npos ? name : '"' + name + '"';
+    args = kind == program_kind::kBatch ? processor.arguments + "/c " + batch + " " + args
                                         : processor.arguments + args;
     name = processor.path;
   }
