@@ -39,7 +39,8 @@ bool HasForbiddenCharacter(std::string_view text) {
 int CheckDirectory(std::string_view dos_dir) {
   std::string host = HostPath(dos_dir);
   struct stat st {};
-  if (stat(host.empty() ? "." : host.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : kInvalidPath;
+  if (stat(host.empty() ? "." : host.c_str(), &st) == 0)
+    return S_ISDIR(st.st_mode) ? 0 : kInvalidPath;
   return errno == EIO ? kCriticalError : kInvalidPath;
 }
 
@@ -153,7 +154,8 @@ std::vector<std::string> PathElements(std::string_view path_value) {
 }
 
 int FindProgram(std::string& name, std::string_view path_value, bool have_processor) {
-  if (name.empty()) return have_processor ? program_kind::kProcessorOnly : program_kind::kNoProcessor;
+  if (name.empty())
+    return have_processor ? program_kind::kProcessorOnly : program_kind::kNoProcessor;
   int kind = FindAt(name);
   if (kind != program_kind::kNotFound) return kind;
   if (CheckPath(name, false).flags & (kDrive | kDirectory)) return kind;

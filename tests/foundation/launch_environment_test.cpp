@@ -60,7 +60,8 @@ TEST(ChildEnvironment, ChangesReachTheChildOnlyWhenAskedFor) {
   ScopedCwd cwd(dir.path());
   ScopedEnv kept("ZPM_KEPT", "kept");
   ScopedEnv gone("ZPM_GONE", "there");
-  test::WriteScript(dir, "SHOW", "echo \"$ZPM_KEPT/${ZPM_GONE-unset}/${ZPM_ADDED-unset}\" >> seen\n");
+  test::WriteScript(dir, "SHOW",
+                    "echo \"$ZPM_KEPT/${ZPM_GONE-unset}/${ZPM_ADDED-unset}\" >> seen\n");
   HeadlessRenderer renderer;
   Launcher launcher(renderer);
   launcher.environment().SetChildEnv("ZPM_GONE=");
@@ -72,7 +73,8 @@ TEST(ChildEnvironment, ChangesReachTheChildOnlyWhenAskedFor) {
   with_changes.environment = &launcher.environment();
   EXPECT_EQ(launcher.SwapSpawn("SHOW", "", with_changes), 0);
   EXPECT_EQ(launcher.SwapSpawn("SHOW", ""), 0);
-  EXPECT_EQ(dir.Read("seen"), "kept/unset/new\nkept/there/unset\nkept/unset/new\nkept/there/unset\n");
+  EXPECT_EQ(dir.Read("seen"),
+            "kept/unset/new\nkept/there/unset\nkept/unset/new\nkept/there/unset\n");
   EXPECT_EQ(GetEnv("ZPM_GONE"), "there");
   EXPECT_FALSE(HasEnv("ZPM_ADDED"));
 }

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,11 +68,8 @@ TEST_F(LaunchRun, StartFailuresGiveDosCodesAndRunNoHooks) {
     int spawn_error;
   };
   const Case cases[] = {
-      {"NOPE", 0x0200, 2},
-      {"NODIR\\NOPE.EXE", 0x0202, 3},
-      {"T*.EXE", 0x0203, 2},
-      {"NOEXEC", 0x0305, 5},
-      {"BADINT", 0x0302, 2},
+      {"NOPE", 0x0200, 2},   {"NODIR\\NOPE.EXE", 0x0202, 3}, {"T*.EXE", 0x0203, 2},
+      {"NOEXEC", 0x0305, 5}, {"BADINT", 0x0302, 2},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Launch(c.program, ""), c.launch) << c.program;
@@ -86,8 +82,7 @@ TEST_F(LaunchRun, StartFailuresGiveDosCodesAndRunNoHooks) {
 
 TEST_F(LaunchRun, BatchFilesRunThroughAPosixShellWithMinusC) {
   // No execute bit and no "#!": DOS batch files never needed either.
-  dir_.Write("bin dir/JOB.BAT",
-             "echo \"job:$*:$(pwd)\" > '" + dir_.Path("result") + "'\nexit 3\n");
+  dir_.Write("bin dir/JOB.BAT", "echo \"job:$*:$(pwd)\" > '" + dir_.Path("result") + "'\nexit 3\n");
   dir_.MakeDir("work");
   ScopedEnv drive("ZPM_DRIVE_C", dir_.path());
   EXPECT_EQ(Launch("BIN DIR\\JOB", "a 'b  c'"), 3);
@@ -135,7 +130,8 @@ TEST_F(LaunchRun, OnlyStandardDescriptorsReachTheChild) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(dup2(fd, 57), 57);
   close(fd);
-  test::WriteScript(dir_, "FDS", "[ -e /proc/$$/fd/57 ] && echo leaked > fds || echo clean > fds\n");
+  test::WriteScript(dir_, "FDS",
+                    "[ -e /proc/$$/fd/57 ] && echo leaked > fds || echo clean > fds\n");
   EXPECT_EQ(Launch("FDS", ""), 0);
   close(57);
   EXPECT_EQ(dir_.Read("fds"), "clean\n");
