@@ -1,0 +1,96 @@
+#include "foundation/dos_shell.h"
+
+#include <unistd.h>
+
+#include <array>
+
+#include "foundation/command_tail.h"
+#include "platform/dos_path.h"
+#include "platform/environment.h"
+
+namespace zpm {
+namespace {
+
+constexpr std::string_view kClearScreen = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
+
+// The current directory, to come back to after the shell.
+class SavedDirectory {
+ public:
+  SavedDirectory() {
+    std::array<char, 4096> buffer{};
+    if (getcwd(buffer.data(), buffer.size())) path_ = buffer.data();
+  }
+  ~SavedDirectory() {
+    // When the directory has gone meanwhile there is nothing to go back to.
+    if (!path_.empty() && chdir(path_.c_str()) != 0) path_.clear();
+  }
+  SavedDirectory(const SavedDirectory&) = delete;
+  SavedDirectory& operator=(const SavedDirectory&) = delete;
+
+ private:
+  std::string path_;
+};
+
+std::string ManagerBanner(bool ansi) {
+  if (!ansi) return "Type 'EXIT' to return to ZPMGR.\n";
+  return std::string(kClearScreen) + "Type '\x1b[1;33mEXIT\x1b[0m' to return to ZPMGR.\r\n";
+}
+
+}  // namespace
+
+bool AnsiConsolePresent() {
+  std::string term = GetEnv("TERM");
+  return isatty(STDOUT_FILENO) && !term.empty() && term != "dumb";
+}
+
+std::string PromptToPs1(std::string_view prompt) {
+  std::string ps1;
+  for (size_t i = 0; i < prompt.size(); ++i) {
+    if (prompt[i] != '$' || i + 1 == prompt.size()) {
+      ps1 += prompt[i];
+      continue;
+    }
+    switch (UpperAscii(prompt[++i])) {
+      case 'E': ps1 += '\x1b'; break;
+      case '_': ps1 += '\n'; break;
+      case 'P': ps1 += "${PWD}"; break;
+      case 'G': ps1 += '>'; break;
+      case 'L': ps1 += '<'; break;
+      case 'B': ps1 += '|'; break;
+      case 'Q': ps1 += '='; break;
+      case '$': ps1 += '$'; break;
+      default: break;
+    }
+  }
+  return ps1;
+}
+
+void PromptShell(Launcher& launcher, bool ansi_console) {
+  SavedDirectory saved;
+  ChildEnvironment& environment = launcher.environment();
+  std::string_view prompt = ansi_console ? kAnsiShellPrompt : kPlainShellPrompt;
+  environment.SetChildEnv(prompt);
+  std::string comspec = environment.GetChildEnv("COMSPEC");
+  if (IsPosixShell(launcher.command_processor().path)) {
+    environment.SetChildEnv("PS1=" + PromptToPs1(prompt.substr(prompt.find('=') + 1)));
+  }
+  launcher.LaunchProgram(comspec, "", kStandardSwapFlags, 0xFFFF, true,
+                         ansi_console ? kClearScreen : std::string_view());
+}
+
+void DosShell(bool announce, Launcher& launcher, Clock& clock, ManagerShellHost& host) {
+  if (!host.AuthorizeShell()) return;
+  SavedDirectory saved;
+  if (announce) {
+    host.LogLine("Invoking DOS shell");
+    clock.Sleep(500);
+  }
+  host.LeavingForShell();
+  EnsureComspec();
+  SpawnOptions options;
+  options.banner = ManagerBanner(AnsiConsolePresent());
+  launcher.SwapSpawn(GetEnv("COMSPEC"), "", options);
+  host.BackFromShell(announce);
+}
+
+}  // namespace zpm

@@ -1,0 +1,161 @@
+#include "foundation/launcher.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "foundation/command_tail.h"
+#include "foundation/redirection.h"
+#include "platform/dos_file.h"
+#include "platform/dos_path.h"
+#include "platform/environment.h"
+
+namespace zpm {
+namespace {
+
+ChildRequest RequestFor(std::string_view dos_program, std::string_view arguments) {
+  ChildRequest request;
+  request.program = HostPath(dos_program);
+  request.argv.push_back(request.program);
+  for (std::string& arg : ChildArguments(request.program, arguments)) {
+    request.argv.push_back(std::move(arg));
+  }
+  return request;
+}
+
+// Opens one redirection target: "<" for reading, ">" created, ">>" opened at its
+// end (created when it cannot be opened).
+DosFile OpenTarget(const RedirectTarget& target, bool for_input, int* error) {
+  if (for_input) return DosFile::Open(target.name, Access::kRead, Share::kDenyNone, error);
+  if (!target.append) return DosFile::Create(target.name, Share::kDenyNone, error);
+  DosFile file = DosFile::OpenOrCreate(target.name, Share::kDenyNone, error);
+  if (file.is_open() && !file.SeekToEnd()) {
+    *error = dos_error::kAccessDenied;
+    return DosFile();
+  }
+  return file;
+}
+
+void WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t done = write(fd, text.data(), text.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return;
+    text.remove_prefix(static_cast<size_t>(done));
+  }
+}
+
+// A DOS error for a name FindProgram could not resolve.
+int SpawnErrorOf(int kind) {
+  if (kind == program_kind::kNotFound || kind == path_check::kInvalidName ||
+      kind == program_kind::kNoProcessor) {
+    return dos_error::kFileNotFound;
+  }
+  return dos_error::kPathNotFound;
+}
+
+}  // namespace
+
+Launcher::Launcher(Renderer& renderer, ChildHooks hooks)
+    : renderer_(renderer), hooks_(std::move(hooks)) {}
+
+const CommandProcessor& Launcher::command_processor() {
+  if (!processor_ || !processor_->found()) processor_ = FindCommandProcessor(environment_);
+  return *processor_;
+}
+
+LaunchResult Launcher::LaunchProgram(std::string_view program, std::string_view arguments,
+                                     uint16_t /*swap_flags*/, uint16_t /*needed*/,
+                                     bool copy_environment, std::string_view banner) {
+  const CommandProcessor& processor = command_processor();
+  std::string name(program);
+  int kind = FindProgram(name, environment_.GetChildEnv("PATH"), processor.found());
+  if (kind < 1) return static_cast<LaunchResult>(launch_result::kNotFound | -kind);
+  std::string args(arguments);
+  if (kind == program_kind::kBatch || kind == program_kind::kProcessorOnly) {
+    if (!processor.found()) return launch_result::kNoProcessor;
+    // A name with blanks (possible here, never on DOS) is quoted to stay one word.
+    std::string batch = name.find_first_of(" \t") == std::string::npos ? name : '"' + name + '"';
+    args = kind == program_kind::kBatch ? processor.arguments + "/c " + batch + " " + args
+                                        : processor.arguments + args;
+    name = processor.path;
+  }
+
+  Redirections redirections;
+  if (args.find_first_of("<>") != std::string::npos) {
+    auto parsed = ParseRedirection(args);
+    if (!parsed) return launch_result::kBadRedirection;
+    redirections = std::move(*parsed);
+  }
+  DosFile files[3];
+  const std::optional<RedirectTarget>* targets[3] = {&redirections.input, &redirections.output,
+                                                     &redirections.error};
+  for (int stream = 0; stream < 3; ++stream) {
+    if (!targets[stream]->has_value()) continue;
+    int error = 0;
+    files[stream] = OpenTarget(**targets[stream], stream == 0, &error);
+    if (!files[stream].is_open()) {
+      return static_cast<LaunchResult>(launch_result::kBadRedirection | (error & 0xFF));
+    }
+  }
+
+  ChildRequest request = RequestFor(name, args);
+  if (copy_environment && environment_.created()) request.environment = &environment_.entries();
+  request.input = files[0].fd();
+  request.output = files[1].fd();
+  request.error = files[2].fd();
+  ChildExit exit = Run(std::move(request), ChildTerminal::kHandOver, banner);
+  if (exit.start_error != 0) {
+    return static_cast<LaunchResult>(launch_result::kLoadFailed | (exit.start_error & 0xFF));
+  }
+  int type = exit.signal == 0         ? launch_result::kTypeNormal
+             : exit.signal == SIGINT ? launch_result::kTypeCtrlC
+                                      : launch_result::kTypeCriticalError;
+  return static_cast<LaunchResult>((type << 8) | (exit.exit_code & 0xFF));
+}
+
+int Launcher::SwapSpawn(std::string_view program, std::string_view arguments,
+                        const SpawnOptions& options) {
+  swap_spawn_error_ = 0;
+  std::string name(program);
+  int kind = FindProgram(name, GetEnv("PATH"), false);
+  if (kind < 1) {
+    swap_spawn_error_ = SpawnErrorOf(kind);
+    return -1;
+  }
+  ChildRequest request = RequestFor(name, arguments);
+  if (options.environment && options.environment->created()) {
+    request.environment = &options.environment->entries();
+  }
+  DosFile null_device;
+  if (options.terminal == ChildTerminal::kDetached) {
+    null_device = DosFile::Open("/dev/null", Access::kReadWrite, Share::kDenyNone);
+    request.input = request.output = request.error = null_device.fd();
+  }
+  ChildExit exit = Run(std::move(request), options.terminal, options.banner);
+  if (exit.start_error != 0) {
+    swap_spawn_error_ = exit.start_error;
+    return -1;
+  }
+  return exit.exit_code;
+}
+
+ChildExit Launcher::Run(ChildRequest request, ChildTerminal terminal, std::string_view banner) {
+  if (hooks_.before_child) hooks_.before_child();
+  bool hand_over = terminal == ChildTerminal::kHandOver;
+  if (hand_over) {
+    renderer_.Suspend();
+    WriteAll(STDOUT_FILENO, banner);
+  }
+  ChildExit exit = RunChild(request);
+  if (hand_over) {
+    ReclaimTerminal();
+    renderer_.Resume();
+  }
+  if (hooks_.after_child) hooks_.after_child();
+  return exit;
+}
+
+}  // namespace zpm
