@@ -33,7 +33,9 @@ int LastPosition(std::string_view text, char c) {
 }
 
 int CountOrPosition(std::string_view text, std::string_view pattern) {
-  if (pattern.size() == 1) return static_cast<int>(std::count(text.begin(), text.end(), pattern[0]));
+  if (pattern.size() == 1) {
+    return static_cast<int>(std::count(text.begin(), text.end(), pattern[0]));
+  }
   if (pattern.empty()) return 0;
   size_t at = text.find(pattern);
   return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;

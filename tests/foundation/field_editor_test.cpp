@@ -33,8 +33,8 @@ TEST_F(FieldEditorTest, KeySequencesGiveTextAndEndingKey) {
       {"abcd", kText, 4, "{Ins}{Left}x{Enter}", "abcx", ui_key::kEnter},  // overwrite
       {"abcd", kText, 8, "{Home}{Ins}xy{Enter}", "xycd", ui_key::kEnter},
       {"hello world", kText, 20, "{Home}{CtrlT}{Enter}", " world", ui_key::kEnter},
-      {"hello   world", kText, 20, "{Home}{CtrlRight}{Left}{Left}{Left}{CtrlT}{Enter}", "helloworld",
-       ui_key::kEnter},
+      {"hello   world", kText, 20, "{Home}{CtrlRight}{Left}{Left}{Left}{CtrlT}{Enter}",
+       "helloworld", ui_key::kEnter},
       {"hello world", kText, 20, "{CtrlBackspace}{Enter}", "hello", ui_key::kEnter},
       {"one,two", kText, 20, "{CtrlBackspace}{Enter}", "one", ui_key::kEnter},
       {"ab   ", kText, 20, "{CtrlBackspace}{Enter}", "ab", ui_key::kEnter},
