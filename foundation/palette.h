@@ -15,11 +15,16 @@ inline constexpr int kTitles = 1;
 inline constexpr int kInactiveFrame = 2;
 inline constexpr int kStandardWindow = 3;
 inline constexpr int kDataEntry = 6;
+inline constexpr int kHighlight = 7;
+inline constexpr int kClock = 8;
+inline constexpr int kError = 9;
 inline constexpr int kNormalText = 10;
 inline constexpr int kFieldEdit = 11;
 inline constexpr int kWindowText = 12;
+inline constexpr int kFrame = 13;
 inline constexpr int kWindowFrames = 14;
 inline constexpr int kWindowSelect = 15;
+inline constexpr int kWindowHighlight = 16;
 }  // namespace slot
 
 class Palette {

@@ -5,6 +5,7 @@
 
 #include "foundation/log.h"
 #include "foundation/signals.h"
+#include "manager/manager_hooks.h"
 #include "manager/manager_state.h"
 #include "platform/clock.h"
 
@@ -30,6 +31,7 @@ struct ManagerContext {
   SignalPlayer& signals;
   Launcher& launcher;
   ProgramEnd& end;
+  ManagerHooks& hooks;
 
   const ConfigRecord& config() const { return state.config.record; }
   // The Semaphore 1 directory, ending in "\".

@@ -17,6 +17,10 @@ class Renderer {
   // back afterwards, redrawing everything on the next Present.
   virtual void Suspend() {}
   virtual void Resume() {}
+  // Screen blanking: a blanked display is dark, without a cursor, until unblanked.
+  virtual void SetBlanked(bool) {}
+  // Bit 7 of an attribute: blink (true) or a bright background (false).
+  virtual void SetBlink(bool) {}
 };
 
 // For tests and for runs without a terminal: the buffer is the display.
