@@ -206,7 +206,9 @@ Step CsiKey(std::string_view body, char final, size_t used, bool alt) {
     return EmitMouse(used, Mouse(n[0], Param(n, 1, 1), Param(n, 2, 1), final == 'm'));
   }
   if (prefix != 0) return Swallow(used);  // answers to queries we never make
-  if (final >= 'a' && final <= 'd') return Emit(used, LetterKey(final - 'a' + 'A', Modifier::kNone));
+  if (final >= 'a' && final <= 'd') {  // rxvt Shift-cursor keys
+    return Emit(used, LetterKey(final - 'a' + 'A', Modifier::kNone));
+  }
   if (final == '~' && n[0] == 27 && n.size() >= 3) return Emit(used, CharacterKey(n[2], n[1], alt));
   if (final == 'u') return Emit(used, CharacterKey(n[0], Param(n, 1, 1), alt));
   if (final == '~' || final == '$' || final == '^' || final == '@') {
@@ -249,7 +251,9 @@ Step ParseCsi(std::string_view s, size_t start, bool alt) {
 Step ParseSs3(std::string_view s, size_t start, bool alt) {
   size_t i = start;
   int param = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i - start < 3) param = param * 10 + s[i++] - '0';
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i - start < 3) {
+    param = param * 10 + s[i++] - '0';
+  }
   if (i >= s.size()) return NeedMore();
   char final = s[i];
   size_t used = i + 1;
