@@ -21,8 +21,10 @@ namespace zpm {
 namespace {
 
 // DOS colour order (blue, green, cyan, red ...) to curses colour numbers.
-constexpr std::array<int, 8> kCursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
-                                              COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+constexpr std::array<int, 8> kCursesColour = {
+    COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+    COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE,
+};
 
 // A resize arrives as a signal; the handler only notes it and wakes the key reader.
 // These are process-wide by nature: there is one terminal and one SIGWINCH.
@@ -284,10 +286,8 @@ void Terminal::DrawCell(int column, int row, const Cell& cell) {
 
 void Terminal::DrawTooSmallNote(const VideoBuffer& buffer) {
   char note[160];
-  std::snprintf(note, sizeof note,
-                "The screen needs %d x %d characters; this terminal has %d x %d. "
-                "Please make it larger.",
-                buffer.columns(), buffer.rows(), COLS, LINES);
+  std::snprintf(note, sizeof note, "Terminal too small: %d x %d (needs %d x %d)", COLS, LINES,
+                buffer.columns(), buffer.rows());
   attrset(A_NORMAL);
   mvaddnstr(0, 0, note, COLS);
 }

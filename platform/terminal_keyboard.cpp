@@ -112,10 +112,10 @@ void TerminalKeyboard::Collect() {
     MouseState state = mouse_.value_or(MouseState{});
     state.column = mouse.column;
     state.row = mouse.row;
-    if (mouse.action == MouseEvent::Action::kPress || mouse.action == MouseEvent::Action::kRelease) {
-      bool held = mouse.action == MouseEvent::Action::kPress;
-      if (mouse.button == 0) state.left = held;
-      if (mouse.button == 2) state.right = held;
+    bool pressed = mouse.action == MouseEvent::Action::kPress;
+    if (pressed || mouse.action == MouseEvent::Action::kRelease) {
+      if (mouse.button == 0) state.left = pressed;
+      if (mouse.button == 2) state.right = pressed;
       if (mouse.button == 3) state.left = state.right = false;  // X10: some button let go
     }
     mouse_ = state;
