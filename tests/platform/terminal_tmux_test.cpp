@@ -66,6 +66,20 @@ TEST_F(TerminalTmux, DrawsGlyphsAndNamesKeysThenRestoresTheTerminal) {
   session.SendText("a");
   EXPECT_TRUE(session.WaitForText("Key 14: 'a'")) << session.CapturePane();
 
+  // A child program gets the normal screen in cooked mode; afterwards all is redrawn.
+  session.SendKeys({"M-s"});
+  ASSERT_TRUE(session.WaitForText("child shell: press Enter")) << session.CapturePane();
+  EXPECT_EQ(session.CapturePane().find("Terminal check"), std::string::npos);
+  EXPECT_EQ(session.Format("#{mouse_any_flag}"), "0");
+  session.SendText("typed");
+  EXPECT_TRUE(session.WaitForText("press Enter typed"));  // echoed: cooked mode
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitForText("Key 15: Alt-S")) << session.CapturePane();
+  EXPECT_NE(session.CapturePane().find("Control bytes: ☺☻♥♦♣♠•⌂"), std::string::npos);
+  EXPECT_EQ(session.Format("#{mouse_any_flag}"), "1");
+  session.SendKeys({"F3"});
+  EXPECT_TRUE(session.WaitForText("Key 16: F3")) << session.CapturePane();
+
   session.SendKeys({"M-x"});
   ASSERT_TRUE(session.WaitForText("restored 0")) << session.CapturePane();
   // Back on the normal screen, with the cursor shown and mouse reports off.

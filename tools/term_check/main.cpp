@@ -2,9 +2,10 @@
 //
 // Draws a framed window with a shadow and a title, the glyphs of control bytes and an
 // ESC byte in the buffer (which must show as a glyph, never act), and lists every key
-// by name. Alt-X ends it.
+// by name. Alt-S hands the terminal to a child shell for a moment; Alt-X ends it.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -64,6 +65,8 @@ void DrawHelpLine(zpm::VideoBuffer& buffer) {
   Put(buffer, 1, buffer.rows(), 0x07, std::string(80, ' '));
   Put(buffer, 2, buffer.rows(), 0x0E, "Alt-X");
   Put(buffer, 7, buffer.rows(), 0x07, "-Quit");
+  Put(buffer, 14, buffer.rows(), 0x0E, "Alt-S");
+  Put(buffer, 19, buffer.rows(), 0x07, "-Child shell");
 }
 
 void DrawKeys(zpm::VideoBuffer& buffer, const std::deque<std::string>& lines) {
@@ -72,6 +75,14 @@ void DrawKeys(zpm::VideoBuffer& buffer, const std::deque<std::string>& lines) {
     text.resize(60, ' ');
     Put(buffer, kLeft, kFirstKeyRow + i, 0x07, text);
   }
+}
+
+// As a launcher does: the child gets the terminal in its normal state.
+void RunChild(zpm::Terminal& terminal) {
+  terminal.Suspend();
+  int status = std::system("printf 'child shell: press Enter '; read answer");
+  (void)status;
+  terminal.Resume();
 }
 
 }  // namespace
@@ -103,6 +114,7 @@ int main() {
       quit = key.extended() && key.scan == zpm::scan::kAltX;
       lines.push_back("Key " + std::to_string(++count) + ": " + zpm::KeyName(key));
       if (lines.size() > kKeyRows) lines.pop_front();
+      if (key.extended() && key.scan == 0x1F) RunChild(terminal);  // Alt-S
     }
     DrawKeys(buffer, lines);
   }
