@@ -8,6 +8,7 @@
 
 #include "foundation/config_record.h"
 #include "foundation/fido_address.h"
+#include "foundation/host.h"
 #include "foundation/timers.h"
 #include "manager/bl_sys.h"
 #include "manager/event_record.h"
@@ -66,6 +67,7 @@ struct ManagerState {
   std::string audio_end;
   LoopState loop;
   EventState events;
+  HostInfo host;
   std::string exit_message;
 };
 

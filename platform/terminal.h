@@ -54,9 +54,9 @@ class Terminal : public Renderer {
   void Resume() override;
 
   // Bit 7 of an attribute: blink (the default) or a bright background.
-  void SetBlink(bool blink);
+  void SetBlink(bool blink) override;
   // A blanked screen is dark with no cursor until it is unblanked.
-  void SetBlanked(bool blanked);
+  void SetBlanked(bool blanked) override;
 
   // Becomes readable when the terminal was resized: the key reader watches it and
   // presents the screen again (see TerminalKeyboard::WatchResize). -1 when stopped.

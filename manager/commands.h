@@ -1,0 +1,31 @@
+// The commands of the main screen, reached by their keys and through the menus.
+#pragma once
+
+#include "manager/manager_context.h"
+
+namespace zpm {
+
+enum class Command {
+  kMailReader,
+  kSetupProgram,
+  kNodelistManager,
+  kUserKeysHelp,
+  kDosShell,
+  kQuit,
+  kRecentActivity,
+  kInboundActivity,
+  kOutboundActivity,
+  kCallerActivity,
+  kSendMessage,
+  kLockKeyboard,
+  kRescanAllTasks,
+  kForcedPoll,
+  kRequestFiles,
+  kFaxViewer,
+};
+
+// Runs a command, asking for the manager password first where its protection bit
+// is set.
+void RunCommand(ManagerContext& context, Command command);
+
+}  // namespace zpm
