@@ -6,6 +6,7 @@
 #include "foundation/semaphores.h"
 #include "foundation/timers.h"
 #include "foundation/windows.h"
+#include "manager/exit_program.h"
 #include "manager/key_commands.h"
 #include "manager/node_window.h"
 #include "manager/semaphore_poll.h"
@@ -48,6 +49,9 @@ void SoundMailChime(ManagerContext& context) {
 }  // namespace
 
 void ReleaseTimeSlice(ManagerContext& context) {
+  if (context.hooks.stop_requested && context.hooks.stop_requested()) {
+    ExitProgram(context, 0, kUserBreakMessage);
+  }
   context.screen.renderer().Present(context.screen.buffer());
   ReleaseTimeSlice(context.screen.keyboard());
 }

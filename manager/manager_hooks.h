@@ -19,6 +19,8 @@ enum class InboundTrigger {
 };
 
 struct ManagerHooks {
+  // True once SIGTERM, SIGHUP or SIGINT asked the program to end.
+  std::function<bool()> stop_requested;
   std::function<void(bool announce)> monitor_tasks;
   std::function<void(bool first_call)> check_events;  // at every change of the minute
   std::function<void()> repeat_default_event;  // the @-event's program, when its timer expires
@@ -27,6 +29,7 @@ struct ManagerHooks {
   std::function<void()> rules_regular_pass;    // the rules of every poll
   std::function<void(InboundTrigger, const std::string& semaphore)> inbound;
   std::function<void()> show_last_calls;       // the From: and To: lines
+  std::function<void(int line)> clear_line_entry;  // the manager's own BBS line, at exit
 
   // Keys of the main screen whose work lives elsewhere.
   std::function<void()> recent_activity;       // Alt-R

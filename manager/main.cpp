@@ -1,0 +1,124 @@
+// zpmgr: the task manager. Watches every line of a multi-line FidoNet mail and BBS
+// system through semaphore files and runs the programs that the mail needs.
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "foundation/dos_shell.h"
+#include "foundation/host.h"
+#include "foundation/launcher.h"
+#include "foundation/log.h"
+#include "foundation/screen.h"
+#include "foundation/signals.h"
+#include "manager/main_loop.h"
+#include "manager/manager_context.h"
+#include "manager/run_time_report.h"
+#include "manager/screen_log_window.h"
+#include "manager/startup.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/renderer.h"
+#include "platform/run_time_error.h"
+#include "platform/speaker.h"
+#include "platform/terminal.h"
+#include "platform/terminal_keyboard.h"
+#include "platform/video_buffer.h"
+
+namespace zpm {
+namespace {
+
+// Set by the signal handler: the only state a handler may touch.
+volatile std::sig_atomic_t stop_signal = 0;
+
+void OnStopSignal(int signal_number) { stop_signal = signal_number; }
+
+void InstallStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a blocking wait returns and sees the request
+  for (int s : {SIGTERM, SIGHUP, SIGINT}) sigaction(s, &action, nullptr);
+}
+
+// Ends the process after the orderly exit: the terminal is given back and the exit
+// message shown below whatever the shell showed before.
+class ProcessEnd : public ProgramEnd {
+ public:
+  ProcessEnd(Terminal& terminal, const ManagerState& state) : terminal_(terminal), state_(state) {}
+  [[noreturn]] void End(int errorlevel) override {
+    terminal_.Stop();
+    if (!state_.exit_message.empty()) std::cout << state_.exit_message << std::endl;
+    std::exit(errorlevel);
+  }
+
+ private:
+  Terminal& terminal_;
+  const ManagerState& state_;
+};
+
+void RingBell() {
+  if (::write(STDOUT_FILENO, "\a", 1) < 0) {
+    // A bell that cannot ring is no reason to stop.
+  }
+}
+
+int Run(ManagerState& state) {
+  SystemClock clock;
+  VideoBuffer buffer(80, 25);
+  Terminal terminal;
+  HeadlessRenderer headless;
+  TerminalKeyboard keyboard;
+  BellSpeaker speaker(RingBell);
+  InstallStopSignals();
+  Renderer& renderer = terminal.Start() ? static_cast<Renderer&>(terminal) : headless;
+  if (terminal.started()) {
+    keyboard.WatchResize(terminal.resize_fd(), [&] { terminal.Present(buffer); });
+  }
+  Screen screen(buffer, renderer, keyboard, clock, speaker);
+  screen.SetGeometry();
+  ScreenLogWindow log_window(screen, state);
+  Log log(clock, log_window);
+  SignalPlayer signals(speaker, clock);
+  Launcher launcher(renderer);
+  ProcessEnd end(terminal, state);
+  ManagerHooks hooks;
+  ManagerContext context{state, clock, screen, log, signals, launcher, end, hooks};
+  log_window.set_on_line([&] { NoteStatusLine(context); });
+  hooks.stop_requested = [] { return stop_signal != 0; };
+  screen.hooks().alt_z = [&](int) { PromptShell(launcher, AnsiConsolePresent()); };
+
+  try {
+    if (!StartOnScreen(context)) {
+      terminal.Stop();
+      return 1;
+    }
+    RunMainLoop(context);
+  } catch (const RunTimeError& error) {
+    std::string message =
+        ReportRunTimeError(context, error.code(), error.address(), log_window.Lines());
+    terminal.Stop();
+    std::cout << message << std::endl;
+    return 1;
+  }
+}
+
+}  // namespace
+}  // namespace zpm
+
+int main(int argc, char** argv) {
+  zpm::EnsureComspec();
+  zpm::ManagerState state;
+  zpm::LinuxHostProbe probe;
+  state.host = zpm::DetectHost(probe);
+  std::vector<std::string> parameters(argv + 1, argv + argc);
+  zpm::StartupOutcome outcome = zpm::PrepareStartup(state, parameters, std::cout);
+  if (!outcome.proceed) {
+    if (!outcome.message.empty()) std::cout << outcome.message << std::endl;
+    return outcome.errorlevel;
+  }
+  return zpm::Run(state);
+}

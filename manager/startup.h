@@ -1,0 +1,30 @@
+// The task manager's start: the checks and loads before the first screen, then the
+// status screen and the first passes of the work that the main loop repeats.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "manager/manager_context.h"
+
+namespace zpm {
+
+struct StartupOutcome {
+  bool proceed = false;
+  int errorlevel = 0;
+  std::string message;  // shown as a plain line when not proceeding
+};
+
+// Everything up to the status screen: environment, switches, SETUP.MGR, BL.SYS,
+// NODELIST.MGR, ZPM_DATA.$$$, the BBS environment, EVENT.MGR. Plain lines (the
+// banner, the usage text) go to out. Nothing is created or deleted.
+StartupOutcome PrepareStartup(ManagerState& state, const std::vector<std::string>& parameters,
+                              std::ostream& out);
+
+// From the log on: opens the log, draws the status screen and runs the first monitor
+// pass, netmail scan, fax check and poll. False when the log cannot be opened
+// (errorlevel 1).
+bool StartOnScreen(ManagerContext& context);
+
+}  // namespace zpm

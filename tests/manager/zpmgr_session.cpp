@@ -1,0 +1,46 @@
+#include "tests/manager/zpmgr_session.h"
+
+#include <regex>
+
+namespace zpm::test {
+
+std::vector<std::string> ZpmgrCommand(const std::vector<std::string>& parameters) {
+  std::vector<std::string> command = {
+      "sh", "-c", "cd \"$ZPMGR\" && \"$0\" \"$@\"; echo \"errorlevel $?\"; exec cat", ZPM_ZPMGR};
+  command.insert(command.end(), parameters.begin(), parameters.end());
+  return command;
+}
+
+TmuxSession::Options ZpmgrOptions(const Installation& installation,
+                                  std::vector<std::pair<std::string, std::string>> extra) {
+  TmuxSession::Options options;
+  options.environment = installation.Environment();
+  for (auto& entry : extra) {
+    bool replaced = false;
+    for (auto& existing : options.environment) {
+      if (existing.first == entry.first) {
+        existing.second = entry.second;
+        replaced = true;
+      }
+    }
+    if (!replaced) options.environment.push_back(entry);
+  }
+  return options;
+}
+
+std::optional<int> WaitForErrorlevel(const TmuxSession& session,
+                                     std::chrono::milliseconds timeout) {
+  static const std::regex kLine("errorlevel (\\d+)");
+  std::optional<int> level;
+  session.WaitFor(
+      [&](const std::string& screen) {
+        std::smatch match;
+        if (!std::regex_search(screen, match, kLine)) return false;
+        level = std::stoi(match[1]);
+        return true;
+      },
+      timeout);
+  return level;
+}
+
+}  // namespace zpm::test
