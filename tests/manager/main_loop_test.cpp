@@ -1,0 +1,117 @@
+// The main loop's poll, menus and keys on a fake clock.
+#include <gtest/gtest.h>
+
+#include "manager/key_commands.h"
+#include "manager/main_loop.h"
+#include "manager/menus.h"
+#include "manager/semaphore_poll.h"
+#include "foundation/windows.h"
+#include "manager/status_screen.h"
+#include "tests/manager/manager_fixture.h"
+
+namespace zpm::test {
+namespace {
+
+class MainLoopTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_.hooks.process_netmail = [this] {
+      ++rescans_;
+      return false;
+    };
+    DrawStatusScreen(m_.context);
+  }
+  ManagerFixture m_;
+  int rescans_ = 0;
+};
+
+TEST_F(MainLoopTest, RescanRunsOncePerStampChangeAndNotWhileNoScanExists) {
+  m_.dir().Write("sem/ZPRESCAN.NOW", "");
+  Poll(m_.context);
+  EXPECT_EQ(rescans_, 1);
+  Poll(m_.context);
+  EXPECT_EQ(rescans_, 1);
+
+  m_.dir().Write("sem/ZPNOSCAN.NOW", "");
+  m_.dir().SetTime("sem/ZPRESCAN.NOW", m_.dir().Time("sem/ZPRESCAN.NOW") + 10);
+  Poll(m_.context);
+  EXPECT_EQ(rescans_, 1);
+  std::remove(m_.dir().Path("sem/ZPNOSCAN.NOW").c_str());
+  Poll(m_.context);
+  EXPECT_EQ(rescans_, 2);
+  Poll(m_.context);
+  EXPECT_EQ(rescans_, 2);
+}
+
+TEST_F(MainLoopTest, TwoRescanFilesWithDifferentStampsRescanOnEveryPoll) {
+  m_.dir().Write("sem/ZPRESCAN.NOW", "");
+  m_.dir().Write("sem/ZPRESCAN.MGR", "");
+  m_.dir().SetTime("sem/ZPRESCAN.MGR", m_.dir().Time("sem/ZPRESCAN.NOW") - 100);
+  Poll(m_.context);
+  int after_first = rescans_;
+  Poll(m_.context);
+  EXPECT_GE(after_first, 2);
+  EXPECT_EQ(rescans_ - after_first, 4);  // both files, before and after the other steps
+}
+
+TEST_F(MainLoopTest, ConfiguredSemaphoresAreReportedAndRemoved) {
+  std::vector<std::pair<InboundTrigger, std::string>> seen;
+  m_.hooks.inbound = [&](InboundTrigger t, const std::string& name) { seen.push_back({t, name}); };
+  m_.dir().Write("sem/RECEIVED.001", "");
+  m_.dir().Write("sem2/ZPTOSS.NOW", "");
+  m_.state.config.record.Set(cfg::kForceToss, "ZPTOSS.NOW");
+  DeriveConfiguration(m_.state.dirs.bbs, m_.state.config);
+  Poll(m_.context);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].first, InboundTrigger::kForceToss);
+  EXPECT_EQ(seen[1].first, InboundTrigger::kReceived);
+  EXPECT_FALSE(m_.dir().Exists("sem2/ZPTOSS.NOW"));
+  EXPECT_TRUE(m_.dir().Exists("sem/RECEIVED.001"));  // the inbound search removes it
+  EXPECT_TRUE(m_.ShowsLine("ZPTOSS.NOW' found"));
+}
+
+TEST_F(MainLoopTest, MenuClosesByItselfAfterThirtySeconds) {
+  std::string title_row = ReadRowText(m_.context.screen, 1, 1, 80);
+  m_.keyboard().Type("{Down}");
+  std::time_t opened = m_.clock().UnixNow();
+  OpenMenu(m_.context, Menu::kUtilities);
+  EXPECT_GE(m_.clock().UnixNow() - opened, 29);  // 30 s in whole BIOS ticks
+  EXPECT_LE(m_.clock().UnixNow() - opened, 32);
+  EXPECT_EQ(ReadRowText(m_.context.screen, 1, 1, 30), title_row.substr(0, 30));
+  EXPECT_EQ(m_.state.loop.menu_selection[1], 1);  // remembered for the next time
+  EXPECT_EQ(m_.keyboard().pending_keys(), 0);
+}
+
+TEST_F(MainLoopTest, MenuEnterRunsTheItemAndLeftRightWrap) {
+  int polls = 0;
+  m_.hooks.forced_poll = [&] { ++polls; };
+  m_.keyboard().Type("{Left}{Enter}");  // Programs -> Mail (wraps left), first item
+  OpenMenu(m_.context, Menu::kPrograms);
+  EXPECT_EQ(polls, 1);
+}
+
+TEST_F(MainLoopTest, QuitIsAskedForAndProtected) {
+  m_.keyboard().Add(KeyEvent{0, 16});
+  try {
+    HandleKey(m_.context, m_.keyboard().ReadKey());
+    FAIL() << "Alt-Q did not end the program";
+  } catch (const ProgramEnded& ended) {
+    EXPECT_EQ(ended.errorlevel, 10);
+  }
+}
+
+TEST_F(MainLoopTest, ExitSemaphoreWithNonNumericExtensionIsLeftAlone) {
+  m_.dir().Write("sem/ZPMGRXIT.ABC", "");
+  Poll(m_.context);
+  EXPECT_TRUE(m_.dir().Exists("sem/ZPMGRXIT.ABC"));
+  m_.dir().Write("sem/ZPMGRXIT.261", "");
+  try {
+    Poll(m_.context);
+    FAIL() << "ZPMGRXIT.261 did not end the program";
+  } catch (const ProgramEnded& ended) {
+    EXPECT_EQ(ended.errorlevel, 5);  // 261 modulo 256
+  }
+}
+
+}  // namespace
+}  // namespace zpm::test
