@@ -11,6 +11,7 @@
 #include "foundation/signals.h"
 #include "manager/manager_context.h"
 #include "manager/screen_log_window.h"
+#include "platform/environment.h"
 #include "tests/manager/installation_fixture.h"
 #include "tests/support/screen_fixture.h"
 
@@ -46,7 +47,10 @@ struct ManagerFixture {
   ManagerContext context{state, screen_fixture.clock, screen_fixture.screen, log, signals,
                          launcher, end, hooks};
 
-  ManagerFixture() { Load(); }
+  ManagerFixture() {
+    EnsureComspec();  // as every program start does
+    Load();
+  }
 
   // Takes the installation's configuration as startup does.
   void Load() {
