@@ -1,0 +1,76 @@
+// The status screen of the real zpmgr, row by row, on an 80 x 25 terminal.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "foundation/config_record.h"
+#include "platform/dos_path.h"
+#include "tests/manager/zpmgr_session.h"
+
+namespace zpm::test {
+namespace {
+
+std::vector<std::string> Rows(const std::string& screen) {
+  std::vector<std::string> rows;
+  std::istringstream in(screen);
+  for (std::string line; std::getline(in, line);) rows.push_back(line);
+  return rows;
+}
+
+std::string Repeat(const std::string& glyph, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += glyph;
+  return text;
+}
+
+// A frame row: left end, 57 lines, the junction at column 59, 20 lines, right end.
+std::string FrameRow(const char* left, const char* junction, const char* right) {
+  return left + Repeat("═", 57) + junction + Repeat("═", 20) + right;
+}
+
+TEST(ZpmgrScreen, StatusScreenFollowsTheLayoutRowByRow) {
+  if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  Installation installation;
+  installation.dir().MakeDir("fax");
+  installation.dir().Write("fax/0001.FAX", "fax");
+  installation.dir().Write("sem/ZPNOMAIL.MGR", "");
+  installation.config().Set(cfg::kFaxInbound, UpperAscii(installation.dir().Path("fax/")));
+  installation.config().Set(cfg::FaxFileSpec(0), "*.FAX");
+  installation.WriteConfig();
+  TmuxSession session(ZpmgrCommand(), ZpmgrOptions(installation));
+  ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
+  std::vector<std::string> rows = Rows(session.CapturePane());
+  ASSERT_GE(rows.size(), 24u) << session.CapturePane();
+
+  EXPECT_TRUE(std::regex_match(
+      rows[0], std::regex(" ZenoPost Task Manager 1\\.00\\.SW {28}"
+                          " (Sun|Mon|Tue|Wed|Thu|Fri|Sat) \\d\\d [A-Z][a-z]{2} \\d\\d  "
+                          "\\d\\d:\\d\\d *")))
+      << rows[0];
+  EXPECT_EQ(rows[1], "╔" + Repeat("═", 78) + "╗");
+  for (int row = 3; row <= 12; ++row) {
+    EXPECT_TRUE(rows[row - 1].starts_with("║ ") && rows[row - 1].ends_with(" ║")) << row;
+  }
+  EXPECT_NE(rows[11].find("Waiting for new mail or files"), std::string::npos) << rows[11];
+  EXPECT_EQ(rows[12], "╟" + Repeat("─", 78) + "╢");
+  for (int node = 1; node <= 3; ++node) {
+    const std::string& row = rows[12 + node];
+    EXPECT_TRUE(row.starts_with("║ Node " + std::to_string(node) + " ")) << row;
+    EXPECT_TRUE(row.ends_with("║")) << row;
+  }
+  EXPECT_EQ(rows[16], FrameRow("╠", "╦", "╣"));
+  for (int row = 18; row <= 21; ++row) {
+    EXPECT_EQ(rows[row - 1], "║" + std::string(57, ' ') + "║" + std::string(20, ' ') + "║")
+        << row;
+  }
+  EXPECT_EQ(rows[21], FrameRow("╠", "╬", "╣"));
+  EXPECT_EQ(rows[22], "║" + std::string(18, ' ') + "Press Alt-H for help" + std::string(19, ' ') +
+                          "║" + "      Fax NM        ║");
+  EXPECT_EQ(rows[23], FrameRow("╚", "╩", "╝"));
+  session.SendKeys({"M-q"});
+  EXPECT_EQ(WaitForErrorlevel(session), 10);
+}
+
+}  // namespace
+}  // namespace zpm::test
