@@ -14,6 +14,7 @@
 #include "foundation/log.h"
 #include "foundation/screen.h"
 #include "foundation/signals.h"
+#include "manager/inbound_processing.h"
 #include "manager/main_loop.h"
 #include "manager/manager_context.h"
 #include "manager/run_time_report.h"
@@ -89,6 +90,7 @@ int Run(ManagerState& state) {
   ManagerContext context{state, clock, screen, log, signals, launcher, end, hooks};
   log_window.set_on_line([&] { NoteStatusLine(context); });
   hooks.stop_requested = [] { return stop_signal != 0; };
+  ConnectInboundProcessing(context);
   screen.hooks().alt_z = [&](int) { PromptShell(launcher, AnsiConsolePresent()); };
 
   try {
