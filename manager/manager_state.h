@@ -12,6 +12,7 @@
 #include "manager/bl_sys.h"
 #include "manager/event_record.h"
 #include "manager/manager_data_file.h"
+#include "manager/monitor_state.h"
 #include "manager/startup_options.h"
 
 namespace zpm {
@@ -66,6 +67,7 @@ struct ManagerState {
   std::string audio_end;
   LoopState loop;
   EventState events;
+  MonitorState monitor;  // what the task status monitor keeps per node
   std::string exit_message;
 };
 
