@@ -13,6 +13,7 @@
 #include "manager/bl_sys.h"
 #include "manager/event_record.h"
 #include "manager/manager_data_file.h"
+#include "manager/monitor_state.h"
 #include "manager/startup_options.h"
 
 namespace zpm {
@@ -68,6 +69,7 @@ struct ManagerState {
   LoopState loop;
   EventState events;
   HostInfo host;
+  MonitorState monitor;  // what the task status monitor keeps per node
   std::string exit_message;
 };
 

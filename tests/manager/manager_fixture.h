@@ -17,12 +17,12 @@
 
 namespace zpm::test {
 
-// Thrown by RecordingEnd so that the code after an exit does not run.
+// Thrown by ThrowingEnd so that the code after an exit does not run.
 struct ProgramEnded {
   int errorlevel;
 };
 
-class RecordingEnd : public ProgramEnd {
+class ThrowingEnd : public ProgramEnd {
  public:
   void End(int errorlevel) override {
     errorlevel_ = errorlevel;
@@ -42,7 +42,7 @@ struct ManagerFixture {
   Log log{screen_fixture.clock, log_window};
   SignalPlayer signals{screen_fixture.speaker, screen_fixture.clock};
   Launcher launcher{screen_fixture.renderer};
-  RecordingEnd end;
+  ThrowingEnd end;
   ManagerHooks hooks;
   ManagerContext context{state, screen_fixture.clock, screen_fixture.screen, log, signals,
                          launcher, end, hooks};

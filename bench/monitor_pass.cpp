@@ -1,0 +1,139 @@
+// Times the task status monitor: one pass over 15 nodes in assorted states, and the
+// identification of a session whose remote is found only by walking a nodelist of
+// 50,000 entries.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "foundation/launcher.h"
+#include "foundation/log.h"
+#include "foundation/nodelist_writer.h"
+#include "foundation/screen.h"
+#include "foundation/signals.h"
+#include "foundation/task_status_record.h"
+#include "manager/manager_context.h"
+#include "manager/session_identification.h"
+#include "manager/task_monitor.h"
+#include "platform/renderer.h"
+#include "platform/speaker.h"
+
+namespace {
+
+constexpr size_t kEntries = 50000;
+constexpr int kNodes = 15;
+
+using BenchClock = std::chrono::steady_clock;
+
+double MillisecondsSince(BenchClock::time_point start) {
+  return std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
+}
+
+class NoKeyboard : public zpm::Keyboard {
+ public:
+  bool KeyWaiting() override { return false; }
+  zpm::KeyEvent ReadKey() override { return {}; }
+  void WaitForInput(int) override {}
+};
+
+class QuietWindow : public zpm::LogWindow {
+ public:
+  void AddLine(std::string_view) override {}
+  void ShowMessage(std::string_view) override {}
+};
+
+class NoEnd : public zpm::ProgramEnd {
+ public:
+  void End(int errorlevel) override { std::fprintf(stderr, "ended with %d\n", errorlevel); }
+};
+
+zpm::FidoAddress AddressOf(size_t i) {
+  return zpm::FidoAddress{static_cast<uint16_t>(1 + i / 20000),
+                          static_cast<uint16_t>(1 + (i % 20000) / 50),
+                          static_cast<uint16_t>(1 + i % 50), 0};
+}
+
+void Touch(const std::string& path) { std::ofstream(path).put('\0'); }
+
+}  // namespace
+
+int main() {
+  std::string pattern = std::filesystem::temp_directory_path().string() + "/zpmbench-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  const std::string root = pattern;
+  for (const char* d : {"sem", "mgr", "zp", "nodelist"}) {
+    std::filesystem::create_directory(root + "/" + d);
+  }
+  const std::string sem = root + "/sem/";
+
+  std::vector<zpm::NodelistEntry> entries(kEntries);
+  for (size_t i = 0; i < kEntries; ++i) {
+    entries[i].address = AddressOf(i);
+    entries[i].system_name = "Bench System " + std::to_string(i);
+    entries[i].location = "Somewhere";
+    entries[i].sysop = "Sysop";
+    entries[i].phone = "1-555-0100";
+    entries[i].speed = 33600;
+  }
+  std::string error;
+  if (!zpm::WriteNodelistIndex(root + "/nodelist", entries, {}, &error)) {
+    std::fprintf(stderr, "nodelist: %s\n", error.c_str());
+    return 1;
+  }
+  zpm::WriteTaskStatusFile(root + "/mgr/SEMAFORE.MGR", {});
+
+  zpm::SystemClock clock;
+  zpm::VideoBuffer buffer;
+  zpm::HeadlessRenderer renderer;
+  NoKeyboard keyboard;
+  zpm::SilentSpeaker speaker;
+  zpm::Screen screen(buffer, renderer, keyboard, clock, speaker);
+  QuietWindow window;
+  zpm::Log log(clock, window);
+  zpm::SignalPlayer signals(speaker, clock);
+  zpm::Launcher launcher(renderer);
+  NoEnd end;
+  zpm::ManagerState state;
+  zpm::ConfigRecord& config = state.config.record;
+  config.Set(zpm::cfg::kDisplayInfo, 1);
+  config.Set(zpm::cfg::kVisibleNodes, kNodes);
+  config.Set(zpm::cfg::kBbsSoftware, 255);
+  config.Set(zpm::cfg::kSemaphore1, sem);
+  config.Set(zpm::cfg::kNodelist, root + "/nodelist/");
+  state.dirs.manager = root + "/mgr/";
+  state.dirs.mailer = root + "/zp/";
+  zpm::ManagerHooks hooks;
+  zpm::ManagerContext context{state, clock, screen, log, signals, launcher, end, hooks};
+
+  // Nodes in turn waiting, frozen, in terminal mode and inactive.
+  for (int n = 1; n <= kNodes; ++n) {
+    int task = n - 1;
+    if (n % 4 != 0) Touch(sem + "BLALIVE." + std::to_string(task));
+    if (n % 4 == 2) Touch(sem + "BLFROZEN." + std::to_string(task));
+    if (n % 4 == 3) Touch(sem + "ZPINTERM." + std::to_string(task));
+  }
+  zpm::MonitorTasks(context, false);
+  BenchClock::time_point start = BenchClock::now();
+  constexpr int kPasses = 100;
+  for (int i = 0; i < kPasses; ++i) zpm::MonitorTasks(context, true);
+  std::printf("monitor pass over %d nodes: %.3f ms\n", kNodes, MillisecondsSince(start) / kPasses);
+
+  // A session with the last system of the list, known neither from earlier sessions
+  // nor from PASSWORD.CFG.
+  std::string key = zpm::SessionKey(AddressOf(kEntries - 1));
+  Touch(sem + "X" + key.substr(0, 7) + "." + key.substr(7, 1) + "00");
+  start = BenchClock::now();
+  zpm::MonitorTasks(context, true);
+  std::printf("session identified by the nodelist walk (%zu entries): %.3f ms -> %s\n", kEntries,
+              MillisecondsSince(start), state.monitor.Node(1).remote_address.c_str());
+  std::filesystem::remove_all(root);
+  return 0;
+}
