@@ -14,8 +14,12 @@
 #include "foundation/log.h"
 #include "foundation/screen.h"
 #include "foundation/signals.h"
+#include "manager/bbs_lines.h"
+#include "manager/external_runner.h"
 #include "manager/inbound_processing.h"
 #include "manager/main_loop.h"
+#include "manager/online_messages.h"
+#include "manager/task_monitor.h"
 #include "manager/manager_context.h"
 #include "manager/run_time_report.h"
 #include "manager/screen_log_window.h"
@@ -67,6 +71,23 @@ void RingBell() {
   }
 }
 
+// The task status monitor, the BBS lines and the on-line messages.
+void ConnectMonitor(ManagerContext& context) {
+  ManagerHooks& hooks = context.hooks;
+  hooks.monitor_tasks = [&context](bool announce) { MonitorTasks(context, announce); };
+  hooks.send_message = [&context] { SendOnlineMessage(context, 0, ""); };
+  hooks.clear_line_entry = [&context](int line) { ClearLineEntry(context, line); };
+  MonitorHooks& monitor = context.state.monitor.hooks;
+  monitor.wake_screen = [&context] {
+    WakeScreen(context);
+    RestartBlankingTimer(context);
+  };
+  monitor.advance_indicators = [&context] { AnimateIndicators(context); };
+  monitor.run_program = [&context](const ExternalProgram& program) {
+    RunExternalProgram(context, false, program);
+  };
+}
+
 int Run(ManagerState& state) {
   SystemClock clock;
   VideoBuffer buffer(80, 25);
@@ -91,6 +112,7 @@ int Run(ManagerState& state) {
   log_window.set_on_line([&] { NoteStatusLine(context); });
   hooks.stop_requested = [] { return stop_signal != 0; };
   ConnectInboundProcessing(context);
+  ConnectMonitor(context);
   screen.hooks().alt_z = [&](int) { PromptShell(launcher, AnsiConsolePresent()); };
 
   try {

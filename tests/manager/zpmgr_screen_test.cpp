@@ -56,7 +56,8 @@ TEST(ZpmgrScreen, StatusScreenFollowsTheLayoutRowByRow) {
   EXPECT_EQ(rows[12], "╟" + Repeat("─", 78) + "╢");
   for (int node = 1; node <= 3; ++node) {
     const std::string& row = rows[12 + node];
-    EXPECT_TRUE(row.starts_with("║ Node " + std::to_string(node) + " ")) << row;
+    EXPECT_TRUE(row.starts_with("║ Node " + std::to_string(node) + "  ")) << row;
+    EXPECT_EQ(row.substr(std::string("║").size() + 9, 69).find("Task is inactive"), 0u) << row;
     EXPECT_TRUE(row.ends_with("║")) << row;
   }
   EXPECT_EQ(rows[16], FrameRow("╠", "╦", "╣"));
