@@ -8,7 +8,9 @@
 namespace zpm {
 namespace {
 
+// 11th, 12th and 13th, not 11st: the last digit alone would get those wrong.
 std::string DaySuffix(int day) {
+  if (day >= 11 && day <= 13) return "th";
   switch (day % 10) {
     case 1: return "st";
     case 2: return "nd";

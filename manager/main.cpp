@@ -1,6 +1,7 @@
 // zpmgr: the task manager. Watches every line of a multi-line FidoNet mail and BBS
 // system through semaphore files and runs the programs that the mail needs.
 #include <csignal>
+#include <functional>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -40,6 +41,20 @@ namespace {
 volatile std::sig_atomic_t stop_signal = 0;
 
 void OnStopSignal(int signal_number) { stop_signal = signal_number; }
+
+// What a crash signal does: the run-time error report of the run in progress. The
+// process is lost anyway, so the report may use what a handler normally must not.
+std::function<void(int code)> crash_report;
+
+void OnCrashSignal(int signal_number) {
+  std::signal(signal_number, SIG_DFL);
+  if (crash_report) crash_report(signal_number == SIGFPE ? 200 : 216);
+  _exit(1);
+}
+
+void InstallCrashSignals() {
+  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(s, OnCrashSignal);
+}
 
 void InstallStopSignals() {
   struct sigaction action {};
@@ -115,6 +130,12 @@ int Run(ManagerState& state) {
   ConnectMonitor(context);
   screen.hooks().alt_z = [&](int) { PromptShell(launcher, AnsiConsolePresent()); };
 
+  crash_report = [&](int code) {
+    std::string message = ReportRunTimeError(context, code, "0000:0000", log_window.Lines());
+    terminal.Stop();
+    std::cout << message << std::endl;
+  };
+  InstallCrashSignals();
   try {
     if (!StartOnScreen(context)) {
       terminal.Stop();

@@ -201,3 +201,29 @@ TEST(NodeWindow, LayoutFollowsVisibleNodesAndDisplayInfo) {
 
 }  // namespace
 }  // namespace zpm
+
+#include "manager/error_report.h"
+
+namespace zpm {
+namespace {
+
+TEST(ErrorReport, WhenLineReasonAndWindowLines) {
+  struct Case {
+    int day;
+    const char* when;
+  } cases[] = {{1, "Tuesday, 1st of December at 9:05"}, {22, "Tuesday, 22nd of December at 9:05"},
+               {23, "Tuesday, 23rd of December at 9:05"}, {11, "Tuesday, 11th of December at 9:05"},
+               {14, "Tuesday, 14th of December at 9:05"}};
+  for (const Case& c : cases) {
+    LocalTime now{2026, 12, c.day, 9, 5, 0, 0, 2};
+    std::vector<std::string> lines = RunTimeErrorReport(now, 101, "1A2B:0042", {"  09:05 x", ""});
+    EXPECT_EQ(lines[3], std::string(c.when) + " ZenoPost Task Manager produced");
+    EXPECT_EQ(lines[4], "a run-time error 101 at 1A2B:0042 due to an output error.");
+    EXPECT_EQ(lines[8], "\"  09:05 x\"");
+    EXPECT_EQ(lines[9], "");  // the empty window line is left out
+  }
+  EXPECT_EQ(RunTimeErrorReason(42), ". The reason is unknown.");
+}
+
+}  // namespace
+}  // namespace zpm

@@ -117,6 +117,24 @@ TEST_F(ZpmgrStartup, SigtermEndsThroughTheOrderlyExit) {
   EXPECT_FALSE(installation_.dir().Exists("sem/ZPALIVE.MGR"));
 }
 
+TEST_F(ZpmgrStartup, CrashEndsThroughTheRunTimeErrorReport) {
+  TmuxSession session(
+      {"sh", "-c", "cd \"$ZPMGR\" && { \"$0\" & pid=$!; sleep 1; kill -SEGV $pid; wait $pid; "
+                   "echo \"errorlevel $?\"; }; exec cat",
+       ZPM_ZPMGR},
+      ZpmgrOptions(installation_));
+  EXPECT_EQ(WaitForErrorlevel(session), 1) << session.CapturePane();
+  EXPECT_NE(session.CapturePane().find("! Run-time error 216 at 0000:0000"), std::string::npos)
+      << session.CapturePane();
+  ASSERT_TRUE(installation_.dir().Exists("mgr/ZPMGR.ERR"));
+  std::string report = installation_.dir().Read("mgr/ZPMGR.ERR");
+  EXPECT_NE(report.find("a run-time error 216 at 0000:0000. The reason is unknown."),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("\"  "), std::string::npos) << "the log window's lines";
+  EXPECT_TRUE(LogMentions(installation_, "Run-time error 216 at 0000:0000"));
+}
+
 TEST_F(ZpmgrStartup, ExitSemaphoreInSemaphore2GivesItsErrorlevel) {
   installation_.dir().Write("sem2/ZPMGRXIT.ABC", "");
   TmuxSession session(ZpmgrCommand(), ZpmgrOptions(installation_));
