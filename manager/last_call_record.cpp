@@ -24,7 +24,28 @@ constexpr uint16_t kFileRequests = 14;
 constexpr uint16_t kBytesReceived = 20;  // 16..19 are the mailer's own
 constexpr uint16_t kBytesSent = 24;
 
+struct Date {
+  int year, month, day;
+  bool operator==(const Date&) const = default;
+};
+
+Date DateOf(const LocalTime& t) { return {t.year, t.month, t.day}; }
+
+Date DayBefore(const LocalTime& today) {
+  LocalTime noon = today;  // noon: a day back from it is yesterday whatever the clock change
+  noon.hour = 12;
+  noon.minute = noon.second = noon.millisecond = 0;
+  return DateOf(FromUnixTime(ToUnixTime(noon) - 24 * 60 * 60));
+}
+
 }  // namespace
+
+StampDay DayOfStamp(uint32_t stamp, const LocalTime& now) {
+  Date dated = DateOf(UnpackDosTime(stamp));
+  if (dated == DateOf(now)) return StampDay::kToday;
+  if (dated == DayBefore(now)) return StampDay::kYesterday;
+  return StampDay::kOlder;
+}
 
 FidoAddress LastCallRecord::Address(const LastCallHalf& half) const {
   uint16_t at = half.address_offset;

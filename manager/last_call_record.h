@@ -11,6 +11,7 @@
 
 #include "foundation/field_record.h"
 #include "foundation/fido_address.h"
+#include "platform/clock.h"
 
 namespace zpm {
 
@@ -67,6 +68,11 @@ class LastCallRecord : public FieldRecord {
   ActivityCounters Counters(uint16_t block) const;
   void SetCounters(uint16_t block, const ActivityCounters& counters);
 };
+
+// Which day a file's packed DOS stamp falls on, seen from now (the day before counts
+// across month and year ends).
+enum class StampDay { kToday, kYesterday, kOlder };
+StampDay DayOfStamp(uint32_t stamp, const LocalTime& now);
 
 // "LASTCALL.ZP" for task 1 (and 0), "LASTCALL.nnn" for the others.
 std::string LastCallFileName(int task);

@@ -10,7 +10,6 @@
 #include "foundation/ui_keys.h"
 #include "foundation/windows.h"
 #include "platform/dos_path.h"
-#include "platform/dos_time.h"
 
 namespace zpm {
 namespace {
@@ -82,20 +81,6 @@ void ShowCall(Screen& screen, int row, std::string_view label,
   WriteAt(screen, kLabelColumn, row + 1, normal, Blanks(kLabelWidth));
   WriteAt(screen, kTextColumn, row, highlight, CallerLine(*record, half));
   WriteAt(screen, kTextColumn, row + 1, highlight, TimeLine(*record, half));
-}
-
-struct Date {
-  int year, month, day;
-  bool operator==(const Date&) const = default;
-};
-
-Date DateOf(const LocalTime& t) { return {t.year, t.month, t.day}; }
-
-Date DayBefore(const LocalTime& today) {
-  LocalTime noon = today;
-  noon.hour = 12;
-  noon.minute = noon.second = noon.millisecond = 0;
-  return DateOf(FromUnixTime(ToUnixTime(noon) - 24 * 60 * 60));
 }
 
 // The window's frame lines and labels; column 0 is Today, column 1 Yesterday.
@@ -192,17 +177,15 @@ LastCalls FindLastCalls(const std::string& directory) {
 ActivityTotals CountRecentActivity(const std::string& directory, const Clock& clock) {
   std::string dir = WithSeparator(directory);
   LocalTime now = clock.Now();
-  Date today = DateOf(now);
-  Date yesterday = DayBefore(now);
   ActivityTotals totals;
   for (int task = 1; task <= kLastCallMaxTask; ++task) {
     LastCallFile file = ReadLastCallFile(dir + LastCallFileName(task), kWindowOpenAttempts);
     if (file.result != LastCallOpen::kRead) continue;
-    Date dated = DateOf(UnpackDosTime(file.stamp));
-    if (dated == today) {
+    StampDay day = DayOfStamp(file.stamp, now);
+    if (day == StampDay::kToday) {
       totals.today.Add(file.record.Counters(last_call_field::kTodayOffset));
       totals.yesterday.Add(file.record.Counters(last_call_field::kYesterdayOffset));
-    } else if (dated == yesterday) {
+    } else if (day == StampDay::kYesterday) {
       totals.yesterday.Add(file.record.Counters(last_call_field::kTodayOffset));
     }
   }
