@@ -251,7 +251,7 @@ void Simulator::UpdateLastCall(const SimulatedNode& node, const NodeRun& run, bo
       today.files_sent = Plus(today.files_sent, 1);
       today.bytes_sent += bytes;
     }
-    if (dice_(8) == 0) {
+    if (dice_(8) == 7) {  // now and then a session fails
       today.failed_sessions = Plus(today.failed_sessions, 1);
     } else {
       today.completed_sessions = Plus(today.completed_sessions, 1);
