@@ -15,22 +15,16 @@
 #include "manager/event_record.h"
 #include "platform/dos_path.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/demo_environment.h"
 #include "tools/zpmdemo/demo_layout.h"
 
 namespace zpm::demo {
 namespace {
 
-using test::ScopedEnv;
-using test::TempDir;
+using zpm::test::ScopedEnv;
 
 // A temporary installation root with the environment the demo script sets.
-struct DemoRoot {
-  TempDir dir;
-  std::string root = dir.path();
-  ScopedEnv drive{std::string(kDriveVariable), root};
-  ScopedEnv zp{"ZP", root + "/zp"};
-  ScopedEnv zpmgr{"ZPMGR", root + "/mgr"};
-  ScopedEnv ra{"RA", root + "/bbs"};
+struct DemoRoot : test::DemoEnvironment {
   ScopedEnv path{"PATH", root + "/bin:/usr/bin:/bin"};
 
   // The directories as the task manager derives them from ZP and ZPMGR.

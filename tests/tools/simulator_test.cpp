@@ -14,6 +14,7 @@
 #include "platform/dos_path.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/demo_environment.h"
 #include "tools/zpmdemo/demo_install.h"
 #include "tools/zpmdemo/demo_layout.h"
 #include "tools/zpmdemo/linemark_runner.h"
@@ -22,16 +23,14 @@
 namespace zpm::demo {
 namespace {
 
-using test::FakeClock;
-using test::ScopedEnv;
-using test::TempDir;
+using zpm::test::FakeClock;
 using Activity = Simulator::Activity;
 
 constexpr int64_t kSecond = 1000;
 
 // A demo installation, the simulator on one of its nodes, a scripted dice (0 once
 // the script has run out) and a fake clock.
-struct SimulatorFixture {
+struct SimulatorFixture : test::DemoEnvironment {
   explicit SimulatorFixture(int node) {
     EXPECT_TRUE(InstallDemo(root).ok);
     std::string error;
@@ -61,12 +60,6 @@ struct SimulatorFixture {
   bool Sem(std::string_view name) const { return dir.Exists("zp/sem/" + std::string(name)); }
   std::vector<std::string> Inbound() const { return dir.List("zp/in"); }
 
-  TempDir dir;
-  std::string root = dir.path();
-  ScopedEnv drive{std::string(kDriveVariable), root};
-  ScopedEnv zp{"ZP", root + "/zp"};
-  ScopedEnv zpmgr{"ZPMGR", root + "/mgr"};
-  ScopedEnv ra{"RA", root + "/bbs"};
   FakeClock clock;
   std::deque<uint32_t> rolls;
   std::ostringstream out;
