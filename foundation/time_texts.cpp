@@ -39,6 +39,16 @@ void CivilFromDays(int64_t days, LocalTime& date) {
   date.year = static_cast<int>(year_of_era + era * 400 + (date.month <= 2 ? 1 : 0));
 }
 
+// The inverse: days since 1 January 1970 of a Gregorian date.
+int64_t DaysFromCivil(int year, int month, int day) {
+  int64_t y = year - (month <= 2 ? 1 : 0);
+  int64_t era = (y >= 0 ? y : y - 399) / 400;
+  int64_t year_of_era = y - era * 400;
+  int64_t day_of_year = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+  return era * 146097 + day_of_era - 719468;
+}
+
 std::string TwoDigits(int value) { return PadLeft(value % 100, 2, '0'); }
 
 }  // namespace
@@ -84,6 +94,14 @@ LocalTime SecondsToDate(uint32_t seconds) {
   date.second = static_cast<int>(rest % 60);
   date.weekday = static_cast<int>((days + 4) % 7);  // 1 January 1970 was a Thursday
   return date;
+}
+
+uint32_t DateToSeconds(const LocalTime& date) {
+  int64_t seconds = DaysFromCivil(date.year, date.month, date.day) * 86400 +
+                    date.hour * 3600 + date.minute * 60 + date.second;
+  if (seconds < 0) return 0;
+  if (seconds > INT64_C(0xFFFFFFFF)) return 0xFFFFFFFF;
+  return static_cast<uint32_t>(seconds);
 }
 
 std::string SecondsToText(uint32_t seconds) {

@@ -12,6 +12,7 @@ namespace zpm {
 // The country settings of this system: used by every date and time text.
 inline constexpr char kDateSeparator = '-';
 inline constexpr char kTimeSeparator = ':';
+inline constexpr char kThousandsSeparator = ',';
 
 // "Sun".."Sat" for the DOS weekday (0 = Sunday); "Jan".."Dec" for month 1..12.
 // Out of range gives "???".
@@ -31,6 +32,9 @@ bool TimeInWindow(std::string_view start, std::string_view end, const LocalTime&
 // Seconds since 1 January 1970 00:00 as a calendar date and time, weekday included.
 // The mailer stores these as 32-bit values; taken unsigned they last until 2106.
 LocalTime SecondsToDate(uint32_t seconds);
+// The other way: a calendar date and time (weekday ignored) as seconds since 1970,
+// the form in which the mailer stores local times. 0 before 1970, 2^32 - 1 after 2106.
+uint32_t DateToSeconds(const LocalTime& date);
 
 // "DD-MM-YY H:MM": day, month and year two digits each, the hour without a leading
 // zero. SecondsToText(0) is "01-01-70 0:00".

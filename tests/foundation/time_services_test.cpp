@@ -95,7 +95,12 @@ TEST(SecondsToDate, CalendarEdges) {
       {4107542400, date(2100, 3, 1, 0, 0, 0, 1)},  // 2100 is no leap year
       {0xFFFFFFFF, date(2106, 2, 7, 6, 28, 15, 0)},
   };
-  for (const Case& c : cases) EXPECT_EQ(SecondsToDate(c.seconds), c.date) << c.seconds;
+  for (const Case& c : cases) {
+    EXPECT_EQ(SecondsToDate(c.seconds), c.date) << c.seconds;
+    EXPECT_EQ(DateToSeconds(c.date), c.seconds) << c.seconds;
+  }
+  EXPECT_EQ(DateToSeconds(At(1969, 12, 31, 23, 59, 59)), 0u);
+  EXPECT_EQ(DateToSeconds(At(2106, 2, 7, 6, 28, 16)), 0xFFFFFFFFu);
   EXPECT_EQ(SecondsToText(0), "01-01-70 0:00");
   EXPECT_EQ(SecondsToText(951782400 + 13 * 3600 + 5 * 60), "29-02-00 13:05");
 }

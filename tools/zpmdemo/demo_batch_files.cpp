@@ -1,0 +1,64 @@
+#include "tools/zpmdemo/demo_batch_files.h"
+
+namespace zpm::demo {
+namespace {
+
+// Every script starts like this: it finds the demo directory from its own place and
+// writes dated lines to batch.log there.
+#define ZPM_DEMO_PROLOGUE                                            \
+  "#!/bin/sh\n"                                                      \
+  "demo=$(cd \"$(dirname \"$0\")/..\" && pwd) || exit 1\n"           \
+  "note() { echo \"$(date '+%Y-%m-%d %H:%M:%S') $*\" >>\"$demo/batch.log\"; }\n"
+
+constexpr BatchFile kBatchFiles[] = {
+    {"TOSSMAIL.BAT",
+     ZPM_DEMO_PROLOGUE
+     "# Toss mail: the task manager found mail packets or bundles in the inbound.\n"
+     "# A real installation runs its tosser here, for example:  crashmail TOSS\n"
+     "note \"TOSSMAIL: tossing mail\"\n"
+     "mkdir -p \"$demo/tossed\"\n"
+     "for f in \"$demo\"/zp/in/*.[Pp][Kk][Tt]; do\n"
+     "  [ -f \"$f\" ] || continue\n"
+     "  mv \"$f\" \"$demo/tossed/\" && note \"TOSSMAIL: tossed $(basename \"$f\")\"\n"
+     "done\n"
+     "exit 0\n"},
+    {"SCANMAIL.BAT",
+     ZPM_DEMO_PROLOGUE
+     "# Scan mail: new mail was written; pack it for the links.\n"
+     "# A real installation runs its scanner here, for example:  crashmail SCAN\n"
+     "note \"SCANMAIL: scanning the message base for new mail\"\n"
+     "exit 0\n"},
+    {"TOSSFILE.BAT",
+     ZPM_DEMO_PROLOGUE
+     "# Toss files: .TIC files arrived in the inbound; a file processor belongs here.\n"
+     "note \"TOSSFILE: processing file packets\"\n"
+     "mkdir -p \"$demo/tossed\"\n"
+     "for f in \"$demo\"/zp/in/*.[Tt][Ii][Cc]; do\n"
+     "  [ -f \"$f\" ] || continue\n"
+     "  mv \"$f\" \"$demo/tossed/\" && note \"TOSSFILE: processed $(basename \"$f\")\"\n"
+     "done\n"
+     "exit 0\n"},
+    {"IMPORT.BAT",
+     ZPM_DEMO_PROLOGUE
+     "# Import mail: bring the netmail folder's messages into the message base.\n"
+     "note \"IMPORT: importing netmail\"\n"
+     "exit 0\n"},
+    {"NODELIST.BAT",
+     ZPM_DEMO_PROLOGUE
+     "# Upd nodelist: a new nodelist arrived; compile it for the mailer here.\n"
+     "note \"NODELIST: compiling the nodelist\"\n"
+     "exit 0\n"},
+    {"DAILY.BAT",
+     ZPM_DEMO_PROLOGUE
+     "# The daily event of EVENT.MGR: housekeeping such as packing the message base.\n"
+     "note \"DAILY: daily maintenance\"\n"
+     "exit 0\n"},
+};
+
+#undef ZPM_DEMO_PROLOGUE
+
+}  // namespace
+
+std::span<const BatchFile> DemoBatchFiles() { return kBatchFiles; }
+
+}  // namespace zpm::demo
