@@ -20,6 +20,7 @@
 #include "manager/inbound_processing.h"
 #include "manager/main_loop.h"
 #include "manager/online_messages.h"
+#include "manager/recent_activity.h"
 #include "manager/task_monitor.h"
 #include "manager/manager_context.h"
 #include "manager/run_time_report.h"
@@ -89,6 +90,8 @@ void RingBell() {
 // The task status monitor, the BBS lines and the on-line messages.
 void ConnectMonitor(ManagerContext& context) {
   ManagerHooks& hooks = context.hooks;
+  hooks.show_last_calls = [&context] { ShowLastCalls(context, context.state.dirs.mailer); };
+  hooks.recent_activity = [&context] { ShowRecentActivity(context, context.state.dirs.mailer); };
   hooks.monitor_tasks = [&context](bool announce) { MonitorTasks(context, announce); };
   hooks.send_message = [&context] { SendOnlineMessage(context, 0, ""); };
   hooks.clear_line_entry = [&context](int line) { ClearLineEntry(context, line); };
@@ -98,6 +101,7 @@ void ConnectMonitor(ManagerContext& context) {
     RestartBlankingTimer(context);
   };
   monitor.advance_indicators = [&context] { AnimateIndicators(context); };
+  monitor.update_recent_activity = hooks.show_last_calls;
   monitor.run_program = [&context](const ExternalProgram& program) {
     RunExternalProgram(context, false, program);
   };

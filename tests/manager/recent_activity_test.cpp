@@ -33,7 +33,8 @@ struct ActivityFixture : test::ScreenFixture {
   SignalPlayer signals{speaker, clock};
   Launcher launcher{renderer};
   NoEnd end;
-  ManagerContext context{state, clock, screen, log, signals, launcher, end};
+  ManagerHooks hooks;
+  ManagerContext context{state, clock, screen, log, signals, launcher, end, hooks};
 
   std::string directory() const { return dir.path() + "/"; }
 
