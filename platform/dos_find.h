@@ -1,8 +1,8 @@
 // DOS find-first / find-next over a host directory.
 //
-// The last component of the spec is a DOS wildcard pattern; the directory part is
-// resolved with HostPath. Matches come in name order, so "the first match" is the
-// same on every run.
+// The last component of a file specification is a DOS wildcard pattern; the
+// directory part is resolved with HostPath. Matches come in name order, so "the
+// first match" is the same on every run.
 #pragma once
 
 #include <cstdint>

@@ -18,7 +18,7 @@ struct TouchOutcome {
 // Sets the modification time of the first ordinary file matching spec (DOS wildcards
 // in the name; hidden, system and directory entries never count) to the clock's
 // present time, contents unchanged. Without a match the file is created empty under
-// the spec's name, unless that name holds wildcards or names an entry that is not an
+// the file specification's name, unless that name holds wildcards or names an entry that is not an
 // ordinary file: those are never created or changed.
 TouchOutcome CreateOrTouch(std::string_view spec, const Clock& clock);
 
