@@ -107,6 +107,18 @@ TEST_F(ZpmgrStartup, AltQEndsWithTenAndLogsTheUserBreak) {
   EXPECT_NE(session.CapturePane().find("> User break, exiting"), std::string::npos);
 }
 
+TEST_F(ZpmgrStartup, TheTerminalIsGivenBackAsItWas) {
+  TmuxSession session({"sh", "-c",
+                       "cd \"$ZPMGR\"; before=$(stty -g); \"$0\"; status=$?; after=$(stty -g); "
+                       "[ \"$before\" = \"$after\" ] && echo \"restored $status\" || "
+                       "echo \"changed $status\"; exec cat",
+                       ZPM_ZPMGR},
+                      ZpmgrOptions(installation_));
+  ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
+  session.SendKeys({"M-q"});
+  EXPECT_TRUE(session.WaitForText("restored 10")) << session.CapturePane();
+}
+
 TEST_F(ZpmgrStartup, SigtermEndsThroughTheOrderlyExit) {
   TmuxSession session(
       {"sh", "-c", "cd \"$ZPMGR\" && { \"$0\" & pid=$!; sleep 1; kill -TERM $pid; wait $pid; "
