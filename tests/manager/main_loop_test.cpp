@@ -5,6 +5,7 @@
 #include "manager/main_loop.h"
 #include "manager/menus.h"
 #include "manager/semaphore_poll.h"
+#include "foundation/crc32.h"
 #include "foundation/windows.h"
 #include "manager/status_screen.h"
 #include "tests/manager/manager_fixture.h"
@@ -91,13 +92,50 @@ TEST_F(MainLoopTest, MenuEnterRunsTheItemAndLeftRightWrap) {
 }
 
 TEST_F(MainLoopTest, QuitIsAskedForAndProtected) {
-  m_.keyboard().Add(KeyEvent{0, 16});
+  m_.state.config.record.Set(cfg::kProtectQuit, true);
+  m_.state.config.record.Set(cfg::kPassword, static_cast<int32_t>(PasswordCheckValue("SECRET")));
+  m_.keyboard().Add(KeyEvent{0, 16}).Type("{Esc}");
+  HandleKey(m_.context, m_.keyboard().ReadKey());  // Esc at the password: nothing ends
+  m_.keyboard().Add(KeyEvent{0, 16}).Type("secret{Enter}");
   try {
     HandleKey(m_.context, m_.keyboard().ReadKey());
     FAIL() << "Alt-Q did not end the program";
   } catch (const ProgramEnded& ended) {
     EXPECT_EQ(ended.errorlevel, 10);
   }
+}
+
+TEST_F(MainLoopTest, ScreenBlanksWhenTheTimerRunsOutAndAKeyOnlyWakesIt) {
+  m_.state.config.record.Set(cfg::kScreenBlanking, true);
+  m_.state.config.record.Set(cfg::kBlackoutTimer, 10);
+  RestartBlankingTimer(m_.context);
+  m_.clock().Advance(5000);
+  RunLoopPass(m_.context);
+  EXPECT_FALSE(m_.state.loop.blanked);
+  m_.clock().Advance(6000);
+  RunLoopPass(m_.context);
+  EXPECT_TRUE(m_.state.loop.blanked);
+  int rescans = 0;
+  m_.hooks.search_packets = [&] { ++rescans; };
+  HandleKey(m_.context, KeyEvent{20, 0x14});  // Ctrl-T
+  EXPECT_FALSE(m_.state.loop.blanked);
+  EXPECT_EQ(rescans, 0) << "the key that wakes the screen does nothing else";
+  HandleKey(m_.context, KeyEvent{20, 0x14});
+  EXPECT_EQ(rescans, 1);
+}
+
+TEST_F(MainLoopTest, EveryNewMinuteTouchesTheAliveSemaphoreAndChecksEvents) {
+  std::vector<bool> checks;
+  m_.hooks.check_events = [&](bool first) { checks.push_back(first); };
+  ClockTick(m_.context, 0x07);
+  ASSERT_TRUE(m_.dir().Exists("sem/ZPALIVE.MGR"));
+  std::time_t touched = m_.dir().Time("sem/ZPALIVE.MGR");
+  ClockTick(m_.context, 0x07);
+  EXPECT_EQ(checks.size(), 1u);
+  m_.clock().Advance(60000);
+  ClockTick(m_.context, 0x07);
+  EXPECT_EQ(checks, (std::vector<bool>{true, false}));
+  EXPECT_GT(m_.dir().Time("sem/ZPALIVE.MGR"), touched);
 }
 
 TEST_F(MainLoopTest, ExitSemaphoreWithNonNumericExtensionIsLeftAlone) {
