@@ -77,6 +77,18 @@ TEST_F(ZpmgrStartup, MissingFilesNameThePathInUpperCase) {
       << session.CapturePane();
 }
 
+TEST_F(ZpmgrStartup, LogThatCannotBeCreatedEndsWithOne) {
+  std::string log = installation_.ManagerDir() + "NO-SUCH-DIR/ZPMGR.LOG";
+  for (char& c : log) c = static_cast<char>(std::toupper(c));
+  installation_.config().Set(cfg::kLogFile, log);
+  installation_.WriteConfig();
+  TmuxSession session(ZpmgrCommand(), ZpmgrOptions(installation_));
+  EXPECT_EQ(WaitForErrorlevel(session), 1) << session.CapturePane();
+  EXPECT_NE(session.CapturePane().find("Unable to create '" + log + "': Access denied"),
+            std::string::npos)
+      << session.CapturePane();
+}
+
 TEST_F(ZpmgrStartup, UsageTextEndsWithErrorlevelZero) {
   TmuxSession session(ZpmgrCommand({"-?"}), ZpmgrOptions(installation_));
   EXPECT_EQ(WaitForErrorlevel(session), 0);
