@@ -133,11 +133,13 @@ bool WaitForFreeze(ManagerContext& context) {
   bool cancelled = false;
   while (!cancelled && !TimerExpired(wait, context.clock)) {
     Keyboard& keyboard = screen.keyboard();
-    if (!keyboard.KeyWaiting()) {
-      ReleaseTimeSlice(context);
-      continue;
+    if (StopRequested(context)) {
+      cancelled = true;  // the mailer tasks must not stay frozen behind the exit
+    } else if (keyboard.KeyWaiting()) {
+      cancelled = keyboard.ReadKey().character == kEscape;
+    } else {
+      WaitBriefly(context);
     }
-    cancelled = keyboard.ReadKey().character == kEscape;
   }
   WriteAt(screen, 1, bottom, 0x07, std::string(screen.columns(), ' '));
   return !cancelled;
@@ -162,8 +164,8 @@ void PauseForKey(ManagerContext& context) {
   Screen& screen = context.screen;
   WriteAt(screen, 1, screen.rows(), 0x07,
           PadRight(" Press any key to return to ZenoPost Task Manager...", screen.columns()));
-  while (!screen.keyboard().KeyWaiting()) ReleaseTimeSlice(context);
-  screen.keyboard().ReadKey();
+  while (!screen.keyboard().KeyWaiting() && !StopRequested(context)) WaitBriefly(context);
+  if (screen.keyboard().KeyWaiting()) screen.keyboard().ReadKey();
   WriteAt(screen, 1, screen.rows(), 0x07, std::string(screen.columns(), ' '));
 }
 
@@ -282,6 +284,7 @@ void RunExternalProgram(ManagerContext& context, bool change_dir, const External
       for (auto* semaphore : {&created.no_scan, &created.sleep}) {
         if (*semaphore) DeleteSemaphore(context.log, (*semaphore)->name);
       }
+      EndIfStopRequested(context);
       return;
     }
   }
@@ -302,6 +305,7 @@ void RunExternalProgram(ManagerContext& context, bool change_dir, const External
     ReportError(context, "Unable to locate the destination directory: '" + saved_directory + "'");
   }
   NormalCursor(context.screen);
+  EndIfStopRequested(context);  // a stop that came during the run, once all is undone
 }
 
 }  // namespace zpm

@@ -138,6 +138,17 @@ TEST_F(MainLoopTest, EveryNewMinuteTouchesTheAliveSemaphoreAndChecksEvents) {
   EXPECT_GT(m_.dir().Time("sem/ZPALIVE.MGR"), touched);
 }
 
+TEST_F(MainLoopTest, StopSignalEndsTheSleepLikeAltQAndRemovesTheAsleepSemaphore) {
+  m_.dir().Write("sem/ZPSLEEP.MGR", "");
+  int asks = 0;
+  m_.hooks.stop_requested = [&] { return ++asks > 3; };
+  EXPECT_THROW(SleepWhileSemaphore(m_.context, m_.context.Semaphore1() + "ZPSLEEP.MGR"),
+               ProgramEnded);
+  EXPECT_EQ(m_.end.errorlevel(), 10);
+  EXPECT_FALSE(m_.dir().Exists("sem/ZPASLEEP.MGR"));
+  EXPECT_TRUE(m_.dir().Exists("sem/ZPSLEEP.MGR"));  // belongs to whoever made it
+}
+
 TEST_F(MainLoopTest, ExitSemaphoreWithNonNumericExtensionIsLeftAlone) {
   m_.dir().Write("sem/ZPMGRXIT.ABC", "");
   Poll(m_.context);
