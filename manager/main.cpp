@@ -143,6 +143,7 @@ int Run(ManagerState& state) {
   try {
     if (!StartOnScreen(context)) {
       terminal.Stop();
+      std::cout << state.exit_message << std::endl;
       return 1;
     }
     RunMainLoop(context);

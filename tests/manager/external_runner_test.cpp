@@ -142,6 +142,18 @@ TEST_F(ExternalRunnerTest, StopSignalEndsTheRunOnlyAfterItsSemaphoresAreGone) {
   EXPECT_FALSE(m_.dir().Exists("sem/ZPSHELL.MGR"));
 }
 
+TEST_F(ExternalRunnerTest, LogThatCannotBeOpenedAgainEndsWithOneOnceTheRunIsUndone) {
+  std::string log = m_.dir().Path("mgr/ZPMGR.LOG");
+  m_.dir().Write("sem/ZPALIVE.MGR", "");
+  EXPECT_THROW(Run(Program(Batch("rm -f '" + log + "'\nmkdir '" + log + "'\n"), "", 0x02)),
+               ProgramEnded);
+  EXPECT_EQ(m_.end.errorlevel(), 1);
+  EXPECT_EQ(m_.state.exit_message, "Unable to create '" + m_.log.file_name() + "': Access denied");
+  EXPECT_FALSE(m_.dir().Exists("sem/ZPSHELL.MGR"));
+  EXPECT_FALSE(m_.dir().Exists("sem/ZPNOSCAN.NOW"));
+  EXPECT_FALSE(m_.dir().Exists("sem/ZPALIVE.MGR"));
+}
+
 TEST_F(ExternalRunnerTest, FreezeWaitsThirtySecondsThenRunsAndCleansUp) {
   std::time_t start = m_.clock().UnixNow();
   Run(Program(Batch("test -f '" + m_.dir().Path("sem/ZPSLEEP.NOW") + "' && touch '" +

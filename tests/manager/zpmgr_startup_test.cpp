@@ -49,6 +49,14 @@ TEST_F(ZpmgrStartup, FailuresShowTheirMessageAndErrorlevelAndLeaveNoLog) {
          i.WriteConfig();
        },
        {}, "! Path to the \"Inbound\" directory is not defined", 2},
+      {"log file cannot be created",
+       [](Installation& i) {
+         std::string log = i.ManagerDir() + "NOPE/ZPMGR.LOG";
+         for (char& ch : log) ch = static_cast<char>(std::toupper(ch));
+         i.config().Set(cfg::kLogFile, log);
+         i.WriteConfig();
+       },
+       {}, "Unable to create '@NOPE/ZPMGR.LOG': Access denied", 1},
   };
   for (const Case& c : cases) {
     Installation installation;
