@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "manager/key_commands.h"
+#include "manager/keyboard_lock.h"
 #include "manager/main_loop.h"
 #include "manager/menus.h"
 #include "manager/semaphore_poll.h"
@@ -147,6 +148,17 @@ TEST_F(MainLoopTest, StopSignalEndsTheSleepLikeAltQAndRemovesTheAsleepSemaphore)
   EXPECT_EQ(m_.end.errorlevel(), 10);
   EXPECT_FALSE(m_.dir().Exists("sem/ZPASLEEP.MGR"));
   EXPECT_TRUE(m_.dir().Exists("sem/ZPSLEEP.MGR"));  // belongs to whoever made it
+}
+
+TEST_F(MainLoopTest, LockPasswordWithAnUmlautUnlocksInEitherCase) {
+  for (uint8_t typed : {0x94, 0x99}) {  // o-umlaut in lower and in upper case
+    m_.keyboard().Add(KeyEvent{0x94, 0}).Type("x{Enter}");
+    LockKeyboard(m_.context, "");
+    ASSERT_TRUE(m_.state.loop.locked);
+    HandleKey(m_.context, KeyEvent{typed, 0});
+    HandleKey(m_.context, KeyEvent{'X', 0x2D});
+    EXPECT_FALSE(m_.state.loop.locked) << static_cast<int>(typed);
+  }
 }
 
 TEST_F(MainLoopTest, ExitSemaphoreWithNonNumericExtensionIsLeftAlone) {
