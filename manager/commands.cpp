@@ -132,7 +132,7 @@ void SetupProgram(ManagerContext& context) {
   int64_t log_size = FileSize(context.log.file_name());
   context.log.CloseLog();
   int result = context.launcher.SwapSpawn(program, "");
-  if (!context.log.ReopenLog()) context.end.End(1);
+  if (!context.log.ReopenLog()) ExitForUnopenedLog(context);
   (void)log_size;
   RestoreScreen(screen, 2);
   if (result == -1) {
@@ -167,7 +167,7 @@ class ShellHost : public ManagerShellHost {
     context_.log.CloseLog();
   }
   void BackFromShell(bool announce) override {
-    if (!context_.log.ReopenLog()) context_.end.End(1);
+    if (!context_.log.ReopenLog()) ExitForUnopenedLog(context_);
     RestoreScreen(context_.screen, 2);
     CreateSemaphore(context_.log, context_.Semaphore1() + "ZPALIVE.MGR");
     ReloadConfiguration(context_);

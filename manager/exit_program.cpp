@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kZpmgrOnlineSlot = 10;
 constexpr int kUserBreakErrorlevel = 10;
+constexpr int kLogErrorlevel = 1;
 
 }  // namespace
 
@@ -30,6 +31,14 @@ void ExitProgram(ManagerContext& context, int errorlevel, const std::string& mes
   }
   context.log.CloseLog();
   context.end.End(errorlevel);
+}
+
+std::string UnopenedLogMessage(const Log& log) {
+  return "Unable to create '" + log.file_name() + "': Access denied";
+}
+
+void ExitForUnopenedLog(ManagerContext& context) {
+  ExitProgram(context, kLogErrorlevel, UnopenedLogMessage(context.log));
 }
 
 }  // namespace zpm

@@ -15,4 +15,11 @@ inline constexpr const char* kUserBreakMessage = "> User break, exiting";
 // has been restored.
 void ExitProgram(ManagerContext& context, int errorlevel, const std::string& message);
 
+// What a log file that cannot be opened ends the program with.
+std::string UnopenedLogMessage(const Log& log);
+// The log file could not be opened again after a child program, the DOS shell or the
+// sleep wait: the orderly exit with errorlevel 1 and that message. Callers first undo
+// the semaphores of their own.
+void ExitForUnopenedLog(ManagerContext& context);
+
 }  // namespace zpm

@@ -133,11 +133,13 @@ bool WaitForFreeze(ManagerContext& context) {
   bool cancelled = false;
   while (!cancelled && !TimerExpired(wait, context.clock)) {
     Keyboard& keyboard = screen.keyboard();
-    if (!keyboard.KeyWaiting()) {
-      ReleaseTimeSlice(context);
-      continue;
+    if (StopRequested(context)) {
+      cancelled = true;  // the mailer tasks must not stay frozen behind the exit
+    } else if (keyboard.KeyWaiting()) {
+      cancelled = keyboard.ReadKey().character == kEscape;
+    } else {
+      WaitBriefly(context);
     }
-    cancelled = keyboard.ReadKey().character == kEscape;
   }
   WriteAt(screen, 1, bottom, 0x07, std::string(screen.columns(), ' '));
   return !cancelled;
@@ -162,8 +164,8 @@ void PauseForKey(ManagerContext& context) {
   Screen& screen = context.screen;
   WriteAt(screen, 1, screen.rows(), 0x07,
           PadRight(" Press any key to return to ZenoPost Task Manager...", screen.columns()));
-  while (!screen.keyboard().KeyWaiting()) ReleaseTimeSlice(context);
-  screen.keyboard().ReadKey();
+  while (!screen.keyboard().KeyWaiting() && !StopRequested(context)) WaitBriefly(context);
+  if (screen.keyboard().KeyWaiting()) screen.keyboard().ReadKey();
   WriteAt(screen, 1, screen.rows(), 0x07, std::string(screen.columns(), ' '));
 }
 
@@ -176,7 +178,8 @@ void ReportStartFailure(ManagerContext& context, const std::string& program, int
 }
 
 // The run itself: the manager's semaphores, the log and the screen around the child.
-void RunChild(ManagerContext& context, const std::string& program, const std::string& switches,
+// False when the log could not be opened again.
+bool RunChild(ManagerContext& context, const std::string& program, const std::string& switches,
               bool pause) {
   bool visible = context.config().Get(cfg::kOutputVisible) != 0;
   Screen& screen = context.screen;
@@ -197,7 +200,7 @@ void RunChild(ManagerContext& context, const std::string& program, const std::st
   options.terminal = visible ? ChildTerminal::kHandOver : ChildTerminal::kDetached;
   int result = context.launcher.SwapSpawn(program, switches, options);
 
-  if (!context.log.ReopenLog()) context.end.End(1);
+  bool log_open = context.log.ReopenLog();
   if (FileSize(context.log.file_name()) != log_size) {
     context.log.WriteLog(log_char::kPlain, "Returning from the external utility");
   }
@@ -215,6 +218,7 @@ void RunChild(ManagerContext& context, const std::string& program, const std::st
   } else if (result == -1) {
     ReportStartFailure(context, program, context.launcher.swap_spawn_error());
   }
+  return log_open;
 }
 
 }  // namespace
@@ -282,6 +286,7 @@ void RunExternalProgram(ManagerContext& context, bool change_dir, const External
       for (auto* semaphore : {&created.no_scan, &created.sleep}) {
         if (*semaphore) DeleteSemaphore(context.log, (*semaphore)->name);
       }
+      EndIfStopRequested(context);
       return;
     }
   }
@@ -296,12 +301,14 @@ void RunExternalProgram(ManagerContext& context, bool change_dir, const External
     CleanUp(context, created);
     return;
   }
-  RunChild(context, run, switches, (flags & 0x08) != 0);
+  bool log_open = RunChild(context, run, switches, (flags & 0x08) != 0);
   CleanUp(context, created);
   if (!saved_directory.empty() && ::chdir(saved_directory.c_str()) != 0) {
     ReportError(context, "Unable to locate the destination directory: '" + saved_directory + "'");
   }
   NormalCursor(context.screen);
+  if (!log_open) ExitForUnopenedLog(context);
+  EndIfStopRequested(context);  // a stop that came during the run, once all is undone
 }
 
 }  // namespace zpm

@@ -48,7 +48,9 @@ void LockKeyboard(ManagerContext& context, const std::string& password) {
   if (lock.empty()) return;
   LoopState& loop = context.state.loop;
   loop.locked = true;
+  // Folded as the typed keys are, or a password with an umlaut could never be typed.
   loop.lock_password = lock.substr(0, kMaxPassword);
+  for (char& c : loop.lock_password) c = static_cast<char>(FoldUmlaut(static_cast<uint8_t>(c)));
   loop.typed.clear();
   WriteAt(context.screen, 9, 23, context.screen.palette()[slot::kHighlight],
           "Keyboard locked - enter password to restore");

@@ -143,7 +143,7 @@ int Run(ManagerState& state) {
   try {
     if (!StartOnScreen(context)) {
       terminal.Stop();
-      if (!log_window.last_message().empty()) std::cout << log_window.last_message() << std::endl;
+      std::cout << state.exit_message << std::endl;
       return 1;
     }
     RunMainLoop(context);

@@ -48,12 +48,22 @@ void SoundMailChime(ManagerContext& context) {
 
 }  // namespace
 
-void ReleaseTimeSlice(ManagerContext& context) {
-  if (context.hooks.stop_requested && context.hooks.stop_requested()) {
-    ExitProgram(context, 0, kUserBreakMessage);
-  }
+bool StopRequested(ManagerContext& context) {
+  return context.hooks.stop_requested && context.hooks.stop_requested();
+}
+
+void WaitBriefly(ManagerContext& context) {
   context.screen.renderer().Present(context.screen.buffer());
   ReleaseTimeSlice(context.screen.keyboard());
+}
+
+void EndIfStopRequested(ManagerContext& context) {
+  if (StopRequested(context)) ExitProgram(context, 0, kUserBreakMessage);
+}
+
+void ReleaseTimeSlice(ManagerContext& context) {
+  EndIfStopRequested(context);
+  WaitBriefly(context);
 }
 
 void BlankScreen(ManagerContext& context) {

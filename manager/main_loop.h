@@ -10,8 +10,15 @@
 namespace zpm {
 
 // Shows the screen and waits briefly for input, so an idle manager uses next to no
-// CPU.
+// CPU. A stop signal (SIGTERM, SIGHUP, SIGINT) ends the program here as a user break.
 void ReleaseTimeSlice(ManagerContext& context);
+
+// For the waits that hold semaphores of their own (the sleep wait, the freeze wait,
+// the pause after a program): they wait with WaitBriefly, give up when a stop is
+// requested, undo what they set up and only then end through EndIfStopRequested.
+bool StopRequested(ManagerContext& context);
+void WaitBriefly(ManagerContext& context);
+void EndIfStopRequested(ManagerContext& context);
 
 // Updates the clock and, at every change of the minute, touches ZPALIVE.MGR, sounds
 // the clock signal and runs the event check.

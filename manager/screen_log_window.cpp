@@ -46,10 +46,7 @@ void ScreenLogWindow::AddLine(std::string_view line) {
   if (on_line_) on_line_();
 }
 
-void ScreenLogWindow::ShowMessage(std::string_view text) {
-  last_message_ = std::string(text);
-  AddLine(text);
-}
+void ScreenLogWindow::ShowMessage(std::string_view text) { AddLine(text); }
 
 std::vector<std::string> ScreenLogWindow::Lines() const {
   std::vector<std::string> lines;

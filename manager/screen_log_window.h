@@ -24,9 +24,6 @@ class ScreenLogWindow : public LogWindow {
   void AddLine(std::string_view line) override;
   void ShowMessage(std::string_view text) override;
   void set_on_line(std::function<void()> on_line) { on_line_ = std::move(on_line); }
-  // The last message of the log itself ("Unable to create ..."), to show again once the
-  // terminal has been given back.
-  const std::string& last_message() const { return last_message_; }
 
   // The window's lines as the screen shows them, trailing blanks removed.
   std::vector<std::string> Lines() const;
@@ -39,7 +36,6 @@ class ScreenLogWindow : public LogWindow {
   Screen& screen_;
   const ManagerState& state_;
   std::function<void()> on_line_;
-  std::string last_message_;
 };
 
 }  // namespace zpm

@@ -191,7 +191,8 @@ void SleepWhileSemaphore(ManagerContext& context, const std::string& sleep_semap
   SetTimer(test_timer, context.clock, kSleepTestSeconds);
   while (SemaphoreExists(sleep_semaphore) && !user_break) {
     while (!TimerExpired(test_timer, context.clock) && !user_break) {
-      ReleaseTimeSlice(context);
+      WaitBriefly(context);
+      if (StopRequested(context)) user_break = true;  // ends the sleep as Alt-Q does
       while (screen.keyboard().KeyWaiting()) {
         KeyEvent key = screen.keyboard().ReadKey();
         if (key.character == 0 && key.scan == kAltQScan) user_break = true;
@@ -200,9 +201,10 @@ void SleepWhileSemaphore(ManagerContext& context, const std::string& sleep_semap
     SetTimer(test_timer, context.clock, kSleepTestSeconds);
   }
 
-  if (!context.log.ReopenLog()) context.end.End(1);
+  bool log_open = context.log.ReopenLog();
   WriteAt(screen, 1, bottom, 0x07, std::string(screen.columns(), ' '));
   DeleteSemaphore(context.log, asleep);
+  if (!log_open) ExitForUnopenedLog(context);
   if (user_break) ExitProgram(context, 0, kUserBreakMessage);
 }
 

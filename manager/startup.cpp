@@ -10,6 +10,7 @@
 #include "foundation/timers.h"
 #include "manager/bl_sys.h"
 #include "manager/configuration_use.h"
+#include "manager/exit_program.h"
 #include "manager/keyboard_lock.h"
 #include "manager/main_loop.h"
 #include "manager/screen_log_window.h"
@@ -152,7 +153,10 @@ bool StartOnScreen(ManagerContext& context) {
   context.log.SetDebug(state.switches.debug, state.switches.sdebug);
   ApplyConfiguration(context);
   DrawStatusScreen(context);
-  if (!context.log.OpenLog("ZPMGR", true)) return false;
+  if (!context.log.OpenLog("ZPMGR", true)) {
+    state.exit_message = UnopenedLogMessage(context.log);
+    return false;
+  }
   context.clock.Sleep(500);
   CallHook(context.hooks.show_last_calls);
   LinuxHostProbe probe;

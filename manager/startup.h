@@ -24,7 +24,7 @@ StartupOutcome PrepareStartup(ManagerState& state, const std::vector<std::string
 
 // From the log on: opens the log, draws the status screen and runs the first monitor
 // pass, netmail scan, fax check and poll. False when the log cannot be opened
-// (errorlevel 1).
+// (errorlevel 1); the exit message then says so.
 bool StartOnScreen(ManagerContext& context);
 
 }  // namespace zpm

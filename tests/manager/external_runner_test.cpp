@@ -121,6 +121,39 @@ TEST_F(ExternalRunnerTest, EscDuringTheFreezeWaitRunsNothingAndLeavesNoSemaphore
   EXPECT_FALSE(m_.dir().Exists("sem/ZPNOSCAN.NOW"));
 }
 
+TEST_F(ExternalRunnerTest, StopSignalEndsTheRunOnlyAfterItsSemaphoresAreGone) {
+  m_.hooks.stop_requested = [this] { return m_.dir().Exists("stop"); };
+  m_.dir().Write("stop", "");  // during the freeze wait: nothing runs
+  EXPECT_THROW(Run(Program(Batch(), "", 0x02 | 0x04)), ProgramEnded);
+  EXPECT_EQ(m_.end.errorlevel(), 10);
+  EXPECT_FALSE(m_.dir().Exists("args"));
+  EXPECT_FALSE(m_.dir().Exists("sem/ZPSLEEP.NOW"));
+  EXPECT_FALSE(m_.dir().Exists("sem/ZPNOSCAN.NOW"));
+
+  std::remove(m_.dir().Path("stop").c_str());  // during the run, with a pause after it
+  ExternalProgram program =
+      Program(Batch("touch '" + m_.dir().Path("stop") + "'\n"), "", 0x02 | 0x08);
+  program.Set(program_field::kCreateSemaphore, "TOSSING.NOW");
+  EXPECT_THROW(Run(program), ProgramEnded);
+  EXPECT_EQ(m_.end.errorlevel(), 10);
+  EXPECT_TRUE(m_.dir().Exists("args"));
+  EXPECT_FALSE(m_.dir().Exists("sem/TOSSING.NOW"));
+  EXPECT_FALSE(m_.dir().Exists("sem/ZPNOSCAN.NOW"));
+  EXPECT_FALSE(m_.dir().Exists("sem/ZPSHELL.MGR"));
+}
+
+TEST_F(ExternalRunnerTest, LogThatCannotBeOpenedAgainEndsWithOneOnceTheRunIsUndone) {
+  std::string log = m_.dir().Path("mgr/ZPMGR.LOG");
+  m_.dir().Write("sem/ZPALIVE.MGR", "");
+  EXPECT_THROW(Run(Program(Batch("rm -f '" + log + "'\nmkdir '" + log + "'\n"), "", 0x02)),
+               ProgramEnded);
+  EXPECT_EQ(m_.end.errorlevel(), 1);
+  EXPECT_EQ(m_.state.exit_message, "Unable to create '" + m_.log.file_name() + "': Access denied");
+  EXPECT_FALSE(m_.dir().Exists("sem/ZPSHELL.MGR"));
+  EXPECT_FALSE(m_.dir().Exists("sem/ZPNOSCAN.NOW"));
+  EXPECT_FALSE(m_.dir().Exists("sem/ZPALIVE.MGR"));
+}
+
 TEST_F(ExternalRunnerTest, FreezeWaitsThirtySecondsThenRunsAndCleansUp) {
   std::time_t start = m_.clock().UnixNow();
   Run(Program(Batch("test -f '" + m_.dir().Path("sem/ZPSLEEP.NOW") + "' && touch '" +

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "manager/key_commands.h"
+#include "manager/keyboard_lock.h"
 #include "manager/main_loop.h"
 #include "manager/menus.h"
 #include "manager/semaphore_poll.h"
@@ -136,6 +137,28 @@ TEST_F(MainLoopTest, EveryNewMinuteTouchesTheAliveSemaphoreAndChecksEvents) {
   ClockTick(m_.context, 0x07);
   EXPECT_EQ(checks, (std::vector<bool>{true, false}));
   EXPECT_GT(m_.dir().Time("sem/ZPALIVE.MGR"), touched);
+}
+
+TEST_F(MainLoopTest, StopSignalEndsTheSleepLikeAltQAndRemovesTheAsleepSemaphore) {
+  m_.dir().Write("sem/ZPSLEEP.MGR", "");
+  int asks = 0;
+  m_.hooks.stop_requested = [&] { return ++asks > 3; };
+  EXPECT_THROW(SleepWhileSemaphore(m_.context, m_.context.Semaphore1() + "ZPSLEEP.MGR"),
+               ProgramEnded);
+  EXPECT_EQ(m_.end.errorlevel(), 10);
+  EXPECT_FALSE(m_.dir().Exists("sem/ZPASLEEP.MGR"));
+  EXPECT_TRUE(m_.dir().Exists("sem/ZPSLEEP.MGR"));  // belongs to whoever made it
+}
+
+TEST_F(MainLoopTest, LockPasswordWithAnUmlautUnlocksInEitherCase) {
+  for (uint8_t typed : {0x94, 0x99}) {  // o-umlaut in lower and in upper case
+    m_.keyboard().Add(KeyEvent{0x94, 0}).Type("x{Enter}");
+    LockKeyboard(m_.context, "");
+    ASSERT_TRUE(m_.state.loop.locked);
+    HandleKey(m_.context, KeyEvent{typed, 0});
+    HandleKey(m_.context, KeyEvent{'X', 0x2D});
+    EXPECT_FALSE(m_.state.loop.locked) << static_cast<int>(typed);
+  }
 }
 
 TEST_F(MainLoopTest, ExitSemaphoreWithNonNumericExtensionIsLeftAlone) {

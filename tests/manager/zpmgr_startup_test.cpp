@@ -49,6 +49,14 @@ TEST_F(ZpmgrStartup, FailuresShowTheirMessageAndErrorlevelAndLeaveNoLog) {
          i.WriteConfig();
        },
        {}, "! Path to the \"Inbound\" directory is not defined", 2},
+      {"log file cannot be created",
+       [](Installation& i) {
+         std::string log = i.ManagerDir() + "NOPE/ZPMGR.LOG";
+         for (char& ch : log) ch = static_cast<char>(std::toupper(ch));
+         i.config().Set(cfg::kLogFile, log);
+         i.WriteConfig();
+       },
+       {}, "Unable to create '@NOPE/ZPMGR.LOG': Access denied", 1},
   };
   for (const Case& c : cases) {
     Installation installation;
@@ -74,18 +82,6 @@ TEST_F(ZpmgrStartup, MissingFilesNameThePathInUpperCase) {
   TmuxSession session(ZpmgrCommand(), ZpmgrOptions(installation_));
   EXPECT_EQ(WaitForErrorlevel(session), 2);
   EXPECT_NE(session.CapturePane().find("BL.SYS': File not found"), std::string::npos)
-      << session.CapturePane();
-}
-
-TEST_F(ZpmgrStartup, LogThatCannotBeCreatedEndsWithOne) {
-  std::string log = installation_.ManagerDir() + "NO-SUCH-DIR/ZPMGR.LOG";
-  for (char& c : log) c = static_cast<char>(std::toupper(c));
-  installation_.config().Set(cfg::kLogFile, log);
-  installation_.WriteConfig();
-  TmuxSession session(ZpmgrCommand(), ZpmgrOptions(installation_));
-  EXPECT_EQ(WaitForErrorlevel(session), 1) << session.CapturePane();
-  EXPECT_NE(session.CapturePane().find("Unable to create '" + log + "': Access denied"),
-            std::string::npos)
       << session.CapturePane();
 }
 
