@@ -1,6 +1,7 @@
 #include "foundation/launcher.h"
 
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,26 @@
 
 namespace zpm {
 namespace {
+
+// Shows the prompt below what the child left on the terminal and waits for one key,
+// read without echo; what else the key sent is dropped.
+void PromptForKey(std::string_view prompt) {
+  if (!isatty(STDIN_FILENO)) return;
+  std::string text = "\r\n" + std::string(prompt);
+  if (write(STDOUT_FILENO, text.data(), text.size()) < 0) return;
+  termios saved{};
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  termios raw = saved;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  // A signal (a stop request) ends the wait as a key does.
+  char byte = 0;
+  if (read(STDIN_FILENO, &byte, 1) < 0) byte = 0;
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
 
 ChildRequest RequestFor(std::string_view dos_program, std::string_view arguments) {
   ChildRequest request;
@@ -134,7 +155,8 @@ int Launcher::SwapSpawn(std::string_view program, std::string_view arguments,
     null_device = DosFile::Open("/dev/null", Access::kReadWrite, Share::kDenyNone);
     request.input = request.output = request.error = null_device.fd();
   }
-  ChildExit exit = Run(std::move(request), options.terminal, options.banner);
+  ChildExit exit =
+      Run(std::move(request), options.terminal, options.banner, options.pause_prompt);
   if (exit.start_error != 0) {
     swap_spawn_error_ = exit.start_error;
     return -1;
@@ -142,7 +164,8 @@ int Launcher::SwapSpawn(std::string_view program, std::string_view arguments,
   return exit.exit_code;
 }
 
-ChildExit Launcher::Run(ChildRequest request, ChildTerminal terminal, std::string_view banner) {
+ChildExit Launcher::Run(ChildRequest request, ChildTerminal terminal, std::string_view banner,
+                        std::string_view pause_prompt) {
   if (hooks_.before_child) hooks_.before_child();
   bool hand_over = terminal == ChildTerminal::kHandOver;
   if (hand_over) {
@@ -152,6 +175,7 @@ ChildExit Launcher::Run(ChildRequest request, ChildTerminal terminal, std::strin
   ChildExit exit = RunChild(request);
   if (hand_over) {
     ReclaimTerminal();
+    if (!pause_prompt.empty()) PromptForKey(pause_prompt);
     renderer_.Resume();
   }
   if (hooks_.after_child) hooks_.after_child();

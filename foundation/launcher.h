@@ -65,6 +65,9 @@ struct SpawnOptions {
   ChildTerminal terminal = ChildTerminal::kHandOver;
   // Written to the handed-over terminal before the child starts (a shell's banner).
   std::string banner;
+  // Shown on the handed-over terminal below the child's output once it has ended; the
+  // terminal is taken back only after a key, so the output can be read.
+  std::string pause_prompt;
 };
 
 class Launcher {
@@ -95,7 +98,8 @@ class Launcher {
 
  private:
   // The hooks, the terminal hand-over and the child itself.
-  ChildExit Run(ChildRequest request, ChildTerminal terminal, std::string_view banner);
+  ChildExit Run(ChildRequest request, ChildTerminal terminal, std::string_view banner,
+                std::string_view pause_prompt = {});
 
   Renderer& renderer_;
   ChildHooks hooks_;
