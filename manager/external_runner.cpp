@@ -208,6 +208,12 @@ std::string CurrentDirectory() {
   return ::getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
 }
 
+void ReturnToDirectory(ManagerContext& context, const std::string& host_directory) {
+  if (!host_directory.empty() && ::chdir(host_directory.c_str()) != 0) {
+    ReportError(context, "Unable to locate the destination directory: '" + host_directory + "'");
+  }
+}
+
 ChildScreen ClearScreenForChild(ManagerContext& context) {
   Screen& screen = context.screen;
   ChildScreen child{context.config().Get(cfg::kOutputVisible) != 0, GetCursor(screen)};
@@ -305,9 +311,7 @@ void RunExternalProgram(ManagerContext& context, bool change_dir, const External
   }
   RunChild(context, run, switches, (flags & 0x08) != 0);
   CleanUp(context, created);
-  if (!saved_directory.empty() && ::chdir(saved_directory.c_str()) != 0) {
-    ReportError(context, "Unable to locate the destination directory: '" + saved_directory + "'");
-  }
+  ReturnToDirectory(context, saved_directory);
   NormalCursor(context.screen);
 }
 

@@ -33,6 +33,8 @@ std::string ProgramDirectory(const std::string& program);
 bool ChangeDirectory(const std::string& dos_directory);
 // The host path of the current directory; empty when it cannot be had.
 std::string CurrentDirectory();
+// Back to the directory that CurrentDirectory gave before a run; a failure is reported.
+void ReturnToDirectory(ManagerContext& context, const std::string& host_directory);
 
 // The screen while a child runs: with "Output visible" the child gets a cleared
 // screen and the terminal, and the manager's screen comes back afterwards.
