@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/field_record.h"
+#include "platform/dos_file.h"
 
 namespace zpm {
 
@@ -34,9 +35,20 @@ class EventRecord : public FieldRecord {
   char tag() const { return static_cast<char>(Get(event_field::kTag)); }
 };
 
+// True for the tags the scheduler knows: '@', 'E', 'S' and 'X'.
+bool IsKnownEventTag(char tag);
+
 // The records of an EVENT.MGR; no value when the file cannot be opened. A short last
 // record is dropped.
 std::optional<std::vector<EventRecord>> ReadEventFile(const std::string& file_name);
+
+// The records of an open EVENT.MGR, read from its start (a short last record is
+// dropped). A failing read is a run-time error.
+std::vector<EventRecord> ReadEventRecords(DosFile& file);
+// Writes the record over the one at its position, leaving the rest of the file as
+// it is. The in-memory position byte is not written: the file keeps what it holds
+// there. A failing write is a run-time error.
+void WriteEventRecord(DosFile& file, size_t position, const EventRecord& record);
 
 // The index of the first '@' record, if there is one.
 std::optional<size_t> FindDefaultEvent(const std::vector<EventRecord>& events);

@@ -28,6 +28,7 @@ constexpr size_t kMaxProgramPath = 79;
 constexpr uint8_t kSwapMethodNone = 9;
 constexpr uint32_t kFreezeWaitSeconds = 30;
 constexpr uint8_t kEscape = 27;
+constexpr const char* kPausePrompt = " Press any key to return to ZenoPost Task Manager...";
 
 // A semaphore the runner created for the run, and the stamp it had then.
 struct CreatedSemaphore {
@@ -85,14 +86,6 @@ bool IsErrorlevelForm(std::string_view file) {
   return true;
 }
 
-bool IsBatchFile(const std::string& program) {
-  std::string upper = UpperAscii(program);
-  for (const char* ext : {".BAT", ".BTM", ".CMD"}) {
-    if (upper.find(ext) != std::string::npos) return true;
-  }
-  return false;
-}
-
 // The checked drives: the first byte's C..J, then the second byte's O..V.
 std::vector<char> CheckedDrives(const ExternalProgram& program) {
   std::vector<char> drives;
@@ -145,7 +138,70 @@ bool WaitForFreeze(ManagerContext& context) {
   return !cancelled;
 }
 
-std::string DirectoryOf(const std::string& program) {
+void PauseForKey(ManagerContext& context) {
+  Screen& screen = context.screen;
+  WriteAt(screen, 1, screen.rows(), 0x07, PadRight(kPausePrompt, screen.columns()));
+  while (!screen.keyboard().KeyWaiting() && !StopRequested(context)) WaitBriefly(context);
+  if (screen.keyboard().KeyWaiting()) screen.keyboard().ReadKey();
+  WriteAt(screen, 1, screen.rows(), 0x07, std::string(screen.columns(), ' '));
+}
+
+// The run itself: the manager's semaphores, the log and the screen around the child.
+// False when the log could not be opened again.
+bool RunChild(ManagerContext& context, const std::string& program, const std::string& switches,
+              bool pause) {
+  ChildScreen child_screen = ClearScreenForChild(context);
+  std::string s1 = context.Semaphore1();
+  DeleteSemaphore(context.log, s1 + "ZPALIVE.MGR");
+  CreateSemaphore(context.log, s1 + "ZPSHELL.MGR");
+  int64_t log_size = FileSize(context.log.file_name());
+  context.log.CloseLog();
+
+  SpawnOptions options;
+  options.terminal = child_screen.terminal();
+  // A child that owns the terminal leaves its output there: the prompt goes below it,
+  // before the manager's screen comes back.
+  bool pause_on_terminal = pause && options.terminal == ChildTerminal::kHandOver;
+  if (pause_on_terminal) options.pause_prompt = kPausePrompt;
+  int result = context.launcher.SwapSpawn(program, switches, options);
+
+  bool log_open = context.log.ReopenLog();
+  if (FileSize(context.log.file_name()) != log_size) {
+    context.log.WriteLog(log_char::kPlain, "Returning from the external utility");
+  }
+  context.log.Debug("Returned an errorlevel " + std::to_string(result));
+  DeleteSemaphore(context.log, s1 + "ZPSHELL.MGR");
+  CreateSemaphore(context.log, s1 + "ZPALIVE.MGR");
+  if (pause && !pause_on_terminal) PauseForKey(context);
+  RestoreScreenAfterChild(context, child_screen);
+  bool no_swapping = context.config().Get(cfg::kSwapMethod) == kSwapMethodNone;
+  if (no_swapping && (result == 2 || result == 3 || result == 8)) {
+    ReportStartFailure(context, program, result);
+  } else if (result == -1) {
+    ReportStartFailure(context, program, context.launcher.swap_spawn_error());
+  }
+  return log_open;
+}
+
+}  // namespace
+
+bool IsBatchFile(std::string_view program) {
+  std::string upper = UpperAscii(program);
+  for (const char* ext : {".BAT", ".BTM", ".CMD"}) {
+    if (upper.find(ext) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void ReportStartFailure(ManagerContext& context, const std::string& program, int dos_error) {
+  const char* reason = dos_error == 2   ? "': File not found"
+                       : dos_error == 3 ? "': Path not found"
+                       : dos_error == 8 ? "': Insufficient memory"
+                                        : nullptr;
+  if (reason != nullptr) ReportError(context, "Unable to execute '" + UpperAscii(program) + reason);
+}
+
+std::string ProgramDirectory(const std::string& program) {
   std::string dir = SplitPath(program.substr(0, kMaxProgramPath)).dir;
   if (dir.size() > 1 && IsSeparator(dir.back()) && dir[dir.size() - 2] != ':') dir.pop_back();
   return dir;
@@ -160,68 +216,29 @@ std::string CurrentDirectory() {
   return ::getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
 }
 
-void PauseForKey(ManagerContext& context) {
-  Screen& screen = context.screen;
-  WriteAt(screen, 1, screen.rows(), 0x07,
-          PadRight(" Press any key to return to ZenoPost Task Manager...", screen.columns()));
-  while (!screen.keyboard().KeyWaiting() && !StopRequested(context)) WaitBriefly(context);
-  if (screen.keyboard().KeyWaiting()) screen.keyboard().ReadKey();
-  WriteAt(screen, 1, screen.rows(), 0x07, std::string(screen.columns(), ' '));
+void ReturnToDirectory(ManagerContext& context, const std::string& host_directory) {
+  if (!host_directory.empty() && ::chdir(host_directory.c_str()) != 0) {
+    ReportError(context, "Unable to locate the destination directory: '" + host_directory + "'");
+  }
 }
 
-void ReportStartFailure(ManagerContext& context, const std::string& program, int code) {
-  const char* reason = code == 2   ? "': File not found"
-                       : code == 3 ? "': Path not found"
-                       : code == 8 ? "': Insufficient memory"
-                                   : nullptr;
-  if (reason != nullptr) ReportError(context, "Unable to execute '" + UpperAscii(program) + reason);
-}
-
-// The run itself: the manager's semaphores, the log and the screen around the child.
-// False when the log could not be opened again.
-bool RunChild(ManagerContext& context, const std::string& program, const std::string& switches,
-              bool pause) {
-  bool visible = context.config().Get(cfg::kOutputVisible) != 0;
+ChildScreen ClearScreenForChild(ManagerContext& context) {
   Screen& screen = context.screen;
-  CursorState cursor = GetCursor(screen);
-  if (visible) {
+  ChildScreen child{context.config().Get(cfg::kOutputVisible) != 0, GetCursor(screen)};
+  if (child.visible) {
     SaveScreen(screen, 1);
     screen.buffer().Clear(0x07);
     SetCursorPosition(screen, 1, 1);
     NormalCursor(screen);
   }
-  std::string s1 = context.Semaphore1();
-  DeleteSemaphore(context.log, s1 + "ZPALIVE.MGR");
-  CreateSemaphore(context.log, s1 + "ZPSHELL.MGR");
-  int64_t log_size = FileSize(context.log.file_name());
-  context.log.CloseLog();
-
-  SpawnOptions options;
-  options.terminal = visible ? ChildTerminal::kHandOver : ChildTerminal::kDetached;
-  int result = context.launcher.SwapSpawn(program, switches, options);
-
-  bool log_open = context.log.ReopenLog();
-  if (FileSize(context.log.file_name()) != log_size) {
-    context.log.WriteLog(log_char::kPlain, "Returning from the external utility");
-  }
-  context.log.Debug("Returned an errorlevel " + std::to_string(result));
-  DeleteSemaphore(context.log, s1 + "ZPSHELL.MGR");
-  CreateSemaphore(context.log, s1 + "ZPALIVE.MGR");
-  if (pause) PauseForKey(context);
-  if (visible) {
-    RestoreScreen(screen, 1);
-    screen.buffer().SetCursor(cursor);
-  }
-  bool no_swapping = context.config().Get(cfg::kSwapMethod) == kSwapMethodNone;
-  if (no_swapping && (result == 2 || result == 3 || result == 8)) {
-    ReportStartFailure(context, program, result);
-  } else if (result == -1) {
-    ReportStartFailure(context, program, context.launcher.swap_spawn_error());
-  }
-  return log_open;
+  return child;
 }
 
-}  // namespace
+void RestoreScreenAfterChild(ManagerContext& context, const ChildScreen& child) {
+  if (!child.visible) return;
+  RestoreScreen(context.screen, 1);
+  context.screen.buffer().SetCursor(child.cursor);
+}
 
 std::string FreeSpaceText(int64_t f) {
   if (f >= 0x40000000) return std::to_string(f / 1024 / 1024 / 1024) + " gB free)";
@@ -293,7 +310,7 @@ void RunExternalProgram(ManagerContext& context, bool change_dir, const External
   std::string custom = Trim(program.Get(program_field::kCreateSemaphore));
   if (!custom.empty()) created.custom = Create(context, s1 + custom);
 
-  std::string directory = DirectoryOf(file);
+  std::string directory = ProgramDirectory(file);
   if (change_dir && !directory.empty() && !ChangeDirectory(directory)) {
     ReportError(context,
                 "Unable to locate the destination directory: '" + UpperAscii(directory) + "'");
@@ -303,9 +320,7 @@ void RunExternalProgram(ManagerContext& context, bool change_dir, const External
   }
   bool log_open = RunChild(context, run, switches, (flags & 0x08) != 0);
   CleanUp(context, created);
-  if (!saved_directory.empty() && ::chdir(saved_directory.c_str()) != 0) {
-    ReportError(context, "Unable to locate the destination directory: '" + saved_directory + "'");
-  }
+  ReturnToDirectory(context, saved_directory);
   NormalCursor(context.screen);
   if (!log_open) ExitForUnopenedLog(context);
   EndIfStopRequested(context);  // a stop that came during the run, once all is undone

@@ -16,6 +16,7 @@
 #include "foundation/screen.h"
 #include "foundation/signals.h"
 #include "manager/bbs_lines.h"
+#include "manager/event_scheduler.h"
 #include "manager/external_runner.h"
 #include "manager/inbound_processing.h"
 #include "manager/main_loop.h"
@@ -132,6 +133,7 @@ int Run(ManagerState& state) {
   hooks.stop_requested = [] { return stop_signal != 0; };
   ConnectInboundProcessing(context);
   ConnectMonitor(context);
+  ConnectEventScheduler(context);
   screen.hooks().alt_z = [&](int) { PromptShell(launcher, AnsiConsolePresent()); };
 
   crash_report = [&](int code) {

@@ -10,6 +10,7 @@
 #include "foundation/timers.h"
 #include "manager/bl_sys.h"
 #include "manager/configuration_use.h"
+#include "manager/event_scheduler.h"
 #include "manager/exit_program.h"
 #include "manager/keyboard_lock.h"
 #include "manager/main_loop.h"
@@ -181,6 +182,7 @@ bool StartOnScreen(ManagerContext& context) {
   RememberRouteStamp(context);
   screen.keyboard().Flush();
   RestartBlankingTimer(context);
+  StartDefaultEventTimer(context);
   Poll(context);
   SetTimer(state.loop.poll_timer, context.clock, kPollSeconds);
   return true;

@@ -61,7 +61,8 @@ TEST(ZpmgrScreen, StatusScreenFollowsTheLayoutRowByRow) {
     EXPECT_TRUE(row.ends_with("║")) << row;
   }
   EXPECT_EQ(rows[16], FrameRow("╠", "╦", "╣"));
-  for (int row = 18; row <= 21; ++row) {
+  EXPECT_EQ(rows[17], "║" + std::string(57, ' ') + "║ Event   0 @        ║");
+  for (int row = 19; row <= 21; ++row) {
     EXPECT_EQ(rows[row - 1], "║" + std::string(57, ' ') + "║" + std::string(20, ' ') + "║")
         << row;
   }
