@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "foundation/config_record.h"
+#include "foundation/external_program.h"
 #include "tests/manager/zpmgr_session.h"
 
 namespace zpm::test {
@@ -125,6 +126,29 @@ TEST_F(ZpmgrStartup, TheTerminalIsGivenBackAsItWas) {
   ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
   session.SendKeys({"M-q"});
   EXPECT_TRUE(session.WaitForText("restored 10")) << session.CapturePane();
+}
+
+TEST_F(ZpmgrStartup, PausedProgramLeavesItsOutputReadableUntilAKey) {
+  installation_.dir().Write("mgr/READER.BAT", "#!/bin/sh\necho hello from the reader\n");
+  ExternalProgram reader;
+  std::string path = installation_.ManagerDir() + "READER.BAT";
+  for (char& c : path) c = static_cast<char>(std::toupper(c));
+  reader.Set(program_field::kProgramFile, path);
+  reader.Set(program_field::kFlags, 0x08);
+  installation_.config().Set(cfg::kMailReader, reader);
+  installation_.config().Set(cfg::kOutputVisible, 1);
+  installation_.WriteConfig();
+  TmuxSession session(ZpmgrCommand(), ZpmgrOptions(installation_));
+  ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
+  session.SendKeys({"M-e"});
+  ASSERT_TRUE(session.WaitForText("Press any key to return to ZenoPost Task Manager"))
+      << session.CapturePane();
+  EXPECT_NE(session.CapturePane().find("hello from the reader"), std::string::npos)
+      << session.CapturePane();
+  session.SendKeys({"Space"});
+  ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
+  session.SendKeys({"M-q"});
+  EXPECT_EQ(WaitForErrorlevel(session), 10);
 }
 
 TEST_F(ZpmgrStartup, SigtermEndsThroughTheOrderlyExit) {
