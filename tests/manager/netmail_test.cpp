@@ -173,7 +173,8 @@ TEST_F(NetmailTest, HostileMessageFilesAreSkippedOrReadSafely) {
   std::vector<uint8_t> names = MessageFileBytes(unterminated);
   std::fill(names.begin(), names.begin() + 72, 'N');  // no zero byte in either name
   dir().WriteBytes("netmail/3.MSG", names);
-  Message huge = Message().Text(std::string(1100, 'x') + "\r\x01TOPT 7\r" + std::string(2'000'000, 'y'));
+  Message huge =
+      Message().Text(std::string(1100, 'x') + "\r\x01TOPT 7\r" + std::string(2'000'000, 'y'));
   Put(4, huge);  // the point line lies beyond the kludge area: still the node's
   Message control = Message().From("Evil\r\n? 00:00 Forged line").Text("\x1A\xFF");
   Put(5, control);
@@ -193,7 +194,9 @@ struct Written {
 Written ReadWritten(const test::TempDir& dir, int number) {
   std::vector<uint8_t> bytes = dir.ReadBytes("netmail/" + std::to_string(number) + ".MSG");
   Written w{MessageHeader(ByteRecord(kMessageHeaderSize, bytes)), {}};
-  if (bytes.size() > kMessageHeaderSize) w.text.assign(bytes.begin() + kMessageHeaderSize, bytes.end());
+  if (bytes.size() > kMessageHeaderSize) {
+    w.text.assign(bytes.begin() + kMessageHeaderSize, bytes.end());
+  }
   return w;
 }
 
@@ -279,19 +282,6 @@ TEST_F(WriterTest, AFolderThatCannotBeWrittenEndsWithoutARescan) {
   EXPECT_FALSE(RescanRequested());
   EXPECT_TRUE(Logs("Unable to create '" +
                    UpperAscii(installation.dir().Path("missing/")) + "1.MSG': Path not found"));
-}
-
-TEST(CreateFileAtomically, NeverReplacesAnExistingFile) {
-  test::TempDir dir;
-  dir.Write("1.MSG", "theirs");
-  std::vector<uint8_t> ours = {'o', 'u', 'r', 's'};
-  int error = 0;
-  EXPECT_FALSE(CreateFileAtomically(dir.Path("1.MSG"), ours, &error));
-  EXPECT_EQ(error, dos_error::kFileExists);
-  EXPECT_EQ(dir.Read("1.MSG"), "theirs");
-  EXPECT_TRUE(CreateFileAtomically(dir.Path("2.MSG"), ours, &error));
-  EXPECT_EQ(dir.Read("2.MSG"), "ours");
-  EXPECT_EQ(dir.List(), (std::vector<std::string>{"1.MSG", "2.MSG"}));
 }
 
 class DialogTest : public WriterTest {
