@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "foundation/config_record.h"
@@ -37,6 +38,9 @@ struct LoopState {
   bool nodelist_enabled = true;  // ZPNOLIST.MGR
   int64_t rescan_stamp = 0;  // full mtime last seen on ZPRESCAN.NOW / ZPRESCAN.MGR
   int64_t route_stamp = 0;   // full mtime last seen on ROUTE.ZP
+  // Full mtime of ZPRESCAN.NOW at the end of the last netmail scan; none before it.
+  std::optional<int64_t> netmail_stamp;
+  uint32_t last_msgid_serial = 0;  // of the last message this run wrote
   bool blanked = false;
   bool locked = false;
   std::string lock_password;  // while locked

@@ -196,9 +196,12 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(std::string_view dos_name, siz
   return data;
 }
 
-bool ReplaceFileAtomically(std::string_view dos_name, std::span<const uint8_t> data, int* error) {
-  std::string target = HostPath(dos_name);
-  std::string temp = target + ".tmp-" + std::to_string(getpid());
+namespace {
+
+// Writes data to temp (mode taken from target when it exists) and syncs it; on
+// failure temp is removed.
+bool WriteTemporaryFile(const std::string& temp, const std::string& target,
+                        std::span<const uint8_t> data, int* error) {
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     SetError(error, DosErrorOf(errno, ParentExists(target)));
@@ -226,11 +229,48 @@ bool ReplaceFileAtomically(std::string_view dos_name, std::span<const uint8_t> d
     SetError(error, DosErrorOf(errno));
     ok = false;
   }
-  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
-    SetError(error, DosErrorOf(errno));
-    ok = false;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+std::string TemporaryNameFor(const std::string& target) {
+  return target + ".tmp-" + std::to_string(getpid());
+}
+
+// Renames temp to target unless target exists; file systems without the atomic
+// no-replace rename get a hard link instead, which is just as exclusive.
+int RenameWithoutReplacing(const std::string& temp, const std::string& target) {
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    return 0;
   }
-  if (!ok) {
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+  if (::link(temp.c_str(), target.c_str()) != 0) return errno;
+  ::unlink(temp.c_str());
+  return 0;
+}
+
+}  // namespace
+
+bool ReplaceFileAtomically(std::string_view dos_name, std::span<const uint8_t> data, int* error) {
+  std::string target = HostPath(dos_name);
+  std::string temp = TemporaryNameFor(target);
+  if (!WriteTemporaryFile(temp, target, data, error)) return false;
+  if (std::rename(temp.c_str(), target.c_str()) != 0) {
+    SetError(error, DosErrorOf(errno));
+    ::unlink(temp.c_str());
+    return false;
+  }
+  SetError(error, 0);
+  return true;
+}
+
+bool CreateFileAtomically(std::string_view dos_name, std::span<const uint8_t> data, int* error) {
+  std::string target = HostPath(dos_name);
+  std::string temp = TemporaryNameFor(target);
+  if (!WriteTemporaryFile(temp, target, data, error)) return false;
+  int failure = RenameWithoutReplacing(temp, target);
+  if (failure != 0) {
+    SetError(error, failure == EEXIST ? dos_error::kFileExists : DosErrorOf(failure));
     ::unlink(temp.c_str());
     return false;
   }

@@ -26,6 +26,7 @@ constexpr int kInvalidHandle = 6;
 constexpr int kInsufficientMemory = 8;
 constexpr int kSharingViolation = 32;
 constexpr int kDiskFull = 39;
+constexpr int kFileExists = 80;
 }  // namespace dos_error
 
 // The DOS error code for an errno value (path_known_missing: ENOENT where the
@@ -85,5 +86,10 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(std::string_view dos_name, siz
 // rename, so that a full disk or a crash leaves either the old or the new file whole.
 bool ReplaceFileAtomically(std::string_view dos_name, std::span<const uint8_t> data,
                            int* error = nullptr);
+// Writes data to a temporary file in the same directory and gives it the name only
+// when no file holds that name yet, so that a reader never sees a half-written file
+// and nobody else's file is replaced. A name that is taken gives kFileExists.
+bool CreateFileAtomically(std::string_view dos_name, std::span<const uint8_t> data,
+                          int* error = nullptr);
 
 }  // namespace zpm

@@ -194,5 +194,18 @@ TEST(DosFile, MissingFilesAndPathsGiveTheirDosErrors) {
   EXPECT_EQ(error, dos_error::kPathNotFound);
 }
 
+TEST(DosFile, CreateFileAtomicallyNeverReplacesAnExistingFile) {
+  TempDir dir;
+  dir.Write("1.MSG", "theirs");
+  std::vector<uint8_t> ours = {'o', 'u', 'r', 's'};
+  int error = 0;
+  EXPECT_FALSE(CreateFileAtomically(dir.Path("1.MSG"), ours, &error));
+  EXPECT_EQ(error, dos_error::kFileExists);
+  EXPECT_EQ(dir.Read("1.MSG"), "theirs");
+  EXPECT_TRUE(CreateFileAtomically(dir.Path("2.MSG"), ours, &error));
+  EXPECT_EQ(dir.Read("2.MSG"), "ours");
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"1.MSG", "2.MSG"}));  // no temporary left
+}
+
 }  // namespace
 }  // namespace zpm
