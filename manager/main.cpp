@@ -20,6 +20,7 @@
 #include "manager/external_runner.h"
 #include "manager/inbound_processing.h"
 #include "manager/main_loop.h"
+#include "manager/netmail_dialogs.h"
 #include "manager/online_messages.h"
 #include "manager/recent_activity.h"
 #include "manager/task_monitor.h"
@@ -134,6 +135,7 @@ int Run(ManagerState& state) {
   ConnectInboundProcessing(context);
   ConnectMonitor(context);
   ConnectEventScheduler(context);
+  ConnectNetmail(context);
   screen.hooks().alt_z = [&](int) { PromptShell(launcher, AnsiConsolePresent()); };
 
   crash_report = [&](int code) {
