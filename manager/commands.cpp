@@ -129,22 +129,13 @@ void SetupProgram(ManagerContext& context) {
   Screen& screen = context.screen;
   SaveScreen(screen, 2);
   std::string program = SetupProgramPath(context);
-  int64_t log_size = FileSize(context.log.file_name());
   context.log.CloseLog();
   int result = context.launcher.SwapSpawn(program, "");
   if (!context.log.ReopenLog()) ExitForUnopenedLog(context);
-  (void)log_size;
   RestoreScreen(screen, 2);
   if (result == -1) {
-    int code = context.launcher.swap_spawn_error();
-    std::string shown = context.state.dirs.manager + "ZPMSETUP.EXE";
-    const char* reason = code == 2   ? "': File not found"
-                         : code == 3 ? "': Path not found"
-                         : code == 8 ? "': Insufficient memory"
-                                     : nullptr;
-    if (reason != nullptr) {
-      context.log.WriteStatus(log_char::kError, "Unable to execute '" + shown + reason);
-    }
+    ReportStartFailure(context, context.state.dirs.manager + "ZPMSETUP.EXE",
+                       context.launcher.swap_spawn_error());
   }
   ReloadConfiguration(context);
 }

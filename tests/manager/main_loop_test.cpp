@@ -1,6 +1,7 @@
 // The main loop's poll, menus and keys on a fake clock.
 #include <gtest/gtest.h>
 
+#include "manager/commands.h"
 #include "manager/key_commands.h"
 #include "manager/keyboard_lock.h"
 #include "manager/main_loop.h"
@@ -159,6 +160,13 @@ TEST_F(MainLoopTest, LockPasswordWithAnUmlautUnlocksInEitherCase) {
     HandleKey(m_.context, KeyEvent{'X', 0x2D});
     EXPECT_FALSE(m_.state.loop.locked) << static_cast<int>(typed);
   }
+}
+
+TEST_F(MainLoopTest, MissingSetupProgramIsReportedAndTheConfigurationReread) {
+  m_.state.config.record.Set(cfg::kBlackoutTimer, 99);  // the file on disk says 0
+  RunCommand(m_.context, Command::kSetupProgram);
+  EXPECT_TRUE(m_.ShowsLine("ZPMSETUP.EXE': File not found"));
+  EXPECT_EQ(m_.state.config.record.Get(cfg::kBlackoutTimer), 0);
 }
 
 TEST_F(MainLoopTest, ExitSemaphoreWithNonNumericExtensionIsLeftAlone) {

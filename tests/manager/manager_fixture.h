@@ -58,6 +58,7 @@ struct ManagerFixture {
     state.dirs.mailer = installation.MailerDir();
     state.dirs.manager = installation.ManagerDir();
     state.dirs.bbs = installation.SemaphoreDir();
+    state.dirs.config_file = installation.ManagerDir() + "SETUP.MGR";
     DeriveConfiguration(state.dirs.bbs, state.config);
     log.Configure(state.config.record.Get(cfg::kLogFile), 0x07FF);
   }
