@@ -165,7 +165,11 @@ TEST_F(MainLoopTest, LockPasswordWithAnUmlautUnlocksInEitherCase) {
 TEST_F(MainLoopTest, MissingSetupProgramIsReportedAndTheConfigurationReread) {
   m_.state.config.record.Set(cfg::kBlackoutTimer, 99);  // the file on disk says 0
   RunCommand(m_.context, Command::kSetupProgram);
-  EXPECT_TRUE(m_.ShowsLine("ZPMSETUP.EXE': File not found"));
+  bool reported = false;
+  for (const std::string& line : m_.installation.LogLines()) {
+    reported |= line.ends_with("MGR/ZPMSETUP.EXE': File not found");
+  }
+  EXPECT_TRUE(reported);
   EXPECT_EQ(m_.state.config.record.Get(cfg::kBlackoutTimer), 0);
 }
 
