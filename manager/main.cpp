@@ -18,6 +18,7 @@
 #include "manager/bbs_lines.h"
 #include "manager/event_scheduler.h"
 #include "manager/external_runner.h"
+#include "manager/function_keys.h"
 #include "manager/inbound_processing.h"
 #include "manager/main_loop.h"
 #include "manager/netmail_dialogs.h"
@@ -136,6 +137,7 @@ int Run(ManagerState& state) {
   ConnectMonitor(context);
   ConnectEventScheduler(context);
   ConnectNetmail(context);
+  ConnectFunctionKeys(context);
   screen.hooks().alt_z = [&](int) { PromptShell(launcher, AnsiConsolePresent()); };
 
   crash_report = [&](int code) {
