@@ -1,3 +1,4 @@
+#include "manager/protection.h"
 #include "manager/commands.h"
 
 #include <unistd.h>
@@ -43,8 +44,7 @@ std::optional<FlagField> ProtectionOf(Command command) {
 
 bool Authorized(ManagerContext& context, Command command) {
   std::optional<FlagField> bit = ProtectionOf(command);
-  if (!bit || !context.config().Get(*bit)) return true;
-  return AskPassword(context.screen, static_cast<uint32_t>(context.config().Get(cfg::kPassword)));
+  return !bit || ProtectionPassed(context, *bit);
 }
 
 void NotDefined(ManagerContext& context, const std::string& what) {
@@ -144,11 +144,7 @@ void SetupProgram(ManagerContext& context) {
 class ShellHost : public ManagerShellHost {
  public:
   explicit ShellHost(ManagerContext& context) : context_(context) {}
-  bool AuthorizeShell() override {
-    if (!context_.config().Get(cfg::kProtectDosShell)) return true;
-    return AskPassword(context_.screen,
-                       static_cast<uint32_t>(context_.config().Get(cfg::kPassword)));
-  }
+  bool AuthorizeShell() override { return ProtectionPassed(context_, cfg::kProtectDosShell); }
   void LogLine(std::string_view text) override {
     context_.log.WriteStatus(log_char::kPlain, std::string(text));
   }

@@ -1,3 +1,4 @@
+#include "manager/protection.h"
 #include "manager/function_keys.h"
 
 #include "foundation/config_record.h"
@@ -44,9 +45,7 @@ std::optional<int> NodeNumberOf(const std::string& text) {
 }
 
 bool FunctionKeysAllowed(ManagerContext& context) {
-  const ConfigRecord& config = context.config();
-  if (!config.Get(cfg::kProtectFunctionKeys)) return true;
-  return AskPassword(context.screen, static_cast<uint32_t>(config.Get(cfg::kPassword)));
+  return ProtectionPassed(context, cfg::kProtectFunctionKeys);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "manager/protection.h"
 #include "manager/keyboard_lock.h"
 
 #include "foundation/field_editor.h"
@@ -12,11 +13,6 @@ namespace zpm {
 namespace {
 
 constexpr int kMaxPassword = 15;
-
-bool ManagerPasswordGiven(ManagerContext& context) {
-  if (!context.config().Get(cfg::kProtectUtilities)) return true;
-  return AskPassword(context.screen, static_cast<uint32_t>(context.config().Get(cfg::kPassword)));
-}
 
 std::string AskLockPassword(ManagerContext& context) {
   Screen& screen = context.screen;
@@ -43,7 +39,7 @@ uint8_t FoldUmlaut(uint8_t c) {
 }  // namespace
 
 void LockKeyboard(ManagerContext& context, const std::string& password) {
-  if (!ManagerPasswordGiven(context)) return;
+  if (!ProtectionPassed(context, cfg::kProtectUtilities)) return;
   std::string lock = password.empty() ? AskLockPassword(context) : UpperAscii(password);
   if (lock.empty()) return;
   LoopState& loop = context.state.loop;

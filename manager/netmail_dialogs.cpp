@@ -1,3 +1,4 @@
+#include "manager/protection.h"
 #include "manager/netmail_dialogs.h"
 
 #include <array>
@@ -61,11 +62,6 @@ std::string FitTo(std::string text, size_t width) {
 }
 
 uint8_t WindowColour(const Screen& screen) { return screen.palette()[slot::kWindowFrames]; }
-
-bool PasswordGiven(ManagerContext& context, FlagField protection) {
-  if (!context.config().Get(protection)) return true;
-  return AskPassword(context.screen, static_cast<uint32_t>(context.config().Get(cfg::kPassword)));
-}
 
 // The entry line's fields from the sixth on: the nodelist flags.
 std::string FlagsOf(const NodelistIndex& index) {
@@ -177,7 +173,7 @@ std::optional<NodeRecord> AskNodeAddress(ManagerContext& context, AddressDialogK
 }
 
 void WriteFileRequest(ManagerContext& context) {
-  if (!PasswordGiven(context, cfg::kProtectRequestFiles)) return;
+  if (!ProtectionPassed(context, cfg::kProtectRequestFiles)) return;
   Screen& screen = context.screen;
   CursorKeeper cursor(screen);
   std::optional<NodeRecord> node = AskNodeAddress(context, AddressDialogKind::kRequestFiles);
@@ -200,7 +196,7 @@ void WritePollMessage(ManagerContext& context, std::string_view address) {
     if (destination.zone != 0) WritePollMessageTo(context, destination, kUnknownSysop);
     return;
   }
-  if (!PasswordGiven(context, cfg::kProtectForcedPoll)) return;
+  if (!ProtectionPassed(context, cfg::kProtectForcedPoll)) return;
   Screen& screen = context.screen;
   CursorKeeper cursor(screen);
   std::optional<NodeRecord> node = AskNodeAddress(context, AddressDialogKind::kForcedPoll);

@@ -1,3 +1,4 @@
+#include "manager/protection.h"
 #include "manager/recent_activity.h"
 
 #include <algorithm>
@@ -200,11 +201,7 @@ void ShowLastCalls(ManagerContext& context, const std::string& directory) {
 
 void ShowRecentActivity(ManagerContext& context, const std::string& directory) {
   Screen& screen = context.screen;
-  const ConfigRecord& config = context.config();
-  if (config.Get(cfg::kProtectUtilities) &&
-      !AskPassword(screen, static_cast<uint32_t>(config.Get(cfg::kPassword)))) {
-    return;
-  }
+  if (!ProtectionPassed(context, cfg::kProtectUtilities)) return;
   DrawActivityWindow(screen, CountRecentActivity(directory, context.clock));
   screen.keyboard().Flush();
   WaitForKey(screen, ClockMilliseconds(screen.clock()) + kWindowWaitMs);
