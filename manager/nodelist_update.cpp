@@ -8,6 +8,7 @@
 #include "foundation/text_trim.h"
 #include "manager/external_runner.h"
 #include "manager/nodelist_list.h"
+#include "manager/online_message_blocks.h"
 #include "manager/semaphore_poll.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
@@ -51,13 +52,16 @@ std::vector<InboundDirectory> InboundDirectories(const ConfigRecord& config) {
 }
 
 // Reports every ordinary file that matches directory + base + ".*"; true when one did.
+// The names come from other systems: control characters in them could forge lines of
+// the log.
 bool ReportMatches(ManagerContext& context, const InboundDirectory& directory,
                    const std::string& base, const char* what) {
   if (base.empty()) return false;
   std::vector<FoundFile> files = FindFiles(directory.path + base + ".*", attr::kNormal);
   for (const FoundFile& file : files) {
     Status(context, log_char::kReceivedFile,
-           std::string(what) + " found: '" + UpperAscii(file.name) + directory.suffix);
+           std::string(what) + " found: '" + StripControlCharacters(UpperAscii(file.name)) +
+               directory.suffix);
   }
   return !files.empty();
 }

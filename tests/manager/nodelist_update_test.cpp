@@ -126,10 +126,12 @@ TEST_F(NodelistUpdateTest, FoundFilesAreReportedAndTheUpdaterRunsOnce) {
   m_.dir().Write("in/NODELIST.123", "list");
   m_.dir().Write("in/nodediff.130", "diff");
   m_.dir().Write("in/NODES.TXT", "other");
+  m_.dir().Write("in/NODEDIFF.1\r\n! X", "a name that would forge a log line");
   m_.dir().MakeDir("in/NODELIST.DIR");
   Update();
   EXPECT_EQ(Logged(), WithUpdaterRun({"+ Searching for nodelist/nodelist difference files",
                                        "* Nodelist found: 'NODELIST.123'",
+                                       "* Nodediff found: 'NODEDIFF.1! X'",
                                        "* Nodediff found: 'NODEDIFF.130'"},
                                       Updater()));
   EXPECT_EQ(Ran(), "/APPLY -Q\n");
