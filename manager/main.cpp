@@ -21,6 +21,7 @@
 #include "manager/function_keys.h"
 #include "manager/inbound_processing.h"
 #include "manager/main_loop.h"
+#include "manager/nodelist_update.h"
 #include "manager/netmail_dialogs.h"
 #include "manager/online_messages.h"
 #include "manager/recent_activity.h"
@@ -134,6 +135,7 @@ int Run(ManagerState& state) {
   log_window.set_on_line([&] { NoteStatusLine(context); });
   hooks.stop_requested = [] { return stop_signal != 0; };
   ConnectInboundProcessing(context);
+  ConnectNodelistUpdate(context);
   ConnectMonitor(context);
   ConnectEventScheduler(context);
   ConnectNetmail(context);

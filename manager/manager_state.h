@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/config_record.h"
 #include "foundation/fido_address.h"
@@ -15,6 +16,7 @@
 #include "manager/event_record.h"
 #include "manager/manager_data_file.h"
 #include "manager/monitor_state.h"
+#include "manager/nodelist_list.h"
 #include "manager/startup_options.h"
 
 namespace zpm {
@@ -67,7 +69,7 @@ struct ManagerState {
   Configuration config;
   std::array<FidoAddress, kAkaCount> akas{};
   ManagerData data;  // fax stamp and RecentAddresses, kept in ZPM_DATA.$$$
-  uint8_t nodelist_entry_count = 0;  // NODELIST.MGR size / 21
+  std::vector<NodelistListEntry> nodelists;  // NODELIST.MGR as read at startup
   std::string audio_start;  // working copies of Audio start and end time
   std::string audio_end;
   LoopState loop;

@@ -14,6 +14,7 @@
 #include "manager/exit_program.h"
 #include "manager/keyboard_lock.h"
 #include "manager/main_loop.h"
+#include "manager/nodelist_list.h"
 #include "manager/screen_log_window.h"
 #include "manager/semaphore_poll.h"
 #include "manager/status_screen.h"
@@ -25,8 +26,6 @@
 namespace zpm {
 namespace {
 
-constexpr size_t kNodelistEntrySize = 21;
-constexpr size_t kMaxNodelistBytes = 5250;
 constexpr uint32_t kPollSeconds = 2;
 
 // The PROMPT the manager's own DOS shell sets: a manager started from there would
@@ -98,10 +97,7 @@ StartupOutcome ReadEvents(ManagerState& state) {
 }
 
 void ReadSmallFiles(ManagerState& state) {
-  std::optional<std::vector<uint8_t>> nodelists =
-      ReadFileBytes(state.dirs.manager + "NODELIST.MGR", kMaxNodelistBytes);
-  state.nodelist_entry_count =
-      nodelists ? static_cast<uint8_t>(nodelists->size() / kNodelistEntrySize) : 0;
+  state.nodelists = ReadNodelistFile(state.dirs.manager + "NODELIST.MGR");
   state.data = ReadManagerData(state.dirs.manager + "ZPM_DATA.$$$");
 }
 
