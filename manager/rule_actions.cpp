@@ -169,10 +169,10 @@ bool RunRuleAction(ManagerContext& context, const FieldRecord& rule, RuleStatus&
   context.log.Debug("Scanning actions");
   int action = ActionOf(rule);
   // An If-exists rule consumes its semaphore, so that it fires once for each
-  // appearance. The other statements name no file.
+  // appearance; the name goes as the test found it. The other statements name no file.
   if (action != rule_action::kCreateSemaphore && action != rule_action::kChangeNodeStatus &&
       StatementOf(rule) == rule_statement::kIfExists) {
-    DeleteSemaphore(context.log, rule.Get(rule_field::kStatementArgument));
+    DeleteSemaphore(context.log, SemaphoreName(rule.Get(rule_field::kStatementArgument)));
   }
   switch (action) {
     case rule_action::kCreateSemaphore:
