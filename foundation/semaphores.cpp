@@ -27,10 +27,6 @@ std::string ExpandedName(std::string_view name) {
   return CutAtBlank(UpperAscii(ExpandEnvironment(name)));
 }
 
-// The name as a semaphore test sees it.
-std::string SemaphoreName(std::string_view name) {
-  return ExpandedName(TrimRightOf(name, std::string_view(" \0", 2)));
-}
 
 // "?" followed by one to three digits: a program that stands for an errorlevel.
 bool IsErrorlevelProgram(std::string_view name) {
@@ -76,6 +72,10 @@ std::optional<std::string> SearchAlongPath(const std::string& name) {
 }
 
 }  // namespace
+
+std::string SemaphoreName(std::string_view name) {
+  return ExpandedName(TrimRightOf(name, std::string_view(" \0", 2)));
+}
 
 bool SemaphoreExists(std::string_view name) {
   std::string prepared = SemaphoreName(name);

@@ -19,6 +19,9 @@ namespace zpm {
 // blank. An empty name never exists.
 bool SemaphoreExists(std::string_view name);
 
+// The name as SemaphoreExists looks it up: trimmed, expanded, upper-cased and cut.
+std::string SemaphoreName(std::string_view name);
+
 // Prepared like SemaphoreExists; true when a directory or an ordinary file matches.
 bool DirectoryExists(std::string_view name);
 

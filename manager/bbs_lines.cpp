@@ -275,20 +275,26 @@ std::string LastCallerName(const ManagerContext& context) {
   return std::string(kUnknown);
 }
 
-bool IsBbsNodeBusy(const ManagerContext& context, int line) {
+std::string BbsLineUserName(const ManagerContext& context, int line) {
   switch (BbsOf(context)) {
     case bbs_software::kRemoteAccess: {
-      if (!SemaphoreExists(context.Semaphore1() + "RABUSY." + std::to_string(line))) return false;
+      if (!SemaphoreExists(context.Semaphore1() + "RABUSY." + std::to_string(line))) return {};
       auto records = ReadUsersOnline(NodeInfoDirectory(context));
-      return records && FindUsersOnline(*records, line, true).has_value();
+      if (!records) return {};
+      auto record = FindUsersOnline(*records, line, true);
+      return record ? record->Get(useron_field::kUserName) : std::string();
     }
     case bbs_software::kConcord: {
       auto record = ReadConcordNode(NodeInfoDirectory(context), line);
-      return record && !record->Get(concord_field::kUserName).empty();
+      return record ? record->Get(concord_field::kUserName) : std::string();
     }
     default:
-      return false;
+      return {};
   }
+}
+
+bool IsBbsNodeBusy(const ManagerContext& context, int line) {
+  return !BbsLineUserName(context, line).empty();
 }
 
 bool IsUserHidden(const ManagerContext& context, int line) {

@@ -47,6 +47,9 @@ uint8_t PcBoardStatusCode(char status);
 // A caller is logged in on the line (RemoteAccess: RABUSY.<line> and a named
 // USERON.BBS entry; Concord: a named NODES.DAT record).
 bool IsBbsNodeBusy(const ManagerContext& context, int line);
+// The name of the caller logged in on the line, as IsBbsNodeBusy finds him; empty
+// when there is none or the BBS's file cannot be read.
+std::string BbsLineUserName(const ManagerContext& context, int line);
 // RemoteAccess: the line's caller is hidden.
 bool IsUserHidden(const ManagerContext& context, int line);
 // The line's caller does not want messages.

@@ -13,6 +13,7 @@
 #include "manager/exit_program.h"
 #include "manager/macro_text.h"
 #include "manager/node_status_line.h"
+#include "manager/rule_record.h"
 #include "manager/session_identification.h"
 #include "manager/task_status_names.h"
 #include "platform/dos_path.h"
@@ -24,24 +25,8 @@ constexpr int kOpenAttempts = 20;
 constexpr int kBlankingFrom = 5;
 constexpr int kExitDelayMs = 500;
 
-namespace rule_statement {
-constexpr int kIfMailSession = 2;
-}
-namespace rule_action {
-constexpr int kCreateSemaphore = 0;
-constexpr int kExitWithErrorlevel = 1;
-constexpr int kForcedPoll = 2;
-constexpr int kChangeNodeStatus = 10;
-constexpr int kLast = 11;
-}  // namespace rule_action
-
-int ActionOf(const FieldRecord& rule) {
-  int action = rule.Get(rule_field::kAction) & 0xFF;
-  return action > rule_action::kLast ? rule_action::kCreateSemaphore : action;
-}
-
 bool IsMailSessionRule(const FieldRecord& rule) {
-  return (rule.Get(rule_field::kStatement) & 0xFF) == rule_statement::kIfMailSession;
+  return StatementOf(rule) == rule_statement::kIfMailSession;
 }
 
 // Everything one node's part of a pass works with.
