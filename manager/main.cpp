@@ -25,6 +25,7 @@
 #include "manager/netmail_dialogs.h"
 #include "manager/online_messages.h"
 #include "manager/recent_activity.h"
+#include "manager/rules_engine.h"
 #include "manager/task_monitor.h"
 #include "manager/manager_context.h"
 #include "manager/run_time_report.h"
@@ -140,6 +141,7 @@ int Run(ManagerState& state) {
   ConnectEventScheduler(context);
   ConnectNetmail(context);
   ConnectFunctionKeys(context);
+  ConnectRules(context);
   screen.hooks().alt_z = [&](int) { PromptShell(launcher, AnsiConsolePresent()); };
 
   crash_report = [&](int code) {
