@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/temp_root.h"
 #include "foundation/launcher.h"
 #include "foundation/log.h"
 #include "foundation/nodelist_writer.h"
@@ -63,12 +64,8 @@ void Touch(const std::string& path) { std::ofstream(path).put('\0'); }
 }  // namespace
 
 int main() {
-  std::string pattern = std::filesystem::temp_directory_path().string() + "/zpmbench-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const std::string root = pattern;
+  const std::string root = MakeTempRoot("zpmbench");
+  if (root.empty()) return 1;
   for (const char* d : {"sem", "mgr", "zp", "nodelist"}) {
     std::filesystem::create_directory(root + "/" + d);
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/temp_root.h"
 #include "foundation/nodelist_index.h"
 #include "foundation/nodelist_writer.h"
 
@@ -49,12 +50,8 @@ std::vector<zpm::NodelistEntry> Entries() {
 }  // namespace
 
 int main() {
-  std::string pattern = std::filesystem::temp_directory_path().string() + "/zpmbench-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const std::string directory = pattern;
+  const std::string directory = MakeTempRoot("zpmbench");
+  if (directory.empty()) return 1;
 
   Clock::time_point start = Clock::now();
   std::string error;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/temp_root.h"
 #include "tools/zpmdemo/demo_install.h"
 
 namespace {
@@ -28,9 +29,8 @@ std::string BesideThisProgram(const std::string& relative) {
 int main(int argc, char** argv) {
   int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
   std::string zpmgr = argc > 2 ? argv[2] : BesideThisProgram("../manager/zpmgr");
-  char root_template[] = "/tmp/zpmgr-idle-XXXXXX";
-  if (mkdtemp(root_template) == nullptr) return 1;
-  std::string root = root_template;
+  std::string root = MakeTempRoot("zpmgr-idle");
+  if (root.empty()) return 1;
   setenv("ZPM_DRIVE_D", root.c_str(), 1);
   setenv("ZP", (root + "/zp").c_str(), 1);
   setenv("ZPMGR", (root + "/mgr").c_str(), 1);
