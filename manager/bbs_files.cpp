@@ -110,6 +110,26 @@ std::optional<FieldRecord> ReadLastRecord(std::string_view file_name, size_t rec
   return RecordOf(bytes, record_size);
 }
 
+std::optional<std::vector<FieldRecord>> ReadRecordFile(std::string_view file_name,
+                                                       size_t record_size) {
+  DosFile file = OpenShared(file_name, Access::kRead);
+  if (!file.is_open()) return std::nullopt;
+  return WholeRecords(file, record_size);
+}
+
+std::optional<FieldRecord> FindRecord(std::string_view file_name, size_t header_size,
+                                      size_t record_size,
+                                      const std::function<bool(const FieldRecord&)>& match) {
+  DosFile file = OpenShared(file_name, Access::kRead);
+  if (!file.is_open()) return std::nullopt;
+  for (int64_t at = static_cast<int64_t>(header_size);; at += static_cast<int64_t>(record_size)) {
+    std::vector<uint8_t> bytes = ReadBlock(file, at, record_size);
+    if (bytes.size() < record_size) return std::nullopt;
+    FieldRecord record = RecordOf(bytes, record_size);
+    if (match(record)) return record;
+  }
+}
+
 std::optional<std::string> ReadFirstBytes(std::string_view file_name, size_t count) {
   DosFile file = OpenShared(file_name, Access::kRead);
   if (!file.is_open()) return std::nullopt;

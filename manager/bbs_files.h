@@ -4,6 +4,7 @@
 // value; a read error after the open is a run-time error.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,17 @@ UsernetRead ReadUsernetLine(std::string_view file_name, int line);
 // The last record of a file of records of record_size bytes; no value when the file
 // cannot be opened or is shorter than one record.
 std::optional<FieldRecord> ReadLastRecord(std::string_view file_name, size_t record_size);
+
+// Every whole record of a file of records of record_size bytes, a trailing part
+// ignored; no value when the file cannot be opened.
+std::optional<std::vector<FieldRecord>> ReadRecordFile(std::string_view file_name,
+                                                       size_t record_size);
+
+// The first whole record after header_size bytes for which match holds, reading one
+// record at a time; no value when the file cannot be opened or no record matches.
+std::optional<FieldRecord> FindRecord(std::string_view file_name, size_t header_size,
+                                      size_t record_size,
+                                      const std::function<bool(const FieldRecord&)>& match);
 
 // Up to count bytes from the start of a file.
 std::optional<std::string> ReadFirstBytes(std::string_view file_name, size_t count);

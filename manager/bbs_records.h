@@ -57,11 +57,30 @@ constexpr size_t UsernetRecordOffset(uint16_t slots, int line) {
          static_cast<size_t>(line - 1) * kUsernetRecordSize;
 }
 
-// The last record of a last-caller file holds the last caller's name.
+// The last-caller files: one record per call, oldest first; the last record holds
+// the last caller.
+inline constexpr std::string_view kRaLastCallFileName = "LASTCALL.BBS";
 constexpr size_t kRaLastCallRecordSize = 118;
-inline constexpr StringField kRaLastCallName{1, 35};
+namespace ra_lastcall_field {
+inline constexpr ByteField kLine{0};
+inline constexpr StringField kUserName{1, 35};
+inline constexpr StringField kLocation{73, 25};
+inline constexpr LongField kCalls{101};
+inline constexpr StringField kLogin{105, 5};  // "HH:MM"
+inline constexpr StringField kLogout{111, 5};
+}  // namespace ra_lastcall_field
+inline constexpr StringField kRaLastCallName = ra_lastcall_field::kUserName;
+
+inline constexpr std::string_view kConcordLastCallFileName = "LASTCALL.DAT";
 constexpr size_t kConcordLastCallRecordSize = 140;
-inline constexpr StringField kConcordLastCallName{4, 35};
+namespace concord_lastcall_field {
+inline constexpr StringField kUserName{4, 35};
+inline constexpr StringField kLocation{76, 28};
+inline constexpr ByteField kLine{105};
+inline constexpr LongField kLogin{106};  // seconds since 1970, local time
+inline constexpr LongField kLogout{110};
+}  // namespace concord_lastcall_field
+inline constexpr StringField kConcordLastCallName = concord_lastcall_field::kUserName;
 // PCBSTATS: the name stands in the first 54 of its first 77 bytes.
 constexpr size_t kPcbStatsSize = 77;
 constexpr size_t kPcbStatsNameLength = 54;
