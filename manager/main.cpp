@@ -16,6 +16,7 @@
 #include "foundation/screen.h"
 #include "foundation/signals.h"
 #include "manager/bbs_lines.h"
+#include "manager/caller_history.h"
 #include "manager/event_scheduler.h"
 #include "manager/external_runner.h"
 #include "manager/function_keys.h"
@@ -142,6 +143,7 @@ int Run(ManagerState& state) {
   ConnectNetmail(context);
   ConnectFunctionKeys(context);
   ConnectRules(context);
+  ConnectCallerHistory(context);
   screen.hooks().alt_z = [&](int) { PromptShell(launcher, AnsiConsolePresent()); };
 
   crash_report = [&](int code) {
