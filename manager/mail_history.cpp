@@ -89,10 +89,16 @@ std::string ListLine(const HistoryEntry& e) {
   put(9, HourMinute(e));
   put(16, PadLeft(e.task, 3));
   put(21, PadRight(e.name.substr(0, 29), 30));
-  if (e.bytes_sent > 0) put(51, PadLeft(Separated(e.bytes_sent), 10));
-  else put(52, "      -  ");
-  if (e.bytes_received > 0) put(62, PadLeft(Separated(e.bytes_received), 10));
-  else put(63, "      -  ");
+  if (e.bytes_sent > 0) {
+    put(51, PadLeft(Separated(e.bytes_sent), 10));
+  } else {
+    put(52, "      -  ");
+  }
+  if (e.bytes_received > 0) {
+    put(62, PadLeft(Separated(e.bytes_received), 10));
+  } else {
+    put(63, "      -  ");
+  }
   put(73, e.cost > 0 ? PadLeft(Separated(e.cost), 6) : "    - ");
   return line;
 }
