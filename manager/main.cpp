@@ -21,6 +21,7 @@
 #include "manager/external_runner.h"
 #include "manager/function_keys.h"
 #include "manager/inbound_processing.h"
+#include "manager/mail_history.h"
 #include "manager/main_loop.h"
 #include "manager/nodelist_update.h"
 #include "manager/netmail_dialogs.h"
@@ -144,6 +145,7 @@ int Run(ManagerState& state) {
   ConnectFunctionKeys(context);
   ConnectRules(context);
   ConnectCallerHistory(context);
+  ConnectMailHistory(context);
   screen.hooks().alt_z = [&](int) { PromptShell(launcher, AnsiConsolePresent()); };
 
   crash_report = [&](int code) {
