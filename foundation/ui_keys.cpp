@@ -1,5 +1,7 @@
 #include "foundation/ui_keys.h"
 
+#include "platform/dos_path.h"
+
 #include <algorithm>
 
 #include "foundation/windows.h"
@@ -86,5 +88,15 @@ std::optional<UiKey> ReadUiKeyUntil(Screen& screen, std::optional<int64_t> deadl
 }
 
 UiKey ReadUiKey(Screen& screen) { return *ReadUiKeyUntil(screen, std::nullopt); }
+
+char ReadAnswerLetter(Screen& screen, std::string_view allowed, int timeout_ms) {
+  int64_t deadline = ClockMilliseconds(screen.clock()) + timeout_ms;
+  for (;;) {
+    std::optional<UiKey> key = ReadUiKeyUntil(screen, deadline);
+    if (!key || *key == ui_key::kEsc) return 0;
+    char letter = UpperAscii(static_cast<char>(*key));
+    if (*key >= 'A' && allowed.find(letter) != std::string_view::npos) return letter;
+  }
+}
 
 }  // namespace zpm

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "foundation/screen.h"
 #include "platform/keyboard.h"
@@ -63,5 +64,10 @@ bool WaitForKey(Screen& screen, std::optional<int64_t> deadline_ms = std::nullop
 UiKey ReadUiKey(Screen& screen);
 // The same, giving up at the deadline (no value then).
 std::optional<UiKey> ReadUiKeyUntil(Screen& screen, std::optional<int64_t> deadline_ms);
+
+// A one-letter answer: the upper-case form of the first key that is one of allowed
+// (upper-case letters); other keys are ignored. 0 after Esc or timeout_ms without
+// an answer.
+char ReadAnswerLetter(Screen& screen, std::string_view allowed, int timeout_ms);
 
 }  // namespace zpm

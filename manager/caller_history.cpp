@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "foundation/help_line.h"
 #include "foundation/message_box.h"
@@ -171,25 +172,23 @@ class CallerList {
             "This will remove the current history file. Continue (y,n,Esc)?");
     SetCursorPosition(screen_, 71, 14);
     NormalCursor(screen_);
-    bool yes = false;
-    for (;;) {
-      std::optional<UiKey> key =
-          ReadUiKeyUntil(screen_, ClockMilliseconds(screen_.clock()) + kIdleMs);
-      if (!key || *key == ui_key::kEsc || *key == 'n' || *key == 'N') break;
-      if (*key == 'y' || *key == 'Y') {
-        WriteAt(screen_, 71, 14, palette[slot::kDataEntry], "Y");
-        yes = true;
-        break;
-      }
-    }
+    bool yes = ReadAnswerLetter(screen_, "YN", kIdleMs) == 'Y';
+    if (yes) WriteAt(screen_, 71, 14, palette[slot::kDataEntry], "Y");
     HideCursor(screen_);
     CloseWindow(screen_);
     return yes;
   }
 
+  // The message tells what really happened: removed, or still there.
   void DeleteLog() {
+    std::string name = CallerLogName(context_);
+    if (::unlink(HostPath(name).c_str()) != 0 && errno != ENOENT) {
+      std::string text = "Unable to delete '" + UpperAscii(name) + "'";
+      int width = std::min<int>(static_cast<int>(text.size()) + 4, 80);
+      ShowMessageBox(screen_, Rect{1, 12, width, 16}, 3, text.substr(0, 76), "", 2000);
+      return;
+    }
     ShowMessageBox(screen_, Rect{28, 12, 51, 16}, 30, "History data removed", "", 500);
-    ::unlink(HostPath(CallerLogName(context_)).c_str());
   }
 
   ManagerContext& context_;

@@ -130,17 +130,8 @@ std::string ReportLine(const HistoryEntry& e) {
 char AskLetter(Screen& screen, int column, int row, std::string_view allowed) {
   SetCursorPosition(screen, column, row);
   NormalCursor(screen);
-  int64_t deadline = ClockMilliseconds(screen.clock()) + kIdleCloseMs;
-  char answer = 'N';
-  for (;;) {
-    std::optional<UiKey> key = ReadUiKeyUntil(screen, deadline);
-    if (!key || *key == ui_key::kEsc) break;
-    char letter = UpperAscii(static_cast<char>(*key));
-    if (*key >= 'A' && allowed.find(letter) != std::string_view::npos) {
-      answer = letter;
-      break;
-    }
-  }
+  char answer = ReadAnswerLetter(screen, allowed, kIdleCloseMs);
+  if (answer == 0) answer = 'N';
   HideCursor(screen);
   std::string_view echo = answer == 'Y' ? "Yes" : answer == 'A' ? "Append" : "No";
   WriteAt(screen, column, row, Colour(screen, slot::kDataEntry), echo);
