@@ -2,34 +2,15 @@
 
 #include <unistd.h>
 
-#include <array>
-
 #include "foundation/command_tail.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
+#include "platform/working_directory.h"
 
 namespace zpm {
 namespace {
 
 constexpr std::string_view kClearScreen = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
-
-// The current directory, to come back to after the shell.
-class SavedDirectory {
- public:
-  SavedDirectory() {
-    std::array<char, 4096> buffer{};
-    if (getcwd(buffer.data(), buffer.size())) path_ = buffer.data();
-  }
-  ~SavedDirectory() {
-    // When the directory has gone meanwhile there is nothing to go back to.
-    if (!path_.empty() && chdir(path_.c_str()) != 0) path_.clear();
-  }
-  SavedDirectory(const SavedDirectory&) = delete;
-  SavedDirectory& operator=(const SavedDirectory&) = delete;
-
- private:
-  std::string path_;
-};
 
 std::string ManagerBanner(bool ansi) {
   if (!ansi) return "Type 'EXIT' to return to ZPMGR.\n";

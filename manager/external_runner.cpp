@@ -211,11 +211,6 @@ bool ChangeDirectory(const std::string& dir) {
   return ::chdir(HostPath(dir).c_str()) == 0;
 }
 
-std::string CurrentDirectory() {
-  char buffer[4096];
-  return ::getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
-}
-
 void ReturnToDirectory(ManagerContext& context, const std::string& host_directory) {
   if (!host_directory.empty() && ::chdir(host_directory.c_str()) != 0) {
     ReportError(context, "Unable to locate the destination directory: '" + host_directory + "'");

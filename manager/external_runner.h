@@ -9,6 +9,7 @@
 #include "foundation/external_program.h"
 #include "foundation/launcher.h"
 #include "manager/manager_context.h"
+#include "platform/working_directory.h"
 #include "platform/video_buffer.h"
 
 namespace zpm {
@@ -31,8 +32,6 @@ void ReportStartFailure(ManagerContext& context, const std::string& program, int
 // separator, except for a root such as "C:\"; empty for a bare name.
 std::string ProgramDirectory(const std::string& program);
 bool ChangeDirectory(const std::string& dos_directory);
-// The host path of the current directory; empty when it cannot be had.
-std::string CurrentDirectory();
 // Back to the directory that CurrentDirectory gave before a run; a failure is reported.
 void ReturnToDirectory(ManagerContext& context, const std::string& host_directory);
 

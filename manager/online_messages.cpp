@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <optional>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "manager/macro_text.h"
 #include "manager/online_message_blocks.h"
 #include "manager/online_user_list.h"
+#include "platform/working_directory.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
 #include "platform/run_time_error.h"
@@ -104,8 +104,7 @@ void SendNonInteractive(ManagerContext& context, int node, std::string_view text
 class DirectoryChange {
  public:
   explicit DirectoryChange(const std::string& dos_directory) {
-    std::array<char, 4096> buffer{};
-    if (getcwd(buffer.data(), buffer.size()) != nullptr) saved_ = buffer.data();
+    if (std::string current = CurrentDirectory(); !current.empty()) saved_ = current;
     std::string host = HostPath(dos_directory);
     if (host.empty() || chdir(host.c_str()) != 0) saved_.reset();
   }

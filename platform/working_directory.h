@@ -1,0 +1,26 @@
+// The process's current directory, and going back to it.
+#pragma once
+
+#include <string>
+
+namespace zpm {
+
+// The host path of the current directory; empty when it cannot be read.
+std::string CurrentDirectory();
+
+// Remembers the current directory and changes back to it when it goes out of scope
+// (when that directory has gone meanwhile there is nothing to go back to).
+class SavedDirectory {
+ public:
+  SavedDirectory() : path_(CurrentDirectory()) {}
+  ~SavedDirectory();
+  SavedDirectory(const SavedDirectory&) = delete;
+  SavedDirectory& operator=(const SavedDirectory&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace zpm
