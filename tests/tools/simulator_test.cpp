@@ -9,6 +9,7 @@
 
 #include "foundation/crc32.h"
 #include "foundation/users_online_record.h"
+#include "manager/history_records.h"
 #include "manager/last_call_record.h"
 #include "manager/recent_activity.h"
 #include "platform/dos_path.h"
@@ -123,6 +124,16 @@ TEST(Simulator, MailSessionLeavesAPacketTheReceivedSemaphoreAndTheLastCall) {
   EXPECT_EQ(totals.today.inbound_mail_calls, 1);
   EXPECT_EQ(totals.today.completed_sessions, 1);
   EXPECT_EQ(totals.today.files_received, 1);
+
+  // The mailer's inbound history of task 2 holds the session.
+  std::optional<HistoryFile> history = HistoryFile::Open(
+      f.setup.mailer + HistoryFileName(HistoryKind::kInbound, 2), HistoryKind::kInbound, 1);
+  ASSERT_TRUE(history);
+  ASSERT_EQ(history->entries(), 1);
+  std::optional<HistoryEntry> entry = history->Entry(0);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->name, remote.name);
+  EXPECT_EQ(entry->task, 2);
 }
 
 TEST(Simulator, FreezesWhileZpSleepNowExists) {

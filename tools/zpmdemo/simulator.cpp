@@ -10,6 +10,7 @@
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/dos_time.h"
+#include "tools/zpmdemo/history_append.h"
 #include "tools/zpmdemo/packet_file.h"
 #include "tools/zpmdemo/users_online_clear.h"
 
@@ -209,7 +210,35 @@ void Simulator::EndSession(const SimulatedNode& node, NodeRun& run) {
       AddressText(run.remote.address) + " ended");
   if (run.inbound) ReceivePacket(node, run);
   UpdateLastCall(node, run, false);
+  RecordHistory(node, run);
   Wait(run);
+}
+
+// The session in the task's inbound or outbound history, as the mailer keeps it.
+void Simulator::RecordHistory(const SimulatedNode& node, const NodeRun& run) {
+  namespace f = history_field;
+  HistoryRecord record;
+  record.Set(f::kYear, static_cast<uint16_t>(now_.year));
+  record.Set(f::kMonth, static_cast<uint16_t>(now_.month));
+  record.Set(f::kDay, static_cast<uint16_t>(now_.day));
+  record.Set(f::kHour, static_cast<uint16_t>(now_.hour));
+  record.Set(f::kMinute, static_cast<uint16_t>(now_.minute));
+  record.Set(f::kSecond, static_cast<uint16_t>(now_.second));
+  record.Set(f::kZone, run.remote.address.zone);
+  record.Set(f::kNet, run.remote.address.net);
+  record.Set(f::kNode, run.remote.address.node);
+  record.Set(f::kPoint, run.remote.address.point);
+  record.Set(f::kSystemName, run.remote.name);
+  record.Set(f::kLocation, run.remote.location);
+  record.Set(f::kTask, static_cast<uint8_t>(node.task));
+  record.Set(f::kSessionSeconds, static_cast<uint16_t>(20 + dice_(280)));
+  record.Set(f::kBytesReceived, static_cast<int32_t>(run.inbound ? 2000 + dice_(60000) : 0));
+  record.Set(f::kBytesSent, static_cast<int32_t>(1000 + dice_(30000)));
+  HistoryKind kind = run.inbound ? HistoryKind::kInbound : HistoryKind::kOutbound;
+  if (AppendHistoryRecord(setup_.mailer, kind, node.task, record)) {
+    Say("node " + std::to_string(node.node) + ": session written to " +
+        HistoryFileName(kind, node.task));
+  }
 }
 
 void Simulator::ReceivePacket(const SimulatedNode& node, const NodeRun& run) {

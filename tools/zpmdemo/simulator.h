@@ -93,6 +93,7 @@ class Simulator {
   void EndCaller(const SimulatedNode& node, NodeRun& run);
   void ReceivePacket(const SimulatedNode& node, const NodeRun& run);
   void UpdateLastCall(const SimulatedNode& node, const NodeRun& run, bool human);
+  void RecordHistory(const SimulatedNode& node, const NodeRun& run);
   void TouchRoute();
   std::string TerminalSemaphore(const SimulatedNode& node) const;
   int64_t Seconds(int from, int to);
