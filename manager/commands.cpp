@@ -18,6 +18,7 @@
 #include "manager/exit_program.h"
 #include "manager/external_runner.h"
 #include "manager/keyboard_lock.h"
+#include "manager/macro_text.h"
 #include "manager/main_loop.h"
 #include "manager/semaphore_poll.h"
 #include "manager/status_screen.h"
@@ -67,13 +68,6 @@ void NodelistManager(ManagerContext& context) {
   ExternalProgram program = context.config().Get(cfg::kNodeManager);
   if (TrimRight(program.Get(program_field::kProgramFile)).empty()) return;
   RunExternalProgram(context, true, program);
-}
-
-// Replaces the first occurrence of pattern, found without regard to case.
-void ReplaceFirstIgnoringCase(std::string& text, const std::string& pattern,
-                              const std::string& value) {
-  size_t at = UpperAscii(text).find(UpperAscii(pattern));
-  if (at != std::string::npos) text.replace(at, pattern.size(), value);
 }
 
 void RecheckFax(ManagerContext& context) {

@@ -457,8 +457,7 @@ void ShowMailHistory(ManagerContext& context, HistoryKind kind, const std::strin
   if (!ProtectionPassed(context, cfg::kProtectUtilities)) return;
   SaveScreen(screen, 1);
   HideCursor(screen);
-  std::string dir = directory;
-  if (!dir.empty() && !IsSeparator(dir.back())) dir += '\\';
+  std::string dir = AsDirectory(directory);
   std::optional<int> task = 0;
   if (kind == HistoryKind::kInbound || !context.state.switches.shh) {
     task = AskTask(screen, TextsOf(kind).title);

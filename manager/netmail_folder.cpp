@@ -125,9 +125,7 @@ bool CheckMessage(ManagerContext& context, const FoundFile& found, const ScanReq
 }  // namespace
 
 std::string NetmailDirectory(const ManagerContext& context) {
-  std::string directory = context.config().Get(cfg::kNetmail);
-  if (!directory.empty() && !IsSeparator(directory.back())) directory += '\\';
-  return directory;
+  return AsDirectory(context.config().Get(cfg::kNetmail));
 }
 
 NetmailScan RunNetmailScan(ManagerContext& context, bool announce, std::string_view to_pattern,

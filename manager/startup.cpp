@@ -38,11 +38,6 @@ StartupOutcome Fail(int errorlevel, std::string message) {
 
 StartupOutcome Proceed() { return StartupOutcome{true, 0, {}}; }
 
-std::string AsDirectory(std::string dir) {
-  if (!dir.empty() && !IsSeparator(dir.back())) dir += '\\';
-  return dir;
-}
-
 StartupOutcome ReadSwitches(ManagerState& state, const std::vector<std::string>& parameters,
                             std::ostream& out) {
   ApplyOptionString(GetEnv("ZPMGROPT"), state.switches);

@@ -175,8 +175,7 @@ UserDetails ConcordUserDetails(const FieldRecord& r) {
 std::string UserBaseDirectory(const ManagerContext& context) {
   std::string directory = context.config().Get(cfg::kUserbase);
   if (directory.empty()) return context.state.dirs.bbs;
-  if (!IsSeparator(directory.back())) directory += '\\';
-  return directory;
+  return AsDirectory(directory);
 }
 
 std::optional<UserDetails> FindUserDetails(const ManagerContext& context, std::string_view name) {

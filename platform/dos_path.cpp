@@ -130,4 +130,10 @@ bool HasWildcards(std::string_view dos_name) {
   return file.find_first_of("*?") != std::string::npos;
 }
 
+std::string AsDirectory(std::string_view dir) {
+  std::string result(dir);
+  if (!result.empty() && !IsSeparator(result.back())) result += '\\';
+  return result;
+}
+
 }  // namespace zpm

@@ -23,6 +23,10 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 bool IsSeparator(char c);
 
+// The name of a directory as it is joined with a file name: a separator ("\") is
+// added when the name does not end in one; an empty name stays empty.
+std::string AsDirectory(std::string_view dir);
+
 // The host directory that stands for drive letter (A..Z, either case): ZPM_DRIVE_X
 // when set, else "/". No value for a character that is not a letter.
 std::optional<std::string> DriveDirectory(char letter);
