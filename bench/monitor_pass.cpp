@@ -17,10 +17,10 @@
 #include "foundation/nodelist_writer.h"
 #include "foundation/screen.h"
 #include "foundation/signals.h"
-#include "foundation/task_status_record.h"
+#include "foundation/records/task_status_record.h"
 #include "manager/manager_context.h"
-#include "manager/session_identification.h"
-#include "manager/task_monitor.h"
+#include "manager/monitor/session_identification.h"
+#include "manager/monitor/task_monitor.h"
 #include "platform/renderer.h"
 #include "platform/speaker.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/external_program.h"
+#include "foundation/records/external_program.h"
 #include "foundation/field_record.h"
 
 namespace zpm {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/config_loader.h"
-#include "foundation/task_status_record.h"
+#include "foundation/records/task_status_record.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
 

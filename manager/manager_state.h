@@ -12,12 +12,12 @@
 #include "foundation/fido_address.h"
 #include "foundation/host.h"
 #include "foundation/timers.h"
-#include "manager/bl_sys.h"
-#include "manager/event_record.h"
-#include "manager/manager_data_file.h"
-#include "manager/monitor_state.h"
-#include "manager/nodelist_list.h"
-#include "manager/startup_options.h"
+#include "manager/startup/bl_sys.h"
+#include "foundation/records/event_record.h"
+#include "manager/startup/manager_data_file.h"
+#include "manager/monitor/monitor_state.h"
+#include "foundation/records/nodelist_list.h"
+#include "manager/startup/startup_options.h"
 
 namespace zpm {
 

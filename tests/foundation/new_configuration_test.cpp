@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/task_status_record.h"
+#include "foundation/records/task_status_record.h"
 #include "platform/dos_path.h"
 #include "tests/support/temp_dir.h"
 

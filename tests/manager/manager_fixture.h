@@ -10,7 +10,7 @@
 #include "foundation/log.h"
 #include "foundation/signals.h"
 #include "manager/manager_context.h"
-#include "manager/screen_log_window.h"
+#include "manager/screen/screen_log_window.h"
 #include "platform/environment.h"
 #include "tests/manager/installation_fixture.h"
 #include "tests/support/screen_fixture.h"

@@ -2,8 +2,8 @@
 // node line within a few seconds of the files that cause it.
 #include <gtest/gtest.h>
 
-#include "foundation/users_online_record.h"
-#include "manager/session_identification.h"
+#include "foundation/records/users_online_record.h"
+#include "manager/monitor/session_identification.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 #include "tests/tools/demo_environment.h"

@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "foundation/crc32.h"
-#include "foundation/users_online_record.h"
-#include "manager/history_records.h"
-#include "manager/last_call_record.h"
-#include "manager/recent_activity.h"
+#include "foundation/records/users_online_record.h"
+#include "manager/history/history_records.h"
+#include "manager/history/last_call_record.h"
+#include "manager/history/recent_activity.h"
 #include "platform/dos_path.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/temp_dir.h"

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "foundation/users_online_record.h"
+#include "foundation/records/users_online_record.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "tests/support/fake_clock.h"

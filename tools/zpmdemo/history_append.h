@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "manager/history_records.h"
+#include "manager/history/history_records.h"
 
 namespace zpm::demo {
 

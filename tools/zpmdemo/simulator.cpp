@@ -6,7 +6,7 @@
 #include "foundation/crc32.h"
 #include "foundation/number_texts.h"
 #include "foundation/time_texts.h"
-#include "manager/last_call_record.h"
+#include "manager/history/last_call_record.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/dos_time.h"

@@ -1,6 +1,6 @@
 #include "tools/zpmdemo/users_online_clear.h"
 
-#include "foundation/users_online_record.h"
+#include "foundation/records/users_online_record.h"
 #include "platform/dos_file.h"
 
 namespace zpm::demo {

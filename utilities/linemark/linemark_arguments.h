@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "foundation/users_online_record.h"
+#include "foundation/records/users_online_record.h"
 
 namespace zpm {
 

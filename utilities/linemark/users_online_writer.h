@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "foundation/users_online_record.h"
+#include "foundation/records/users_online_record.h"
 #include "platform/clock.h"
 
 namespace zpm {

@@ -1,0 +1,131 @@
+#include "foundation/records/task_status_record.h"
+
+#include <string>
+
+#include "platform/run_time_error.h"
+
+namespace zpm {
+namespace {
+
+namespace f = task_status_field;
+
+constexpr int kInputError = 100;
+
+// The templates, in field order from Logging in to ZPTerminal.
+constexpr StringField kTemplates[] = {f::kLoggingIn,   f::kTaskInactive, f::kUserOnline,
+                                      f::kWaitingCall, f::kTaskAsleep,   f::kSession,
+                                      f::kZpTerminal};
+
+TaskStatusRecord WithTemplates(uint8_t node, const std::string_view (&texts)[7]) {
+  TaskStatusRecord record;
+  record.Set(f::kNode, node);
+  for (size_t i = 0; i < std::size(kTemplates); ++i) record.Set(kTemplates[i], texts[i]);
+  return record;
+}
+
+std::vector<uint8_t> Concatenate(const std::vector<TaskStatusRecord>& records) {
+  std::vector<uint8_t> data;
+  data.reserve(records.size() * kTaskStatusRecordSize);
+  for (const TaskStatusRecord& r : records) data.insert(data.end(), r.raw().begin(), r.raw().end());
+  return data;
+}
+
+}  // namespace
+
+TaskStatusRecord NewTaskStatusRecord(uint8_t node) {
+  static constexpr std::string_view kTexts[7] = {
+      "User is logging in...",
+      "Task is inactive",
+      "User: %NAME% from %LOCATION%, %BPS% (%STATUS%)",
+      "Waiting for a call or event",
+      "Task is asleep",
+      "Mail session with %SYSTEM% (%ADDRESS%)",
+      "ZenoPost in terminal mode",
+  };
+  return WithTemplates(node, kTexts);
+}
+
+TaskStatusRecord DefaultTaskStatusRecord(std::string_view semaphore_directory) {
+  static constexpr std::string_view kTexts[7] = {
+      "User logging in...",
+      "Task is inactive",
+      "User: %NAME% from %LOCATION%, %BPS% (%STATUS%)",
+      "Waiting for a call or event",
+      "Task is frozen",
+      "Mail session with %SYSTEM% (%ADDRESS%)",
+      "ZenoPost in terminal mode",
+  };
+  TaskStatusRecord record = WithTemplates(0, kTexts);
+  std::string dir(semaphore_directory);
+  record.Set(f::kUserOnlineSemaphore, dir + "RABUSY.$NODE$");
+  record.Set(f::kMailerAlive, dir + "BLALIVE.$NODE$");
+  record.Set(f::kMailerAsleep, dir + "BLFROZEN.$NODE$");
+  record.Set(f::kMailSession, dir + "BLINSESS.$NODE$");
+  return record;
+}
+
+std::optional<std::vector<TaskStatusRecord>> ReadTaskStatusFile(std::string_view file_name,
+                                                                int attempts, int* error) {
+  DosFile file;
+  for (int attempt = 0; attempt < attempts && !file.is_open(); ++attempt) {
+    file = DosFile::Open(file_name, Access::kRead, Share::kDenyNone, error);
+  }
+  if (!file.is_open()) return std::nullopt;
+  std::vector<TaskStatusRecord> records;
+  std::vector<uint8_t> buffer(kTaskStatusRecordSize);
+  for (;;) {
+    int64_t got = file.Read(buffer.data(), buffer.size());
+    if (got < 0) throw RunTimeError(kInputError);
+    if (static_cast<size_t>(got) < buffer.size()) break;
+    records.emplace_back(ByteRecord(kTaskStatusRecordSize, buffer));
+  }
+  return records;
+}
+
+std::optional<TaskStatusRecord> FindTaskStatus(const std::vector<TaskStatusRecord>& records,
+                                               uint8_t node) {
+  for (const TaskStatusRecord& r : records) {
+    if (r.Get(f::kNode) == node) return r;
+  }
+  return std::nullopt;
+}
+
+bool WriteTaskStatusFile(std::string_view file_name, const std::vector<TaskStatusRecord>& records,
+                         int* error) {
+  return ReplaceFileAtomically(file_name, Concatenate(records), error);
+}
+
+bool SaveTaskStatusRecord(std::string_view file_name, const TaskStatusRecord& record,
+                          int* error) {
+  int open_error = 0;
+  auto records = ReadTaskStatusFile(file_name, 1, &open_error);
+  if (!records) {
+    if (open_error != dos_error::kFileNotFound) {
+      if (error) *error = open_error;
+      return false;
+    }
+    records.emplace();
+  }
+  uint8_t node = record.Get(f::kNode);
+  bool replaced = false;
+  for (TaskStatusRecord& r : *records) {
+    if (r.Get(f::kNode) == node) {
+      r = record;
+      replaced = true;
+      break;
+    }
+  }
+  if (!replaced) records->push_back(record);
+  return WriteTaskStatusFile(file_name, *records, error);
+}
+
+bool CreateDefaultTaskStatusFile(std::string_view file_name,
+                                 std::string_view semaphore_directory) {
+  int error = 0;
+  if (DosFile::Open(file_name, Access::kRead, Share::kDenyNone, &error).is_open()) return false;
+  // Only a missing file is created: one we merely failed to open may hold data.
+  if (error != dos_error::kFileNotFound) return false;
+  return WriteTaskStatusFile(file_name, {DefaultTaskStatusRecord(semaphore_directory)});
+}
+
+}  // namespace zpm

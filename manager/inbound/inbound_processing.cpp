@@ -1,0 +1,241 @@
+#include "manager/inbound/inbound_processing.h"
+
+#include <array>
+#include <cctype>
+
+#include "foundation/macros.h"
+#include "foundation/semaphores.h"
+#include "foundation/text_trim.h"
+#include "foundation/timers.h"
+#include "manager/runner/external_runner.h"
+#include "manager/screen/main_loop.h"
+#include "manager/screen/semaphore_poll.h"
+#include "platform/dos_find.h"
+#include "platform/dos_path.h"
+
+namespace zpm {
+namespace {
+
+constexpr std::array<const char*, 8> kMailMasks = {"*.PKT", "*.MO?", "*.TU?", "*.WE?",
+                                                   "*.TH?", "*.FR?", "*.SA?", "*.SU?"};
+constexpr int kForceTossSlot = 1;
+constexpr int kForceTicSlot = 2;
+
+void Status(ManagerContext& context, char c, const std::string& text) {
+  context.log.WriteStatus(c, text);
+}
+
+bool IsHexDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F'); }
+
+// The second inbound directory, when it is set and not the first one.
+std::string SecondInbound(ManagerContext& context) {
+  std::string second = context.config().Get(cfg::kSecInbound);
+  if (second.empty() || second == context.config().Get(cfg::kInbound)) return {};
+  return second;
+}
+
+bool SemaphoreFormExists(ManagerContext& context, int slot) {
+  for (const std::string& name : {context.state.config.primary_semaphores[slot],
+                                  context.state.config.secondary_semaphores[slot]}) {
+    if (!name.empty() && SemaphoreExists(name)) return true;
+  }
+  return false;
+}
+
+void WriteExecutingLine(ManagerContext& context, const ExternalProgram& program) {
+  std::string line = "\xC0" "Executing: '" +
+                     ExpandEnvironment(program.Get(program_field::kProgramFile));
+  std::string switches = TrimRight(program.Get(program_field::kSwitches));
+  if (!switches.empty()) line += " " + ExpandEnvironment(switches);
+  Status(context, log_char::kPlain, line + "'");
+}
+
+// Runs a processor when its program exists; false (and the message) when it does not.
+bool RunProcessor(ManagerContext& context, ProgramSlot slot) {
+  ExternalProgram program = context.config().Get(slot);
+  std::string file = program.Get(program_field::kProgramFile);
+  if (!ProgramExists(file)) {
+    Status(context, log_char::kError, "Unable to execute '" + UpperAscii(file) + "': File not found");
+    return false;
+  }
+  WriteExecutingLine(context, program);
+  RunExternalProgram(context, true, program);
+  return true;
+}
+
+// Reports the matches that pass the test; true when there was one.
+bool ReportPackets(ManagerContext& context, const std::string& directory,
+                   std::initializer_list<const char*> masks, bool (*test)(std::string_view),
+                   const std::string& what, const std::string& suffix) {
+  bool found = false;
+  for (const char* mask : masks) {
+    for (const FoundFile& file : FindFiles(directory + mask, attr::kArchive)) {
+      std::string name = UpperAscii(file.name);
+      if (!test(name)) continue;
+      Status(context, log_char::kReceivedFile, what + " found: '" + name + "'" + suffix);
+      found = true;
+    }
+  }
+  return found;
+}
+
+bool ReportMail(ManagerContext& context, const std::string& directory, const std::string& suffix) {
+  bool found = false;
+  for (const char* mask : kMailMasks) {
+    found |= ReportPackets(context, directory, {mask}, IsMailPacketName, "Mail packet", suffix);
+  }
+  return found;
+}
+
+bool AnyMatches(const std::string& directory, std::initializer_list<const char*> masks) {
+  if (directory.empty()) return false;
+  for (const char* mask : masks) {
+    if (SemaphoreExists(directory + mask)) return true;
+  }
+  return false;
+}
+
+void WaitingUnlessRescanPending(ManagerContext& context) {
+  if (FileStampNs(context.Semaphore1() + "ZPRESCAN.NOW") == context.state.loop.rescan_stamp) {
+    Status(context, log_char::kPlain, kWaitingLine);
+  }
+}
+
+void PollAtOnce(ManagerContext& context) {
+  SetTimer(context.state.loop.poll_timer, context.clock, 0);
+}
+
+void WakeForWork(ManagerContext& context) {
+  if (context.config().Get(cfg::kScreenBlanking)) WakeScreen(context);
+}
+
+void RemoveSemaphore(ManagerContext& context, const std::string& semaphore) {
+  if (semaphore.empty()) return;
+  Status(context, log_char::kPlain, "Removing semaphore");
+  DeleteSemaphore(context.log, semaphore);
+}
+
+}  // namespace
+
+bool IsMailPacketName(std::string_view name) {
+  if (name.size() < 8) return false;
+  for (size_t i = 0; i < 8; ++i) {
+    if (!IsHexDigit(UpperAscii(name[i]))) return false;
+  }
+  return true;
+}
+
+bool IsFilePacketName(std::string_view name) {
+  if (name.size() < 2) return false;
+  char c = UpperAscii(name[name.size() - 2]);
+  return std::isdigit(static_cast<unsigned char>(c)) || c == 'I';
+}
+
+void SearchMailPackets(ManagerContext& context, bool force) {
+  Status(context, log_char::kBrief, "Searching for incoming mail packets");
+  bool found = ReportMail(context, context.config().Get(cfg::kInbound), "");
+  std::string second = SecondInbound(context);
+  if (!second.empty()) found |= ReportMail(context, second, " (Sec)");
+  if (found || force) {
+    RunProcessor(context, cfg::kTossMailProgram);
+  } else {
+    Status(context, log_char::kTrivial, "No mail packets found");
+  }
+}
+
+void SearchFilePackets(ManagerContext& context, bool force) {
+  Status(context, log_char::kBrief, "Searching for incoming file packets");
+  bool found = ReportPackets(context, context.config().Get(cfg::kInbound), {"*.??C"},
+                             IsFilePacketName, "File packet", "");
+  std::string second = SecondInbound(context);
+  if (!second.empty()) {
+    found |= ReportPackets(context, second, {"*.??C"}, IsFilePacketName, "File packet", " (Sec)");
+  }
+  if (!found && !force) {
+    Status(context, log_char::kTrivial, "No file packets found");
+  } else {
+    RunProcessor(context, cfg::kTossFiles);
+  }
+  if (context.state.loop.nodelist_enabled) CallHook(context.hooks.nodelist_search);
+}
+
+void SemaphoreSearch(ManagerContext& context, const std::string& semaphore) {
+  LoopState& loop = context.state.loop;
+  bool given = !semaphore.empty();
+  if (given && !loop.toss_enabled && !loop.files_enabled) return;
+  if (given) Status(context, log_char::kSemaphore, "Semaphore '" + FirstMatch(semaphore) + "' found");
+  std::string inbound = context.config().Get(cfg::kInbound);
+  std::string second = context.config().Get(cfg::kSecInbound);
+  if (loop.toss_enabled || !given) {
+    WakeForWork(context);
+    bool force_toss = SemaphoreFormExists(context, kForceTossSlot);
+    bool force = !given || force_toss;
+    auto masks = {"*.MO?", "*.TU?", "*.WE?", "*.TH?", "*.FR?", "*.SA?", "*.SU?", "*.PKT"};
+    if (AnyMatches(inbound, masks) || AnyMatches(second, masks) || force) {
+      SearchMailPackets(context, force);
+    } else {
+      Status(context, log_char::kBrief, "Searching for incoming mail packets");
+      Status(context, log_char::kTrivial, "No mail packets found");
+    }
+  }
+  if (given && !loop.files_enabled && !loop.nodelist_enabled) return;
+  bool force_tic = SemaphoreFormExists(context, kForceTicSlot);
+  bool force = !given || force_tic;
+  if (AnyMatches(inbound, {"*.??C"}) || AnyMatches(second, {"*.??C"}) || force) {
+    SearchFilePackets(context, force);
+  } else {
+    Status(context, log_char::kBrief, "Searching for incoming file packets");
+    Status(context, log_char::kTrivial, "No file packets found");
+    if (loop.nodelist_enabled) CallHook(context.hooks.nodelist_search);
+  }
+  RemoveSemaphore(context, semaphore);
+  WaitingUnlessRescanPending(context);
+  PollAtOnce(context);
+}
+
+void ScanMessageBase(ManagerContext& context, const std::string& semaphore) {
+  bool given = !semaphore.empty();
+  if (given && !context.state.loop.scan_enabled) return;
+  WakeForWork(context);
+  if (given) Status(context, log_char::kSemaphore, "Semaphore '" + FirstMatch(semaphore) + "' found");
+  ExternalProgram program = context.config().Get(cfg::kScanMail);
+  std::string file = program.Get(program_field::kProgramFile);
+  if (ProgramExists(file)) {
+    Status(context, log_char::kPlain, "Scanning message base for new mail");
+    WriteExecutingLine(context, program);
+    RunExternalProgram(context, true, program);
+    RemoveSemaphore(context, semaphore);
+    WaitingUnlessRescanPending(context);
+    PollAtOnce(context);
+    return;
+  }
+  Status(context, log_char::kError, "Unable to execute '" + UpperAscii(file) + "': File not found");
+  RemoveSemaphore(context, semaphore);
+  Status(context, log_char::kPlain, kWaitingLine);
+  RestartBlankingTimer(context);
+}
+
+void ImportNetmail(ManagerContext& context, bool from_key) {
+  Status(context, log_char::kBrief, "Importing NetMail messages");
+  RunProcessor(context, cfg::kImportMail);
+  if (from_key) WaitingUnlessRescanPending(context);
+  PollAtOnce(context);
+}
+
+void ConnectInboundProcessing(ManagerContext& context) {
+  ManagerHooks& hooks = context.hooks;
+  hooks.inbound = [&context](InboundTrigger trigger, const std::string& name) {
+    switch (trigger) {
+      case InboundTrigger::kForceToss: return SearchMailPackets(context, true);
+      case InboundTrigger::kForceTic: return SearchFilePackets(context, true);
+      case InboundTrigger::kReceived: return SemaphoreSearch(context, name);
+      case InboundTrigger::kTossMail: return SearchMailPackets(context, false);
+      case InboundTrigger::kMessageBase: return ScanMessageBase(context, name);
+    }
+  };
+  hooks.search_packets = [&context] { SemaphoreSearch(context, ""); };
+  hooks.scan_message_base = [&context] { ScanMessageBase(context, ""); };
+  hooks.import_netmail = [&context] { ImportNetmail(context, true); };
+}
+
+}  // namespace zpm

@@ -1,0 +1,220 @@
+#include "manager/screen/protection.h"
+#include "manager/netmail/netmail_dialogs.h"
+
+#include <array>
+
+#include "foundation/config_record.h"
+#include "foundation/field_editor.h"
+#include "foundation/nodelist_index.h"
+#include "foundation/palette.h"
+#include "foundation/password_dialogs.h"
+#include "foundation/screen.h"
+#include "foundation/text_trim.h"
+#include "foundation/ui_keys.h"
+#include "foundation/windows.h"
+#include "manager/netmail/netmail_folder.h"
+
+namespace zpm {
+namespace {
+
+constexpr Rect kAddressWindow{5, 10, 75, 17};
+constexpr Rect kAddressInside{6, 11, 74, 16};
+constexpr Rect kRequestWindow{5, 10, 75, 21};
+constexpr int kSeparatorRow = 14;
+
+constexpr int kTextColumn = 7;
+constexpr int kAddressRow = 13;
+constexpr int kAddressFieldColumn = 16;
+constexpr int kAddressFieldWidth = 36;
+constexpr int kRefusalRow = 12;
+constexpr size_t kRefusalWidth = 35;
+constexpr int kHintRow = 16;
+
+constexpr int kFromRow = 12;
+constexpr int kPlaceRow = 13;
+constexpr int kPlaceColumn = 13;
+constexpr size_t kInfoWidth = 61;
+
+constexpr int kFileRow = 16;
+constexpr int kFileFieldColumn = 16;
+// As wide as the window leaves room for; a request line is short of the 72
+// characters a subject can hold.
+constexpr int kFileFieldWidth = 58;
+constexpr int kFileLines = 3;
+
+constexpr int kPollPauseMs = 500;
+
+constexpr size_t kSystemNameLength = 30;
+constexpr size_t kLocationLength = 40;
+constexpr size_t kSysopLength = 36;
+constexpr size_t kPhoneLength = 40;
+constexpr size_t kFlagsLength = 30;
+constexpr int kFlagsField = 6;
+
+std::string PadTo(std::string text, size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
+std::string FitTo(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+uint8_t WindowColour(const Screen& screen) { return screen.palette()[slot::kWindowFrames]; }
+
+// The entry line's fields from the sixth on: the nodelist flags.
+std::string FlagsOf(const NodelistIndex& index) {
+  size_t start = 0;
+  for (int field = 1; field < kFlagsField; ++field) {
+    start = index.line.find(',', start);
+    if (start == std::string::npos) return {};
+    ++start;
+  }
+  return index.line.substr(start, kFlagsLength);
+}
+
+NodeRecord RecordOf(NodelistIndex& index) {
+  ReadEntryLine(index);
+  NodeRecord node;
+  node.address = CurrentAddress(index);
+  node.system_name = EntryField(index, 1).substr(0, kSystemNameLength);
+  node.location = EntryField(index, 2).substr(0, kLocationLength);
+  node.sysop = EntryField(index, 3).substr(0, kSysopLength);
+  node.phone = EntryField(index, 4).substr(0, kPhoneLength);
+  node.flags = FlagsOf(index);
+  return node;
+}
+
+void OpenDialog(Screen& screen, const Rect& frame, std::string_view title) {
+  OpenWindow(screen, frame, WindowColour(screen));
+  DrawTitle(screen, frame, title);
+  screen.palette().Set(slot::kDataEntry, screen.palette()[slot::kWindowText]);
+}
+
+// The two lines that name the node: system and address, location and flags.
+void ShowNode(Screen& screen, const NodeRecord& node) {
+  uint8_t colour = WindowColour(screen);
+  std::string from = "From: " + PadTo(node.system_name, kSystemNameLength) + " " +
+                     AddressText(node.address);
+  WriteAt(screen, kTextColumn, kFromRow, colour, FitTo(from, kInfoWidth));
+  std::string place = PadTo(node.location, kLocationLength) + " " + node.flags;
+  WriteAt(screen, kPlaceColumn, kPlaceRow, colour, FitTo(place, kInfoWidth));
+}
+
+void DrawSeparator(Screen& screen, const Rect& frame, int row) {
+  std::string line(static_cast<size_t>(frame.right - frame.left + 1), '\xC4');
+  line.front() = '\xC7';
+  line.back() = '\xB6';
+  WriteAt(screen, frame.left, row, WindowColour(screen), line);
+}
+
+// Up to three lines, each offered only after a non-empty one; no value after Esc
+// or a time-out, which cancel the whole request.
+std::optional<std::vector<std::string>> AskFileSpecs(Screen& screen) {
+  WriteAt(screen, kTextColumn, kFileRow, WindowColour(screen), "File(s): ");
+  std::vector<std::string> specs;
+  for (int line = 0; line < kFileLines; ++line) {
+    std::string spec;
+    UiKey key = EditText(screen, kFileFieldColumn, kFileRow + line, kFileFieldWidth,
+                         FieldType::kText, spec);
+    if (key != ui_key::kEnter) return std::nullopt;
+    spec = std::string(TrimBlanks(spec));
+    if (spec.empty()) break;
+    specs.push_back(spec);
+  }
+  return specs;
+}
+
+class CursorKeeper {
+ public:
+  explicit CursorKeeper(Screen& screen) : screen_(screen), saved_(GetCursor(screen)) {
+    HideCursor(screen);
+  }
+  ~CursorKeeper() { screen_.buffer().SetCursor(saved_); }
+  CursorKeeper(const CursorKeeper&) = delete;
+  CursorKeeper& operator=(const CursorKeeper&) = delete;
+
+ private:
+  Screen& screen_;
+  CursorState saved_;
+};
+
+}  // namespace
+
+std::optional<NodeRecord> AskNodeAddress(ManagerContext& context, AddressDialogKind kind) {
+  Screen& screen = context.screen;
+  OpenDialog(screen, kAddressWindow,
+             kind == AddressDialogKind::kRequestFiles ? "Request files" : "Forced poll");
+  uint8_t colour = WindowColour(screen);
+  WriteAt(screen, kTextColumn, kAddressRow, colour, "Address:");
+  WriteAt(screen, kTextColumn, kHintRow, colour,
+          "Enter net/node address or user name searchstring");
+  NodelistIndex index = OpenNodelistIndex(context.config().Get(cfg::kNodelist));
+  std::optional<NodeRecord> found;
+  std::string typed;
+  while (!found) {
+    UiKey key = EditText(screen, kAddressFieldColumn, kAddressRow, kAddressFieldWidth,
+                         FieldType::kText, typed);
+    if (key != ui_key::kEnter) break;
+    std::string entry(TrimBlanks(typed));
+    if (entry.empty()) continue;
+    FidoAddress address = ParseNodeAddress(entry, context.state.akas[0]);
+    if (FindAddress(index, address)) {
+      found = RecordOf(index);
+    } else {
+      WriteAt(screen, kTextColumn, kRefusalRow, colour,
+              PadTo(AddressText(address) + " is not a valid address.", kRefusalWidth));
+    }
+  }
+  CloseNodelistIndex(index);
+  if (!found) CloseWindow(screen);
+  return found;
+}
+
+void WriteFileRequest(ManagerContext& context) {
+  if (!ProtectionPassed(context, cfg::kProtectRequestFiles)) return;
+  Screen& screen = context.screen;
+  CursorKeeper cursor(screen);
+  std::optional<NodeRecord> node = AskNodeAddress(context, AddressDialogKind::kRequestFiles);
+  if (!node) return;
+  CloseWindow(screen);
+  OpenDialog(screen, kRequestWindow, "Request files");
+  DrawSeparator(screen, kRequestWindow, kSeparatorRow);
+  ShowNode(screen, *node);
+  if (std::optional<std::vector<std::string>> specs = AskFileSpecs(screen)) {
+    for (const std::string& spec : *specs) {
+      if (!WriteFileRequestMessage(context, *node, spec)) break;
+    }
+  }
+  CloseWindow(screen);
+}
+
+void WritePollMessage(ManagerContext& context, std::string_view address) {
+  if (!address.empty()) {
+    FidoAddress destination = ParseNodeAddress(address, context.state.akas[0]);
+    if (destination.zone != 0) WritePollMessageTo(context, destination, kUnknownSysop);
+    return;
+  }
+  if (!ProtectionPassed(context, cfg::kProtectForcedPoll)) return;
+  Screen& screen = context.screen;
+  CursorKeeper cursor(screen);
+  std::optional<NodeRecord> node = AskNodeAddress(context, AddressDialogKind::kForcedPoll);
+  if (!node) return;
+  FillArea(screen, kAddressInside, WindowColour(screen), ' ');
+  ShowNode(screen, *node);
+  context.clock.Sleep(kPollPauseMs);
+  WritePollMessageTo(context, node->address, node->sysop);
+  CloseWindow(screen);
+}
+
+void ConnectNetmail(ManagerContext& context) {
+  context.hooks.process_netmail = [&context] { return ProcessNetmailFolder(context); };
+  context.hooks.forced_poll = [&context] { WritePollMessage(context, {}); };
+  context.hooks.request_files = [&context] { WriteFileRequest(context); };
+  context.state.monitor.hooks.forced_poll = [&context](const FidoAddress& address) {
+    if (address.zone != 0) WritePollMessageTo(context, address, kUnknownSysop);
+  };
+}
+
+}  // namespace zpm

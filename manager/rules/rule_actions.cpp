@@ -1,0 +1,216 @@
+// The actions of the semaphore rules.
+#include <optional>
+#include <string>
+
+#include "foundation/fido_address.h"
+#include "foundation/macros.h"
+#include "foundation/number_list.h"
+#include "foundation/number_texts.h"
+#include "foundation/screen.h"
+#include "foundation/semaphores.h"
+#include "foundation/text_trim.h"
+#include "foundation/ui_strings.h"
+#include "foundation/windows.h"
+#include "manager/bbs/bbs_lines.h"
+#include "manager/startup/exit_program.h"
+#include "manager/runner/external_runner.h"
+#include "manager/screen/main_loop.h"
+#include "manager/netmail/message_writer.h"
+#include "manager/monitor/monitor_state.h"
+#include "manager/netmail/netmail_folder.h"
+#include "manager/bbs/online_messages.h"
+#include "manager/rules/rule_arguments.h"
+#include "foundation/records/rule_record.h"
+#include "manager/rules/rules_engine.h"
+#include "platform/keyboard.h"
+
+namespace zpm {
+namespace {
+
+constexpr int kExitDelayMs = 500;
+constexpr int kHighestBbsLine = 255;
+constexpr int kHighestTask = 255;
+constexpr int kHighestExitTask = 99;
+constexpr uint8_t kEscape = 27;
+constexpr uint8_t kBottomLineColour = 0x07;
+constexpr const char* kAllNumbers = "0-255";
+constexpr const char* kFreezePrompt =
+    " Waiting active ZP tasks to freeze. Press <Esc> to cancel...";
+
+std::string ActionArgument(const FieldRecord& rule) {
+  return rule.Get(rule_field::kActionArgument);
+}
+
+std::string FoundPrefix(const FieldRecord& rule) {
+  return "Found: '" + rule.Get(rule_field::kStatementArgument) + "'; ";
+}
+
+// False when the program was ended.
+bool ExitWithErrorlevel(ManagerContext& context, const FieldRecord& rule) {
+  std::optional<int64_t> level = ReadNumber(ActionArgument(rule));
+  if (!level || *level < 0 || *level > 255) {
+    context.log.WriteStatus(log_char::kPlain, FoundPrefix(rule) + "invalid errorlevel value");
+    return true;
+  }
+  std::string text = FoundPrefix(rule) + "errorlevel=" + std::to_string(*level) + "; exiting";
+  context.log.WriteStatus(log_char::kPlain, text);
+  context.clock.Sleep(kExitDelayMs);
+  ExitProgram(context, static_cast<int>(*level), text);
+  return false;
+}
+
+void ForcedPoll(ManagerContext& context, const FieldRecord& rule) {
+  std::string argument = ActionArgument(rule);
+  FidoAddress address = ParseAddress(argument);
+  if (address.zone == 0) return;
+  context.log.WriteStatus(log_char::kPlain, FoundPrefix(rule) + "forced poll=" + argument);
+  WritePollMessageTo(context, address, kUnknownSysop);
+}
+
+// Mail that the rule's scan finds lights the indicator; a narrower scan that finds
+// nothing leaves it as the main scan set it.
+void ScanNetmail(ManagerContext& context, const FieldRecord& rule) {
+  std::string argument = ActionArgument(rule);
+  if (ScanNetmailFolder(context, false, NetmailNamePattern(argument, "/T="),
+                        NetmailNamePattern(argument, "/F="))) {
+    context.state.loop.mail_waiting = true;
+  }
+}
+
+void SendMessages(ManagerContext& context, const FieldRecord& rule) {
+  std::string argument = ActionArgument(rule);
+  std::string message = KeywordValue(argument, "/F=");
+  std::string lines = WithoutKeyword(argument, "/F=");
+  if (message.empty()) return;  // an empty text would open the interactive editor
+  for (int line = 1; line <= kHighestBbsLine; ++line) {
+    if (InNumberList(lines, line) && IsBbsNodeBusy(context, line)) {
+      SendOnlineMessage(context, line, message);
+    }
+  }
+}
+
+// False when Esc or a stop request ended the wait.
+bool WaitUntilFrozen(ManagerContext& context, const std::string& frozen) {
+  Keyboard& keyboard = context.screen.keyboard();
+  while (!SemaphoreExists(frozen)) {
+    if (StopRequested(context)) return false;
+    if (!keyboard.KeyWaiting()) {
+      WaitBriefly(context);
+    } else if (keyboard.ReadKey().character == kEscape) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The listed running tasks are asked to freeze one after the other, each waited
+// for until it has; Esc gives up and lets every listed task go again. False when a
+// stop request ended the program.
+bool FreezeMailers(ManagerContext& context, const FieldRecord& rule) {
+  std::string tasks = Trim(ActionArgument(rule));
+  std::string semaphore1 = context.Semaphore1();
+  Screen& screen = context.screen;
+  bool cancelled = false;
+  for (int task = 0; task <= kHighestTask && !cancelled; ++task) {
+    std::string number = std::to_string(task);
+    if (!InNumberList(tasks, task) || !SemaphoreExists(semaphore1 + "ZPALIVE." + number)) continue;
+    WriteAt(screen, 1, screen.rows(), kBottomLineColour, PadRight(kFreezePrompt, 80));
+    CreateSemaphore(context.log, semaphore1 + "ZPFREEZE." + number);
+    cancelled = !WaitUntilFrozen(context, semaphore1 + "ZPFROZEN." + number);
+  }
+  WriteAt(screen, 1, screen.rows(), kBottomLineColour, std::string(screen.columns(), ' '));
+  if (!cancelled) return true;
+  for (int task = 0; task <= kHighestTask; ++task) {
+    if (InNumberList(tasks, task)) {
+      DeleteSemaphore(context.log, semaphore1 + "ZPFREEZE." + std::to_string(task));
+    }
+  }
+  EndIfStopRequested(context);
+  return !StopRequested(context);
+}
+
+void ExecuteUtility(ManagerContext& context, const FieldRecord& rule) {
+  ExternalProgram program = RuleProgram(rule);
+  std::string line =
+      "\xC0" "Executing: '" + ExpandEnvironment(program.Get(program_field::kProgramFile));
+  std::string switches = Trim(ExpandEnvironment(program.Get(program_field::kSwitches)));
+  if (!switches.empty()) line += " " + switches;
+  context.log.WriteStatus(log_char::kPlain, line + "'");
+  RunExternalProgram(context, true, program);
+}
+
+// A text without a node list is for every node, however long the text is.
+void ChangeNodeStatus(const FieldRecord& rule, RuleStatus& status) {
+  std::string argument = ActionArgument(rule);
+  std::string nodes = HasKeyword(argument, "/N=") ? KeywordValue(argument, "/N=") : kAllNumbers;
+  std::string text = WithoutKeyword(argument, "/N=");
+  status.text.clear();
+  if (InNumberList(nodes, status.monitor_node)) status.text = text.substr(0, kStatusTextLength);
+}
+
+void ForceMailerExit(ManagerContext& context, const FieldRecord& rule) {
+  std::string argument = ActionArgument(rule);
+  std::string level = KeywordValue(argument, "/E=");
+  std::string tasks = WithoutKeyword(argument, "/E=");
+  if (tasks.empty()) tasks = kAllNumbers;
+  std::string semaphore1 = context.Semaphore1();
+  for (int task = 1; task <= kHighestExitTask; ++task) {
+    std::string number = std::to_string(task);
+    if (!InNumberList(tasks, task) || !SemaphoreExists(semaphore1 + "ZPALIVE." + number)) continue;
+    context.log.WriteStatus(log_char::kBrief,
+                            "Forcing mailer task " + number + " return to the operating system");
+    CreateSemaphore(context.log, semaphore1 + "ZPEXIT" + number + "." + level);
+  }
+}
+
+}  // namespace
+
+bool RunRuleAction(ManagerContext& context, const FieldRecord& rule, RuleStatus& status) {
+  context.log.Debug("Scanning actions");
+  int action = ActionOf(rule);
+  // An If-exists rule consumes its semaphore, so that it fires once for each
+  // appearance; the name goes as the test found it. The other statements name no file.
+  if (action != rule_action::kCreateSemaphore && action != rule_action::kChangeNodeStatus &&
+      StatementOf(rule) == rule_statement::kIfExists) {
+    DeleteSemaphore(context.log, SemaphoreName(rule.Get(rule_field::kStatementArgument)));
+  }
+  switch (action) {
+    case rule_action::kCreateSemaphore:
+      CreateSemaphore(context.log, ActionArgument(rule));
+      break;
+    case rule_action::kExitWithErrorlevel:
+      return ExitWithErrorlevel(context, rule);
+    case rule_action::kForcedPoll:
+      ForcedPoll(context, rule);
+      break;
+    case rule_action::kBeep:
+      context.signals.Play(Signal::kInvalidKey);
+      break;
+    case rule_action::kLogEntry:
+      context.log.WriteLog(log_char::kBrief, ActionArgument(rule));
+      break;
+    case rule_action::kDisplay:
+      context.log.WriteStatus(log_char::kBrief, ActionArgument(rule));
+      break;
+    case rule_action::kScanNetmail:
+      ScanNetmail(context, rule);
+      break;
+    case rule_action::kSendOnlineMessage:
+      SendMessages(context, rule);
+      break;
+    case rule_action::kFreezeMailer:
+      return FreezeMailers(context, rule);
+    case rule_action::kExecuteUtility:
+      ExecuteUtility(context, rule);
+      break;
+    case rule_action::kChangeNodeStatus:
+      ChangeNodeStatus(rule, status);
+      break;
+    case rule_action::kForceMailerExit:
+      ForceMailerExit(context, rule);
+      break;
+  }
+  return true;
+}
+
+}  // namespace zpm

@@ -1,0 +1,324 @@
+#include "manager/runner/external_runner.h"
+
+#include <unistd.h>
+
+#include <optional>
+
+#include "foundation/launcher.h"
+#include "foundation/macros.h"
+#include "foundation/palette.h"
+#include "foundation/screen.h"
+#include "foundation/semaphores.h"
+#include "foundation/text_trim.h"
+#include "foundation/timers.h"
+#include "foundation/ui_strings.h"
+#include "foundation/windows.h"
+#include "manager/startup/exit_program.h"
+#include "manager/screen/main_loop.h"
+#include "manager/screen/semaphore_poll.h"
+#include "platform/disk.h"
+#include "platform/dos_path.h"
+#include "platform/environment.h"
+
+namespace zpm {
+namespace {
+
+constexpr size_t kMaxProgramFile = 50;
+constexpr size_t kMaxProgramPath = 79;
+constexpr uint8_t kSwapMethodNone = 9;
+constexpr uint32_t kFreezeWaitSeconds = 30;
+constexpr uint8_t kEscape = 27;
+constexpr const char* kPausePrompt = " Press any key to return to ZenoPost Task Manager...";
+
+// A semaphore the runner created for the run, and the stamp it had then.
+struct CreatedSemaphore {
+  std::string name;
+  int64_t stamp = 0;
+};
+
+struct RunSemaphores {
+  std::optional<CreatedSemaphore> no_scan;
+  std::optional<CreatedSemaphore> sleep;
+  std::optional<CreatedSemaphore> custom;
+};
+
+void ReportError(ManagerContext& context, const std::string& text) {
+  context.log.WriteStatus(log_char::kError, text);
+}
+
+void WaitingLine(ManagerContext& context) {
+  context.log.WriteStatus(log_char::kPlain, kWaitingLine);
+}
+
+CreatedSemaphore Create(ManagerContext& context, const std::string& name) {
+  CreateSemaphore(context.log, name);
+  return {name, FileStampNs(name)};
+}
+
+// True when nobody touched the semaphore since the runner created it.
+bool Untouched(const CreatedSemaphore& semaphore) {
+  return FileStampNs(semaphore.name) <= semaphore.stamp;
+}
+
+void CleanUp(ManagerContext& context, const RunSemaphores& created) {
+  if (created.custom && Untouched(*created.custom)) {
+    context.log.WriteLog(log_char::kBrief, "Deleting semaphore: '" + created.custom->name + "'");
+    DeleteSemaphore(context.log, created.custom->name);
+  }
+  if (created.no_scan && Untouched(*created.no_scan)) {
+    context.log.WriteLog(log_char::kBrief,
+                         "Rescan was disabled, deleting semaphore: '" + created.no_scan->name + "'");
+    DeleteSemaphore(context.log, created.no_scan->name);
+    CreateSemaphore(context.log, context.Semaphore1() + "ZPRESCAN.NOW");
+  }
+  if (created.sleep && Untouched(*created.sleep)) {
+    context.log.WriteLog(log_char::kBrief,
+                         "All tasks were asleep, deleting semaphore: '" + created.sleep->name + "'");
+    DeleteSemaphore(context.log, created.sleep->name);
+  }
+}
+
+bool IsErrorlevelForm(std::string_view file) {
+  if (file.size() < 2 || file.size() > 4 || file[0] != '?') return false;
+  for (char c : file.substr(1)) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// The checked drives: the first byte's C..J, then the second byte's O..V.
+std::vector<char> CheckedDrives(const ExternalProgram& program) {
+  std::vector<char> drives;
+  uint8_t first = program.Get(program_field::kCheckDrivesFirst);
+  uint8_t second = program.Get(program_field::kCheckDrivesSecond);
+  for (int bit = 0; bit < 8; ++bit) {
+    if (first & (1 << bit)) drives.push_back(static_cast<char>('C' + bit));
+  }
+  for (int bit = 0; bit < 8; ++bit) {
+    if (second & (1 << bit)) drives.push_back(static_cast<char>('O' + bit));
+  }
+  return drives;
+}
+
+bool EnoughDiskSpace(ManagerContext& context, const ExternalProgram& program) {
+  int64_t minimum_kb = program.Get(program_field::kMinimumDiskspace);
+  if (minimum_kb == 0) return true;
+  for (char drive : CheckedDrives(program)) {
+    int64_t free_bytes = DriveFreeBytes(drive);
+    if (free_bytes >= minimum_kb * 1024) continue;
+    ReportError(context, std::string("Unable to execute: Insufficient diskspace on drive ") + drive +
+                             ": (" + FreeSpaceText(free_bytes));
+    WaitingLine(context);
+    return false;
+  }
+  return true;
+}
+
+// The 30-second wait for the mailer tasks to freeze; false when Esc cancelled it.
+bool WaitForFreeze(ManagerContext& context) {
+  Screen& screen = context.screen;
+  int bottom = screen.rows();
+  WriteAt(screen, 1, bottom, 0x07,
+          PadRight(" Waiting 30 seconds for active ZP tasks to freeze. Press <Esc> to cancel...",
+                   80));
+  Timer wait;
+  SetTimer(wait, context.clock, kFreezeWaitSeconds);
+  bool cancelled = false;
+  while (!cancelled && !TimerExpired(wait, context.clock)) {
+    Keyboard& keyboard = screen.keyboard();
+    if (StopRequested(context)) {
+      cancelled = true;  // the mailer tasks must not stay frozen behind the exit
+    } else if (keyboard.KeyWaiting()) {
+      cancelled = keyboard.ReadKey().character == kEscape;
+    } else {
+      WaitBriefly(context);
+    }
+  }
+  WriteAt(screen, 1, bottom, 0x07, std::string(screen.columns(), ' '));
+  return !cancelled;
+}
+
+void PauseForKey(ManagerContext& context) {
+  Screen& screen = context.screen;
+  WriteAt(screen, 1, screen.rows(), 0x07, PadRight(kPausePrompt, screen.columns()));
+  while (!screen.keyboard().KeyWaiting() && !StopRequested(context)) WaitBriefly(context);
+  if (screen.keyboard().KeyWaiting()) screen.keyboard().ReadKey();
+  WriteAt(screen, 1, screen.rows(), 0x07, std::string(screen.columns(), ' '));
+}
+
+// The run itself: the manager's semaphores, the log and the screen around the child.
+// False when the log could not be opened again.
+bool RunChild(ManagerContext& context, const std::string& program, const std::string& switches,
+              bool pause) {
+  ChildScreen child_screen = ClearScreenForChild(context);
+  std::string s1 = context.Semaphore1();
+  DeleteSemaphore(context.log, s1 + "ZPALIVE.MGR");
+  CreateSemaphore(context.log, s1 + "ZPSHELL.MGR");
+  int64_t log_size = FileSize(context.log.file_name());
+  context.log.CloseLog();
+
+  SpawnOptions options;
+  options.terminal = child_screen.terminal();
+  // A child that owns the terminal leaves its output there: the prompt goes below it,
+  // before the manager's screen comes back.
+  bool pause_on_terminal = pause && options.terminal == ChildTerminal::kHandOver;
+  if (pause_on_terminal) options.pause_prompt = kPausePrompt;
+  int result = context.launcher.SwapSpawn(program, switches, options);
+
+  bool log_open = context.log.ReopenLog();
+  if (FileSize(context.log.file_name()) != log_size) {
+    context.log.WriteLog(log_char::kPlain, "Returning from the external utility");
+  }
+  context.log.Debug("Returned an errorlevel " + std::to_string(result));
+  DeleteSemaphore(context.log, s1 + "ZPSHELL.MGR");
+  CreateSemaphore(context.log, s1 + "ZPALIVE.MGR");
+  if (pause && !pause_on_terminal) PauseForKey(context);
+  RestoreScreenAfterChild(context, child_screen);
+  bool no_swapping = context.config().Get(cfg::kSwapMethod) == kSwapMethodNone;
+  if (no_swapping && (result == 2 || result == 3 || result == 8)) {
+    ReportStartFailure(context, program, result);
+  } else if (result == -1) {
+    ReportStartFailure(context, program, context.launcher.swap_spawn_error());
+  }
+  return log_open;
+}
+
+}  // namespace
+
+bool IsBatchFile(std::string_view program) {
+  std::string upper = UpperAscii(program);
+  for (const char* ext : {".BAT", ".BTM", ".CMD"}) {
+    if (upper.find(ext) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void ReportStartFailure(ManagerContext& context, const std::string& program, int dos_error) {
+  const char* reason = dos_error == 2   ? "': File not found"
+                       : dos_error == 3 ? "': Path not found"
+                       : dos_error == 8 ? "': Insufficient memory"
+                                        : nullptr;
+  if (reason != nullptr) ReportError(context, "Unable to execute '" + UpperAscii(program) + reason);
+}
+
+std::string ProgramDirectory(const std::string& program) {
+  std::string dir = SplitPath(program.substr(0, kMaxProgramPath)).dir;
+  if (dir.size() > 1 && IsSeparator(dir.back()) && dir[dir.size() - 2] != ':') dir.pop_back();
+  return dir;
+}
+
+bool ChangeDirectory(const std::string& dir) {
+  return ::chdir(HostPath(dir).c_str()) == 0;
+}
+
+void ReturnToDirectory(ManagerContext& context, const std::string& host_directory) {
+  if (!host_directory.empty() && ::chdir(host_directory.c_str()) != 0) {
+    ReportError(context, "Unable to locate the destination directory: '" + host_directory + "'");
+  }
+}
+
+ChildScreen ClearScreenForChild(ManagerContext& context) {
+  Screen& screen = context.screen;
+  ChildScreen child{context.config().Get(cfg::kOutputVisible) != 0, GetCursor(screen)};
+  if (child.visible) {
+    SaveScreen(screen, 1);
+    screen.buffer().Clear(0x07);
+    SetCursorPosition(screen, 1, 1);
+    NormalCursor(screen);
+  }
+  return child;
+}
+
+void RestoreScreenAfterChild(ManagerContext& context, const ChildScreen& child) {
+  if (!child.visible) return;
+  RestoreScreen(context.screen, 1);
+  context.screen.buffer().SetCursor(child.cursor);
+}
+
+std::string FreeSpaceText(int64_t f) {
+  if (f >= 0x40000000) return std::to_string(f / 1024 / 1024 / 1024) + " gB free)";
+  if (f >= 0x100000) return std::to_string(f / 1024 / 1024) + " mB free)";
+  if (f > 1023) return std::to_string(f / 1024) + " kB free)";
+  return std::to_string(f) + " bytes free)";
+}
+
+void RunExternalProgram(ManagerContext& context, bool change_dir, const ExternalProgram& record) {
+  ExternalProgram program = record;
+  std::string file = program.Get(program_field::kProgramFile);
+  if (file.empty()) {
+    ReportError(context, "Unable to execute: Program not defined");
+    WaitingLine(context);
+    return;
+  }
+  file = Trim(ExpandEnvironment(file)).substr(0, kMaxProgramFile);
+  if (IsErrorlevelForm(file)) {
+    std::string digits = file.substr(1);
+    context.log.WriteStatus(log_char::kPlain, "\xC0" "Exiting with errorlevel " + digits);
+    int number = std::stoi(digits);
+    ExitProgram(context, number & 0xFF, "> Exiting with errorlevel " + std::to_string(number));
+    return;
+  }
+  std::string saved_directory = CurrentDirectory();
+  std::string path = UpperAscii(file.substr(0, file.find(' ')));
+  std::string found;
+  if (!ProgramExists(path, &found)) {
+    ReportError(context, "Unable to execute '" + path + "': File not found");
+    return;
+  }
+  std::string run = found.empty() ? path : found;
+  std::string switches = program.Get(program_field::kSwitches);
+  if (IsBatchFile(run)) {
+    switches = switches.empty() ? "/C " + file : "/C " + file + " " + switches;
+    run = GetEnv("COMSPEC");
+    if (run.empty()) {
+      context.log.WriteLog(log_char::kError,
+                           "Environment variable 'COMSPEC' not defined; searching for "
+                           "'COMMAND.COM'");
+      if (!ProgramExists("COMMAND.COM", &run)) {
+        ReportError(context, "Unable to execute 'COMMAND.COM': File not found");
+        return;
+      }
+    }
+  }
+  if (!EnoughDiskSpace(context, program)) return;
+
+  RunSemaphores created;
+  std::string s1 = context.Semaphore1();
+  uint8_t flags = program.Get(program_field::kFlags);
+  if (flags & 0x02) {
+    context.log.WriteLog(log_char::kBrief,
+                         "Rescan disabled, creating semaphore: '" + s1 + "ZPNOSCAN.NOW'");
+    created.no_scan = Create(context, s1 + "ZPNOSCAN.NOW");
+  }
+  if (flags & 0x04) {
+    context.log.WriteLog(log_char::kBrief, "All tasks should be sleeping, creating semaphore: '" +
+                                               s1 + "ZPSLEEP.NOW'");
+    created.sleep = Create(context, s1 + "ZPSLEEP.NOW");
+    if (!WaitForFreeze(context)) {
+      for (auto* semaphore : {&created.no_scan, &created.sleep}) {
+        if (*semaphore) DeleteSemaphore(context.log, (*semaphore)->name);
+      }
+      EndIfStopRequested(context);
+      return;
+    }
+  }
+  std::string custom = Trim(program.Get(program_field::kCreateSemaphore));
+  if (!custom.empty()) created.custom = Create(context, s1 + custom);
+
+  std::string directory = ProgramDirectory(file);
+  if (change_dir && !directory.empty() && !ChangeDirectory(directory)) {
+    ReportError(context,
+                "Unable to locate the destination directory: '" + UpperAscii(directory) + "'");
+    WaitingLine(context);
+    CleanUp(context, created);
+    return;
+  }
+  bool log_open = RunChild(context, run, switches, (flags & 0x08) != 0);
+  CleanUp(context, created);
+  ReturnToDirectory(context, saved_directory);
+  NormalCursor(context.screen);
+  if (!log_open) ExitForUnopenedLog(context);
+  EndIfStopRequested(context);  // a stop that came during the run, once all is undone
+}
+
+}  // namespace zpm

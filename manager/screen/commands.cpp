@@ -1,0 +1,192 @@
+#include "manager/screen/protection.h"
+#include "manager/screen/commands.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <optional>
+
+#include "foundation/config_record.h"
+#include "foundation/dos_shell.h"
+#include "foundation/launcher.h"
+#include "foundation/password_dialogs.h"
+#include "foundation/screen.h"
+#include "foundation/semaphores.h"
+#include "foundation/text_trim.h"
+#include "foundation/windows.h"
+#include "manager/startup/configuration_use.h"
+#include "manager/startup/exit_program.h"
+#include "manager/runner/external_runner.h"
+#include "manager/screen/keyboard_lock.h"
+#include "manager/monitor/macro_text.h"
+#include "manager/screen/main_loop.h"
+#include "manager/screen/semaphore_poll.h"
+#include "manager/screen/status_screen.h"
+#include "platform/dos_find.h"
+#include "platform/dos_path.h"
+#include "platform/environment.h"
+
+namespace zpm {
+namespace {
+
+// The protection bit each command checks itself; the others leave the check to the
+// work they start.
+std::optional<FlagField> ProtectionOf(Command command) {
+  switch (command) {
+    case Command::kQuit: return cfg::kProtectQuit;
+    case Command::kMailReader: return cfg::kProtectEditor;
+    case Command::kSetupProgram: return cfg::kProtectSetup;
+    case Command::kNodelistManager: return cfg::kProtectNodelist;
+    case Command::kRescanAllTasks: return cfg::kProtectUtilities;
+    case Command::kFaxViewer: return cfg::kProtectFaxViewer;
+    default: return std::nullopt;
+  }
+}
+
+bool Authorized(ManagerContext& context, Command command) {
+  std::optional<FlagField> bit = ProtectionOf(command);
+  return !bit || ProtectionPassed(context, *bit);
+}
+
+void NotDefined(ManagerContext& context, const std::string& what) {
+  context.log.WriteStatus(log_char::kError, "Unable to execute the " + what +
+                                                ": Program not defined");
+  context.log.WriteStatus(log_char::kPlain, kWaitingLine);
+}
+
+void MailReader(ManagerContext& context) {
+  ExternalProgram program = context.config().Get(cfg::kMailReader);
+  if (program.Get(program_field::kProgramFile).empty()) {
+    NotDefined(context, "Mail reader");
+    return;
+  }
+  RunExternalProgram(context, true, program);
+}
+
+void NodelistManager(ManagerContext& context) {
+  WakeScreen(context);
+  ExternalProgram program = context.config().Get(cfg::kNodeManager);
+  if (TrimRight(program.Get(program_field::kProgramFile)).empty()) return;
+  RunExternalProgram(context, true, program);
+}
+
+void RecheckFax(ManagerContext& context) {
+  LoopState& loop = context.state.loop;
+  loop.fax_waiting = false;
+  std::string inbound = context.config().Get(cfg::kFaxInbound);
+  for (int k = 0; k < 10 && !inbound.empty(); ++k) {
+    std::string spec = context.config().Get(cfg::FaxFileSpec(k));
+    if (spec.empty() || !SemaphoreExists(inbound + spec)) continue;
+    std::string newest = NewestFile(inbound + spec);
+    if (FileStamp(inbound + newest) > context.state.data.fax_stamp) {
+      loop.fax_waiting = true;
+      context.state.data.fax_stamp = FileStamp(inbound + spec);
+      break;
+    }
+  }
+  DrawIndicators(context);
+}
+
+void FaxViewer(ManagerContext& context) {
+  ExternalProgram program = context.config().Get(cfg::kFaxViewer);
+  if (TrimRight(program.Get(program_field::kProgramFile)).empty()) {
+    NotDefined(context, "Fax viewer");
+    return;
+  }
+  std::string switches = program.Get(program_field::kSwitches);
+  for (int k = 1; k <= 10; ++k) {
+    ReplaceFirstIgnoringCase(switches, "%FAXFILE" + std::to_string(k) + "%",
+                             context.config().Get(cfg::FaxFileSpec(k - 1)));
+  }
+  program.Set(program_field::kSwitches, switches);
+  RunExternalProgram(context, true, program);
+  RecheckFax(context);
+}
+
+// The setup program: ZPMSETUP.EXE in the manager directory, else zpmcfg beside this
+// program.
+std::string SetupProgramPath(ManagerContext& context) {
+  std::string name = context.state.dirs.manager + "ZPMSETUP.EXE";
+  if (!FindFiles(name, attr::kArchive).empty()) return name;
+  char self[PATH_MAX];
+  ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return name;
+  std::string beside(self, static_cast<size_t>(length));
+  beside = beside.substr(0, beside.rfind('/') + 1);
+  for (const char* candidate : {"zpmcfg", "../setup/zpmcfg"}) {
+    if (::access((beside + candidate).c_str(), X_OK) == 0) return beside + candidate;
+  }
+  return name;
+}
+
+void SetupProgram(ManagerContext& context) {
+  Screen& screen = context.screen;
+  SaveScreen(screen, 2);
+  std::string program = SetupProgramPath(context);
+  context.log.CloseLog();
+  int result = context.launcher.SwapSpawn(program, "");
+  if (!context.log.ReopenLog()) ExitForUnopenedLog(context);
+  RestoreScreen(screen, 2);
+  if (result == -1) {
+    ReportStartFailure(context, context.state.dirs.manager + "ZPMSETUP.EXE",
+                       context.launcher.swap_spawn_error());
+  }
+  ReloadConfiguration(context);
+}
+
+// What the manager does around its DOS shell.
+class ShellHost : public ManagerShellHost {
+ public:
+  explicit ShellHost(ManagerContext& context) : context_(context) {}
+  bool AuthorizeShell() override { return ProtectionPassed(context_, cfg::kProtectDosShell); }
+  void LogLine(std::string_view text) override {
+    context_.log.WriteStatus(log_char::kPlain, std::string(text));
+  }
+  void LeavingForShell() override {
+    DeleteSemaphore(context_.log, context_.Semaphore1() + "ZPALIVE.MGR");
+    SaveScreen(context_.screen, 2);
+    context_.log.CloseLog();
+  }
+  void BackFromShell(bool announce) override {
+    if (!context_.log.ReopenLog()) ExitForUnopenedLog(context_);
+    RestoreScreen(context_.screen, 2);
+    CreateSemaphore(context_.log, context_.Semaphore1() + "ZPALIVE.MGR");
+    ReloadConfiguration(context_);
+    if (announce) context_.log.WriteStatus(log_char::kPlain, kWaitingLine);
+  }
+
+ private:
+  ManagerContext& context_;
+};
+
+void DosShellCommand(ManagerContext& context) {
+  ShellHost host(context);
+  DosShell(true, context.launcher, context.clock, host);
+}
+
+}  // namespace
+
+void RunCommand(ManagerContext& context, Command command) {
+  if (!Authorized(context, command)) return;
+  ManagerHooks& hooks = context.hooks;
+  switch (command) {
+    case Command::kMailReader: MailReader(context); break;
+    case Command::kSetupProgram: SetupProgram(context); break;
+    case Command::kNodelistManager: NodelistManager(context); break;
+    case Command::kUserKeysHelp: CallHook(hooks.user_keys_help); break;
+    case Command::kDosShell: DosShellCommand(context); break;
+    case Command::kQuit: ExitProgram(context, 0, kUserBreakMessage); break;
+    case Command::kRecentActivity: CallHook(hooks.recent_activity); break;
+    case Command::kInboundActivity: CallHook(hooks.inbound_activity); break;
+    case Command::kOutboundActivity: CallHook(hooks.outbound_activity); break;
+    case Command::kCallerActivity: CallHook(hooks.caller_activity); break;
+    case Command::kSendMessage: CallHook(hooks.send_message); break;
+    case Command::kLockKeyboard: LockKeyboard(context, ""); break;
+    case Command::kRescanAllTasks: RescanAllTasks(context); break;
+    case Command::kForcedPoll: CallHook(hooks.forced_poll); break;
+    case Command::kRequestFiles: CallHook(hooks.request_files); break;
+    case Command::kFaxViewer: FaxViewer(context); break;
+  }
+}
+
+}  // namespace zpm

@@ -1,0 +1,138 @@
+#include "manager/screen/main_loop.h"
+
+#include "foundation/host.h"
+#include "foundation/palette.h"
+#include "foundation/screen.h"
+#include "foundation/semaphores.h"
+#include "foundation/timers.h"
+#include "foundation/windows.h"
+#include "manager/startup/exit_program.h"
+#include "manager/screen/key_commands.h"
+#include "manager/screen/node_window.h"
+#include "manager/screen/semaphore_poll.h"
+#include "manager/screen/status_screen.h"
+
+namespace zpm {
+namespace {
+
+constexpr uint32_t kPollSeconds = 2;
+constexpr uint32_t kChimeSeconds = 30;
+
+bool BlankingOn(ManagerContext& context) { return context.config().Get(cfg::kScreenBlanking); }
+
+void PollWhenDue(ManagerContext& context) {
+  LoopState& loop = context.state.loop;
+  if (!TimerExpired(loop.poll_timer, context.clock)) {
+    ReleaseTimeSlice(context);
+    return;
+  }
+  CallHook(context.hooks.monitor_tasks, true);
+  UpdateSuppressionFlags(context);
+  Poll(context);
+  DrawIndicators(context);
+  ReleaseTimeSlice(context);
+  SetTimer(loop.poll_timer, context.clock, kPollSeconds);
+}
+
+void SoundMailChime(ManagerContext& context) {
+  LoopState& loop = context.state.loop;
+  bool due = loop.mail_waiting && TimerExpired(loop.chime_timer, context.clock) &&
+             context.config().Get(cfg::kMailWaiting);
+  if (due && context.signals.InsideAudioWindow()) {
+    context.signals.Play(Signal::kMailWaiting);
+    SetTimer(loop.chime_timer, context.clock, kChimeSeconds);
+  } else {
+    ReleaseTimeSlice(context);
+  }
+}
+
+}  // namespace
+
+bool StopRequested(ManagerContext& context) {
+  return context.hooks.stop_requested && context.hooks.stop_requested();
+}
+
+void WaitBriefly(ManagerContext& context) {
+  context.screen.renderer().Present(context.screen.buffer());
+  ReleaseTimeSlice(context.screen.keyboard());
+}
+
+void EndIfStopRequested(ManagerContext& context) {
+  if (StopRequested(context)) ExitProgram(context, 0, kUserBreakMessage);
+}
+
+void ReleaseTimeSlice(ManagerContext& context) {
+  EndIfStopRequested(context);
+  WaitBriefly(context);
+}
+
+void BlankScreen(ManagerContext& context) {
+  context.state.loop.blanked = true;
+  context.screen.renderer().SetBlanked(true);
+}
+
+void WakeScreen(ManagerContext& context) {
+  if (!context.state.loop.blanked) return;
+  context.state.loop.blanked = false;
+  context.screen.renderer().SetBlanked(false);
+}
+
+void RestartBlankingTimer(ManagerContext& context) {
+  if (!BlankingOn(context)) return;
+  SetTimer(context.state.loop.blanking_timer, context.clock,
+           context.config().Get(cfg::kBlackoutTimer));
+}
+
+void NoteStatusLine(ManagerContext& context) {
+  if (context.config().Get(cfg::kBlackoutTimer) <= 4) return;
+  WakeScreen(context);
+  RestartBlankingTimer(context);
+}
+
+void ClockTick(ManagerContext& context, uint8_t colour) {
+  LoopState& loop = context.state.loop;
+  LocalTime now = context.clock.Now();
+  if (now.minute == loop.last_minute) return;
+  bool first = loop.last_minute == -1;
+  CreateSemaphore(context.log, context.Semaphore1() + "ZPALIVE.MGR");
+  DrawClock(context, colour);
+  if (context.config().Get(cfg::kClock) && !first) context.signals.Play(Signal::kClock);
+  CallHook(context.hooks.check_events, first);
+  loop.last_minute = now.minute;
+}
+
+void AnimateIndicators(ManagerContext& context) {
+  if (!context.state.switches.indicator) return;
+  static const char kPhases[] = {'|', '/', '-', '\\', '|', '/', '-', '\\'};
+  NodeWindowLayout layout = NodeWindowOf(context.config());
+  uint8_t normal = context.screen.palette()[slot::kNormalText];
+  for (int i = 1; i <= layout.lines; ++i) {
+    int& phase = context.state.loop.indicator_phase[i - 1];
+    WriteAt(context.screen, 11, layout.NodeRow(i), normal, std::string(1, kPhases[phase & 7]));
+    phase = (phase + 1) & 7;
+  }
+}
+
+void RunLoopPass(ManagerContext& context) {
+  LoopState& loop = context.state.loop;
+  AnimateIndicators(context);
+  if (BlankingOn(context) && !loop.blanked && TimerExpired(loop.blanking_timer, context.clock)) {
+    BlankScreen(context);
+  }
+  CallHook(context.hooks.repeat_default_event);
+  PollWhenDue(context);
+  SoundMailChime(context);
+  ClockTick(context, context.screen.palette()[slot::kClock]);
+  Keyboard& keyboard = context.screen.keyboard();
+  if (keyboard.KeyWaiting()) {
+    HandleKey(context, keyboard.ReadKey());
+  } else {
+    ReleaseTimeSlice(context);
+  }
+}
+
+void RunMainLoop(ManagerContext& context) {
+  for (;;) RunLoopPass(context);
+}
+
+}  // namespace zpm

@@ -1,0 +1,82 @@
+#include "manager/startup/bl_sys.h"
+
+#include "platform/bytes.h"
+#include "platform/dos_file.h"
+#include "platform/dos_path.h"
+
+namespace zpm {
+namespace {
+
+constexpr size_t kRevisionOffset = 5;
+constexpr uint16_t kRevision = 0x0100;
+constexpr size_t kColoursOffset = 0x0D98;
+constexpr size_t kDirectoryOffset = 0x24BE;
+constexpr size_t kDirectoryLength = 71;
+constexpr size_t kAkasOffset = 0x26F8;
+
+bool HasSignature(const std::vector<uint8_t>& bytes) {
+  static const uint8_t kSignature[] = {'X', 'a', 'L', 'u', 0};
+  if (bytes.size() < sizeof kSignature) return false;
+  for (size_t i = 0; i < sizeof kSignature; ++i) {
+    if (bytes[i] != kSignature[i]) return false;
+  }
+  return true;
+}
+
+std::string SystemDirectory(const ByteRecord& record) {
+  std::string text = record.Chars(kDirectoryOffset, kDirectoryLength);
+  while (!text.empty() && (text.back() == '\0' || text.back() == ' ' ||
+                           static_cast<uint8_t>(text.back()) == 0xFF)) {
+    text.pop_back();
+  }
+  text = UpperAscii(text);
+  if (text.empty() || !IsSeparator(text.back())) text += '\\';
+  return text;
+}
+
+}  // namespace
+
+BlSysResult ReadBlSys(const std::string& mailer_directory) {
+  BlSysResult result;
+  std::string name = mailer_directory + "BL.SYS";
+  std::optional<std::vector<uint8_t>> read = ReadFileBytes(name, kBlSysSize);
+  if (!read) {
+    result.message = "Unable to open '" + name + "': File not found";
+    return result;
+  }
+  const std::vector<uint8_t>& bytes = *read;
+  std::string unreadable = "Unable to read '" + name + "': ";
+  if (!HasSignature(bytes)) {
+    result.message = unreadable + "Invalid file structure";
+    return result;
+  }
+  ByteRecord record(bytes.size(), bytes);
+  if (record.size() < kRevisionOffset + 2 || record.U16(kRevisionOffset) != kRevision) {
+    result.message = unreadable + "Invalid system revision";
+    return result;
+  }
+  if (record.size() < kBlSysSize) {
+    result.message = unreadable + "Incompatible record size";
+    return result;
+  }
+  BlSys& bl = result.bl_sys;
+  for (size_t i = 0; i < kAkaCount; ++i) {
+    size_t at = kAkasOffset + i * 8;
+    bl.akas[i] = {record.U16(at), record.U16(at + 2), record.U16(at + 4), record.U16(at + 6)};
+  }
+  if (bl.akas[0].zone == 0) {
+    result.message = "Please define the Main AKA in ZPSETUP";
+    return result;
+  }
+  for (size_t i = 0; i < kBlSysColourCount; ++i) bl.colours[i] = record.U8(kColoursOffset + i);
+  bl.system_directory = SystemDirectory(record);
+  result.ok = true;
+  return result;
+}
+
+const std::array<int, kBlSysColourCount>& BlSysColourSlots() {
+  static const std::array<int, kBlSysColourCount> slots = {0, 7, 8, 6, 9, 10, 13, 12, 14, 15, 16};
+  return slots;
+}
+
+}  // namespace zpm

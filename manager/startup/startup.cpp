@@ -1,0 +1,182 @@
+#include "manager/startup/startup.h"
+
+#include <random>
+
+#include "foundation/config_loader.h"
+#include "foundation/host.h"
+#include "foundation/palette.h"
+#include "foundation/screen.h"
+#include "foundation/semaphores.h"
+#include "foundation/timers.h"
+#include "manager/startup/bl_sys.h"
+#include "manager/startup/configuration_use.h"
+#include "manager/events/event_scheduler.h"
+#include "manager/startup/exit_program.h"
+#include "manager/screen/keyboard_lock.h"
+#include "manager/screen/main_loop.h"
+#include "foundation/records/nodelist_list.h"
+#include "manager/screen/screen_log_window.h"
+#include "manager/screen/semaphore_poll.h"
+#include "manager/screen/status_screen.h"
+#include "manager/version.h"
+#include "platform/dos_file.h"
+#include "platform/dos_path.h"
+#include "platform/environment.h"
+
+namespace zpm {
+namespace {
+
+constexpr uint32_t kPollSeconds = 2;
+
+// The PROMPT the manager's own DOS shell sets: a manager started from there would
+// run on top of itself.
+constexpr std::string_view kOwnShellPrompt = "$mType \"EXIT\" to return to ZPMGR.$_$m$p$g";
+
+StartupOutcome Fail(int errorlevel, std::string message) {
+  return StartupOutcome{false, errorlevel, std::move(message)};
+}
+
+StartupOutcome Proceed() { return StartupOutcome{true, 0, {}}; }
+
+StartupOutcome ReadSwitches(ManagerState& state, const std::vector<std::string>& parameters,
+                            std::ostream& out) {
+  ApplyOptionString(GetEnv("ZPMGROPT"), state.switches);
+  ApplyCommandLine(parameters, state.switches);
+  if (state.switches.show_usage) {
+    const std::vector<std::string>& lines = UsageLines();
+    for (size_t i = 0; i < lines.size(); ++i) out << (i >= 2 ? "   " : "") << lines[i] << "\n";
+    return Fail(0, "");
+  }
+  if (!state.switches.config_file.empty()) state.dirs.config_file = state.switches.config_file;
+  return Proceed();
+}
+
+// The BBS software's own directory, from its environment variable.
+StartupOutcome FindBbsDirectory(ManagerState& state) {
+  ConfigRecord& record = state.config.record;
+  uint8_t bbs = record.Get(cfg::kBbsSoftware);
+  if (bbs == 2 || (bbs >= 4 && bbs <= 254)) {
+    bbs = 255;
+    record.Set(cfg::kBbsSoftware, bbs);
+  }
+  std::string dir;
+  if (bbs == 0 || bbs == 1 || bbs == 3) {
+    const char* variable = bbs == 0 ? "RA" : bbs == 1 ? "CONCORD" : "PCB";
+    dir = UpperAscii(GetEnv(variable));
+    if (dir.empty()) return Fail(2, std::string("! Please set the '") + variable +
+                                        "' environment variable.");
+    if (bbs == 3 && record.Get(cfg::kUsernet).empty()) {
+      return Fail(2, "! Please set the full path to the 'USERNET.XXX' file.");
+    }
+    if (bbs == 3 && record.Get(cfg::kPcbstats).empty()) {
+      return Fail(2, "! Please set the full path to the 'PCBSTATS.DAT' file.");
+    }
+  } else {
+    dir = record.Get(cfg::kSemaphore1);
+  }
+  state.dirs.bbs = AsDirectory(dir);
+  return Proceed();
+}
+
+StartupOutcome ReadEvents(ManagerState& state) {
+  std::string name = state.dirs.manager + "EVENT.MGR";
+  std::optional<std::vector<EventRecord>> events = ReadEventFile(name);
+  if (!events) return Fail(2, "Unable to open '" + name + "': File not found");
+  std::optional<size_t> at = FindDefaultEvent(*events);
+  if (!at) return Fail(2, "Unable to read '" + name + "': @-event not defined");
+  EventRecord event = (*events)[*at];
+  event.Set(event_field::kPosition, static_cast<uint8_t>(*at));
+  state.events.default_event = event;
+  state.events.current_event = event;
+  return Proceed();
+}
+
+void ReadSmallFiles(ManagerState& state) {
+  state.nodelists = ReadNodelistFile(state.dirs.manager + "NODELIST.MGR");
+  state.data = ReadManagerData(state.dirs.manager + "ZPM_DATA.$$$");
+}
+
+}  // namespace
+
+StartupOutcome PrepareStartup(ManagerState& state, const std::vector<std::string>& parameters,
+                              std::ostream& out) {
+  out << kProductName << "; Version " << kVersionText << "; " << kReleaseNote << "\n"
+      << "Multi-line task manager for FidoNet mail and BBS systems\n";
+  state.dirs.mailer = UpperAscii(GetEnv("ZP"));
+  if (state.dirs.mailer.empty()) return Fail(2, "! Please set the 'ZP' environment variable.");
+  state.dirs.manager = UpperAscii(GetEnv("ZPMGR"));
+  if (state.dirs.manager.empty()) {
+    return Fail(2, "! Please set the 'ZPMGR' environment variable.");
+  }
+  state.dirs.mailer = AsDirectory(state.dirs.mailer);
+  state.dirs.manager = AsDirectory(state.dirs.manager);
+  if (GetEnv("PROMPT") == kOwnShellPrompt) return Fail(8, "! Cannot load ZPMGR on top of itself.");
+  state.dirs.config_file = state.dirs.manager + "SETUP.MGR";
+  if (StartupOutcome o = ReadSwitches(state, parameters, out); !o.proceed) return o;
+
+  ConfigLoadResult loaded =
+      ReadConfiguration(state.dirs.config_file, LoadForm::kStartup, state.config.record);
+  if (!loaded.ok) return Fail(loaded.errorlevel, loaded.message);
+  BlSysResult bl = ReadBlSys(state.dirs.mailer);
+  if (!bl.ok) return Fail(2, bl.message);
+  state.dirs.mailer = bl.bl_sys.system_directory;
+  state.akas = bl.bl_sys.akas;
+  ReadSmallFiles(state);
+  if (StartupOutcome o = FindBbsDirectory(state); !o.proceed) return o;
+  if (StartupOutcome o = ReadEvents(state); !o.proceed) return o;
+
+  ConfigRecord& record = state.config.record;
+  if (record.Get(cfg::kReadBlSys)) {
+    for (size_t i = 0; i < kBlSysColourCount; ++i) {
+      record.Set(cfg::Colour(BlSysColourSlots()[i]), bl.bl_sys.colours[i]);
+    }
+  }
+  DeriveConfiguration(state.dirs.bbs, state.config);
+  if (record.Get(cfg::kInbound).empty()) {
+    return Fail(2, "! Path to the \"Inbound\" directory is not defined");
+  }
+  return Proceed();
+}
+
+bool StartOnScreen(ManagerContext& context) {
+  ManagerState& state = context.state;
+  Screen& screen = context.screen;
+  screen.set_no_shadow(state.switches.noshadow);
+  context.log.SetDebug(state.switches.debug, state.switches.sdebug);
+  ApplyConfiguration(context);
+  DrawStatusScreen(context);
+  if (!context.log.OpenLog("ZPMGR", true)) {
+    state.exit_message = UnopenedLogMessage(context.log);
+    return false;
+  }
+  context.clock.Sleep(500);
+  CallHook(context.hooks.show_last_calls);
+  LinuxHostProbe probe;
+  AnnounceHost(state.host, state.switches.nomuld, probe,
+               [&](char c, const std::string& text) { context.log.WriteStatus(c, text); });
+  ApplyHostToConfiguration(state.host, state.config.record);
+
+  std::mt19937 random(static_cast<unsigned>(context.clock.UnixNow()));
+  for (int& phase : state.loop.indicator_phase) phase = static_cast<int>(random() % 8);
+  CallHook(context.hooks.monitor_tasks, false);
+  state.loop.last_minute = -1;
+  ClockTick(context, screen.palette()[slot::kClock]);
+  if (!state.switches.lock_password.empty()) {
+    LockKeyboard(context, state.switches.lock_password);
+  }
+  if (context.hooks.process_netmail) state.loop.mail_waiting = context.hooks.process_netmail();
+  RememberRescanStamp(context);
+  UpdateSuppressionFlags(context);
+  CheckFax(context);
+  DrawIndicators(context);
+  context.log.WriteStatus(log_char::kPlain, kWaitingLine);
+  RememberRouteStamp(context);
+  screen.keyboard().Flush();
+  RestartBlankingTimer(context);
+  StartDefaultEventTimer(context);
+  Poll(context);
+  SetTimer(state.loop.poll_timer, context.clock, kPollSeconds);
+  return true;
+}
+
+}  // namespace zpm

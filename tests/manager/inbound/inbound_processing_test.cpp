@@ -1,0 +1,101 @@
+// Inbound packets: what counts, the search order, and the Received semaphore.
+#include <gtest/gtest.h>
+
+#include "foundation/records/external_program.h"
+#include "manager/inbound/inbound_processing.h"
+#include "manager/screen/semaphore_poll.h"
+#include "platform/dos_path.h"
+#include "tests/manager/manager_fixture.h"
+#include "tests/support/launch_fixtures.h"
+
+namespace zpm::test {
+namespace {
+
+TEST(InboundNames, PacketAndFilePacketTests) {
+  struct Case {
+    const char* name;
+    bool mail, file;
+  } cases[] = {
+      {"0000ABCD.PKT", true, false}, {"PACKET01.PKT", false, false},
+      {"0000abcd.pkt", true, false}, {"12345678.MO0", true, false},
+      {"12345678.SU9", true, false}, {"ABC.TIC", false, true},
+      {"FILES.T1C", false, true},    {"ABC.TXC", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsMailPacketName(c.name), c.mail) << c.name;
+    EXPECT_EQ(IsFilePacketName(c.name), c.file) << c.name;
+  }
+}
+
+class InboundTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ConnectInboundProcessing(m_.context);
+    WriteScript(m_.dir(), "bin/TOSS.BAT", "echo toss >> '" + m_.dir().Path("ran") + "'\n");
+    WriteScript(m_.dir(), "bin/TIC.BAT", "echo tic >> '" + m_.dir().Path("ran") + "'\n");
+    SetProgram(cfg::kTossMailProgram, "bin/TOSS.BAT");
+    SetProgram(cfg::kTossFiles, "bin/TIC.BAT");
+  }
+  void SetProgram(ProgramSlot slot, const std::string& relative) {
+    ExternalProgram program;
+    program.Set(program_field::kProgramFile, UpperAscii(m_.dir().Path(relative)));
+    m_.state.config.record.Set(slot, program);
+  }
+  std::string Ran() { return m_.dir().Exists("ran") ? m_.dir().Read("ran") : ""; }
+  bool Logged(const std::string& text) {
+    for (const std::string& line : m_.installation.LogLines()) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  ManagerFixture m_;
+};
+
+TEST_F(InboundTest, ReceivedSemaphoreTossesFoundPacketsAndIsRemoved) {
+  m_.dir().Write("in/0000abcd.pkt", "packet");
+  m_.dir().Write("in/PACKET01.PKT", "not a packet");
+  m_.dir().Write("sem/RECEIVED.001", "");
+  Poll(m_.context);
+  EXPECT_EQ(Ran(), "toss\n");
+  EXPECT_TRUE(Logged("Mail packet found: '0000ABCD.PKT'"));
+  EXPECT_FALSE(Logged("PACKET01.PKT"));
+  EXPECT_TRUE(Logged("No file packets found"));
+  EXPECT_FALSE(m_.dir().Exists("sem/RECEIVED.001"));
+}
+
+TEST_F(InboundTest, SuppressedWorkLeavesTheSemaphoreUntilAllowedAgain) {
+  m_.dir().Write("in/0000ABCD.PKT", "packet");
+  m_.dir().Write("sem/RECEIVED.001", "");
+  m_.dir().Write("sem/ZPNOMAIL.MGR", "");
+  m_.dir().Write("sem/ZPNOFILE.MGR", "");
+  UpdateSuppressionFlags(m_.context);
+  Poll(m_.context);
+  EXPECT_TRUE(m_.dir().Exists("sem/RECEIVED.001"));
+  EXPECT_EQ(Ran(), "");
+  std::remove(m_.dir().Path("sem/ZPNOMAIL.MGR").c_str());
+  std::remove(m_.dir().Path("sem/ZPNOFILE.MGR").c_str());
+  UpdateSuppressionFlags(m_.context);
+  Poll(m_.context);
+  EXPECT_FALSE(m_.dir().Exists("sem/RECEIVED.001"));
+  EXPECT_EQ(Ran(), "toss\n");
+}
+
+TEST_F(InboundTest, KeySearchIsForcedAndSecondInboundIsMarked) {
+  m_.dir().MakeDir("in2");
+  m_.dir().Write("in2/ABC.TIC", "tic");
+  m_.state.config.record.Set(cfg::kSecInbound, UpperAscii(m_.dir().Path("in2/")));
+  SemaphoreSearch(m_.context, "");
+  EXPECT_EQ(Ran(), "toss\ntic\n");
+  EXPECT_TRUE(Logged("File packet found: 'ABC.TIC' (Sec)"));
+}
+
+TEST_F(InboundTest, MissingScannerIsReportedAndItsSemaphoreRemoved) {
+  SetProgram(cfg::kScanMail, "bin/NOSCAN.BAT");
+  m_.dir().Write("sem/ECHOMAIL.OUT", "");
+  ScanMessageBase(m_.context, UpperAscii(m_.dir().Path("sem/ECHOMAIL.OUT")));
+  EXPECT_TRUE(Logged("NOSCAN.BAT': File not found"));
+  EXPECT_FALSE(m_.dir().Exists("sem/ECHOMAIL.OUT"));
+}
+
+}  // namespace
+}  // namespace zpm::test
