@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, when they are missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ make libncurses-dev libgtest-dev tmux locales)
+packages=(cmake ninja-build g++ make libncurses-dev libgtest-dev tmux locales
+  clang clang-format libfuzzer-14-dev libarchive-dev zip unzip mandoc man-db binkd crashmail)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
