@@ -12,7 +12,7 @@
 #include "foundation/fido_address.h"
 #include "foundation/host.h"
 #include "foundation/timers.h"
-#include "manager/startup/bl_sys.h"
+#include "foundation/records/bl_sys.h"
 #include "foundation/records/event_record.h"
 #include "manager/startup/manager_data_file.h"
 #include "manager/monitor/monitor_state.h"

@@ -8,7 +8,7 @@
 #include "foundation/screen.h"
 #include "foundation/semaphores.h"
 #include "foundation/timers.h"
-#include "manager/startup/bl_sys.h"
+#include "foundation/records/bl_sys.h"
 #include "manager/startup/configuration_use.h"
 #include "manager/events/event_scheduler.h"
 #include "manager/startup/exit_program.h"

@@ -5,7 +5,7 @@
 #include "foundation/config_loader.h"
 #include "foundation/config_writer.h"
 #include "foundation/new_configuration.h"
-#include "manager/startup/bl_sys.h"
+#include "foundation/records/bl_sys.h"
 #include "foundation/records/event_record.h"
 #include "platform/bytes.h"
 #include "platform/dos_path.h"

@@ -11,7 +11,7 @@
 #include "foundation/nodelist_index.h"
 #include "foundation/semaphores.h"
 #include "foundation/records/task_status_record.h"
-#include "manager/startup/bl_sys.h"
+#include "foundation/records/bl_sys.h"
 #include "foundation/records/event_record.h"
 #include "platform/dos_path.h"
 #include "tests/support/temp_dir.h"

@@ -12,7 +12,7 @@
 #include "foundation/new_configuration.h"
 #include "foundation/nodelist_index.h"
 #include "foundation/records/task_status_record.h"
-#include "manager/startup/bl_sys.h"
+#include "foundation/records/bl_sys.h"
 #include "foundation/records/event_record.h"
 #include "platform/bytes.h"
 #include "platform/dos_file.h"

@@ -6,7 +6,7 @@
 #include "foundation/macros.h"
 #include "foundation/nodelist_index.h"
 #include "foundation/records/task_status_record.h"
-#include "manager/startup/bl_sys.h"
+#include "foundation/records/bl_sys.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
 #include "tools/zpmdemo/demo_layout.h"

@@ -1,7 +1,7 @@
 // Switches, BL.SYS, ZPM_DATA.$$$ and EVENT.MGR as the task manager reads them at startup.
 #include <gtest/gtest.h>
 
-#include "manager/startup/bl_sys.h"
+#include "foundation/records/bl_sys.h"
 #include "foundation/records/event_record.h"
 #include "manager/startup/manager_data_file.h"
 #include "manager/startup/startup_options.h"

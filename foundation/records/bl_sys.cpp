@@ -1,4 +1,4 @@
-#include "manager/startup/bl_sys.h"
+#include "foundation/records/bl_sys.h"
 
 #include "platform/bytes.h"
 #include "platform/dos_file.h"
