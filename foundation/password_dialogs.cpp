@@ -269,12 +269,12 @@ UiKey ChangePassword(Screen& screen, int column, int row, int width, bool show_h
   if (key == ui_key::kEsc || key == ui_key::kNone) return keep_old();
   if (second == entry) return key;
 
-  password.clear();
+  // One typing slip must not remove a password: a failed verification keeps the old.
   DrawFrame(screen, Rect{16, 10, 64, 16}, screen.palette()[slot::kInactiveFrame],
             FrameStyle::kSingle);
   ShowMessageBox(screen, Rect{27, 9, 52, 13}, 29, "Passwords do not match",
                  "Passwords do not match, press any key");
-  return key;
+  return keep_old();
 }
 
 UserPick PickUser(Screen& screen, PickMode mode, int required_access, const ConfigRecord& record) {

@@ -19,8 +19,8 @@ void ErrorSweep(Screen& screen);
 // Asks for a new password at (column, row), typed twice when verify is set. Enter
 // on an empty first entry gives the empty password. Esc or a time-out keeps the old
 // password and ends with key 27; without verify an Esc leaves the result empty, as
-// its callers expect. Two different entries show "Passwords do not match" and give
-// the empty password. The key that ended it is also the last_field_key.
+// its callers expect. Two different entries show "Passwords do not match" and, like
+// Esc, keep the old password and end with key 27. The key that ended it is also the last_field_key.
 UiKey ChangePassword(Screen& screen, int column, int row, int width, bool show_help, bool verify,
                      std::string& password);
 

@@ -19,7 +19,7 @@
 #include "manager/monitor/monitor_state.h"
 #include "manager/netmail/netmail_folder.h"
 #include "manager/bbs/online_messages.h"
-#include "manager/rules/rule_arguments.h"
+#include "foundation/records/rule_arguments.h"
 #include "foundation/records/rule_record.h"
 #include "manager/rules/rules_engine.h"
 #include "platform/keyboard.h"

@@ -5,7 +5,7 @@
 #include "foundation/semaphores.h"
 #include "manager/bbs/bbs_lines.h"
 #include "manager/netmail/netmail_folder.h"
-#include "manager/rules/rule_arguments.h"
+#include "foundation/records/rule_arguments.h"
 #include "foundation/records/rule_record.h"
 #include "manager/screen/semaphore_poll.h"
 #include "platform/dos_path.h"

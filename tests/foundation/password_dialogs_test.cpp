@@ -167,15 +167,15 @@ TEST_F(PasswordDialogsTest, ChangePasswordOutcomes) {
   }
 }
 
-TEST_F(PasswordDialogsTest, DifferentEntriesAreReportedAndGiveNoPassword) {
+TEST_F(PasswordDialogsTest, DifferentEntriesAreReportedAndKeepTheOldPassword) {
   std::string message;
   screen.hooks().key = [&](UiKey& key) {
     if (key == 'x') message = ReadRowText(screen, 29, 11, 50);
   };
   std::string password = "old";
   keyboard.Type("abc{Enter}abd{Enter}x");
-  EXPECT_EQ(ChangePassword(screen, 28, 14, 15, false, true, password), ui_key::kEnter);
-  EXPECT_EQ(password, "");
+  EXPECT_EQ(ChangePassword(screen, 28, 14, 15, false, true, password), ui_key::kEsc);
+  EXPECT_EQ(password, "old");
   EXPECT_EQ(message, "Passwords do not match");
   EXPECT_EQ(screen.windows().size(), 0);
   EXPECT_EQ(ReadRowText(screen, 28, 14, 43), std::string(16, ' '));

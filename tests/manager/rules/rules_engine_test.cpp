@@ -9,7 +9,7 @@
 #include "foundation/records/task_status_record.h"
 #include "foundation/records/users_online_record.h"
 #include "manager/bbs/bbs_records.h"
-#include "manager/rules/rule_arguments.h"
+#include "foundation/records/rule_arguments.h"
 #include "foundation/records/rule_record.h"
 #include "manager/rules/rules_engine.h"
 #include "manager/netmail/stored_message.h"

@@ -1,9 +1,9 @@
-#include "manager/rules/rule_arguments.h"
+#include "foundation/records/rule_arguments.h"
 
 #include <algorithm>
 
 #include "foundation/text_trim.h"
-#include "manager/monitor/macro_text.h"
+#include "platform/dos_path.h"
 
 namespace zpm {
 namespace {
@@ -16,7 +16,8 @@ struct KeywordSpan {
 
 KeywordSpan FindKeyword(std::string_view argument, std::string_view keyword) {
   KeywordSpan span;
-  span.start = FindIgnoringCase(argument, keyword);
+  // Upper-casing keeps every position, so the find on the copies is one on the text.
+  span.start = UpperAscii(argument).find(UpperAscii(keyword));
   if (span.start == std::string_view::npos) return span;
   span.value = span.start + keyword.size();
   span.end = std::min(argument.find(' ', span.value), argument.size());

@@ -1,0 +1,108 @@
+#include "setup/rules/rule_detail_window.h"
+
+#include <string>
+#include <vector>
+
+#include "foundation/config_record.h"
+#include "foundation/field_editor.h"
+#include "foundation/records/rule_record.h"
+#include "setup/editors/program_entry_editor.h"
+#include "setup/rules/rule_texts.h"
+
+namespace zpm {
+
+namespace {
+constexpr Rect kDetailFrame{1, 9, 80, 16};
+constexpr int kLabelColumn = 3;
+constexpr int kValueColumn = 18;
+constexpr int kFirstRow = 11;
+constexpr int kShownWidth = 57;
+constexpr int kDataWidth = 60;
+constexpr char kSection[] = "4.5.3";
+
+ProgramEntryLayout ExecuteLayout(const FramedTitle& detail) {
+  ProgramEntryLayout layout;
+  layout.window = FramedTitle{Rect{4, 8, 76, 20}, "Execute external"};
+  layout.label_column = 6;
+  layout.value_column = 25;
+  layout.first_row = 10;
+  layout.section = kSection;
+  layout.parent = detail;
+  layout.program_file_help = "Program file name. It must be found from the DOS path";
+  layout.freeze_help = "Freeze all ZenoPost tasks before executing program";
+  layout.semaphore_extension = true;
+  return layout;
+}
+
+class RuleDetail {
+ public:
+  RuleDetail(SetupSession& session, const FramedTitle& list, int number, FieldRecord& rule)
+      : session_(session),
+        rule_(rule),
+        layout_{FramedTitle{kDetailFrame, "User function " + std::to_string(number)},
+                kLabelColumn, kValueColumn, kShownWidth, kSection, list} {}
+
+  void Run() {
+    ItemWindow window(session_, layout_, Items());
+    window.Run();
+    DeactivateIncompleteRule(rule_);
+  }
+
+ private:
+  bool Active() const { return StatementOf(rule_) != rule_statement::kInactive; }
+  bool Executes() const { return ActionOf(rule_) == rule_action::kExecuteUtility; }
+
+  void EditData(StringField field, int row) {
+    std::string text = rule_.Get(field);
+    EditText(session_.screen, kValueColumn, row, kDataWidth, FieldType::kText, text);
+    rule_.Set(field, text);
+  }
+
+  void EditActionData(int row) {
+    if (!Executes()) return EditData(rule_field::kActionArgument, row);
+    ExternalProgram program = RuleProgram(rule_);
+    EditProgramEntry(session_, ExecuteLayout(layout_.window), program);
+    rule_.Put(rule_field::kProgramOffset, program);
+  }
+
+  std::string ActionData() const {
+    if (!Executes()) return rule_.Get(rule_field::kActionArgument);
+    ExternalProgram program = RuleProgram(rule_);
+    return program.Get(program_field::kProgramFile) + " " + program.Get(program_field::kSwitches);
+  }
+
+  std::vector<EditorItem> Items() {
+    auto active = [this] { return Active(); };
+    return {
+        {"Statement", kFirstRow, "Statement",
+         [this] { return std::string(StatementName(StatementOf(rule_))); },
+         [this] {
+           rule_.Set(rule_field::kStatement,
+                     static_cast<uint16_t>(NextStatement(StatementOf(rule_))));
+         }},
+        {"Statement.data", kFirstRow + 1, "Statement data",
+         [this] { return rule_.Get(rule_field::kStatementArgument); },
+         [this] { EditData(rule_field::kStatementArgument, kFirstRow + 1); }, active},
+        {"Action", kFirstRow + 2, "Action",
+         [this] { return Active() ? std::string(ActionName(ActionOf(rule_))) : std::string(); },
+         [this] {
+           rule_.Set(rule_field::kAction, static_cast<uint16_t>(NextAction(ActionOf(rule_))));
+         },
+         active},
+        {"Action.data", kFirstRow + 3, "Action data", [this] { return Active() ? ActionData() : ""; },
+         [this] { EditActionData(kFirstRow + 3); }, active},
+    };
+  }
+
+  SetupSession& session_;
+  FieldRecord& rule_;
+  ItemWindowLayout layout_;
+};
+}  // namespace
+
+void EditRuleDetail(SetupSession& session, const FramedTitle& list, int number,
+                    FieldRecord& rule) {
+  RuleDetail(session, list, number, rule).Run();
+}
+
+}  // namespace zpm

@@ -1,0 +1,16 @@
+// The detail window of one semaphore rule: statement, statement data, action and
+// action data, and the program entry of the Execute an external utility action.
+#pragma once
+
+#include "foundation/field_record.h"
+#include "setup/editors/item_window.h"
+#include "setup/setup_session.h"
+
+namespace zpm {
+
+// Edits the rule (number 1..10) in place; when the window closes, a rule without the
+// data it needs becomes Inactive.
+void EditRuleDetail(SetupSession& session, const FramedTitle& list, int number,
+                    FieldRecord& rule);
+
+}  // namespace zpm

@@ -1,0 +1,91 @@
+// The "User functions" list: the ten semaphore rules of the configuration, one line
+// each with the summaries of its statement and action.
+#include <optional>
+#include <string>
+
+#include "foundation/config_record.h"
+#include "foundation/help_line.h"
+#include "foundation/palette.h"
+#include "foundation/ui_strings.h"
+#include "foundation/windows.h"
+#include "setup/editors/editor_keys.h"
+#include "setup/editors/item_window.h"
+#include "setup/entry_points.h"
+#include "setup/rules/rule_detail_window.h"
+#include "setup/rules/rule_texts.h"
+
+namespace zpm {
+
+namespace {
+const FramedTitle kMiscellaneous{Rect{31, 9, 53, 20}, "Miscellaneous"};
+const FramedTitle kList{Rect{2, 6, 78, 19}, "User functions"};
+constexpr int kFirstRow = 8;
+constexpr int kNumberColumn = 4;
+constexpr int kStatementColumn = 16;
+constexpr int kActionColumn = 47;
+constexpr char kHelp[] = "User definable functions";
+constexpr char kSection[] = "4.5.3";
+
+void DrawRule(Screen& screen, const ConfigRecord& config, int index, bool selected) {
+  const int row = kFirstRow + index;
+  std::string number = " " + PadLeft(std::to_string(index + 1), 2) + " ";
+  WriteAt(screen, kNumberColumn, row, selected ? 0x71 : 0x07, number);
+  FieldRecord rule = config.Rule(index);
+  bool shown = RuleIsShown(rule);
+  WriteAt(screen, kStatementColumn, row, 0x03,
+          PadRight(shown ? StatementSummary(rule) : "", kStatementSummaryWidth));
+  WriteAt(screen, kActionColumn, row, 0x03,
+          PadRight(shown ? ActionSummary(rule) : "", kActionSummaryWidth));
+}
+
+void DrawList(Screen& screen, const ConfigRecord& config, int selected) {
+  for (int i = 0; i < kRuleCount; ++i) DrawRule(screen, config, i, i == selected);
+}
+
+void EditRule(SetupSession& session, int index) {
+  FieldRecord rule = session.config.Rule(index);
+  EditRuleDetail(session, kList, index + 1, rule);
+  session.config.SetRule(index, rule);
+  HelpLine(session.screen, kHelp);
+}
+
+// false when the list is left.
+bool HandleKey(SetupSession& session, UiKey key, int& selected) {
+  switch (key) {
+    case ui_key::kUp: selected = (selected + kRuleCount - 1) % kRuleCount; break;
+    case ui_key::kDown: selected = (selected + 1) % kRuleCount; break;
+    case ui_key::kEnter: EditRule(session, selected); break;
+    case ui_key::kF1:
+      ShowDocumentation(session, kSection, kHelp);
+      HelpLine(session.screen, kHelp);
+      break;
+    case ui_key::kF3:
+      DimFrame(session.screen, kList);
+      EditFile(session);
+      LightFrame(session.screen, kList);
+      break;
+    case ui_key::kEsc: return false;
+    default: break;
+  }
+  return true;
+}
+}  // namespace
+
+void EditRules(SetupSession& session) {
+  Screen& screen = session.screen;
+  DimFrame(screen, kMiscellaneous);
+  OpenTitledWindow(screen, kList.frame, screen.palette()[slot::kStandardWindow], kList.title);
+  HelpLine(screen, kHelp);
+  screen.keyboard().Flush();
+  GoBackTimer timer(session);
+  int selected = 0;
+  for (;;) {
+    DrawList(screen, session.config, selected);
+    std::optional<EditorKey> key = ReadEditorKey(timer, screen);
+    if (!key || !HandleKey(session, key->key, selected)) break;
+  }
+  CloseWindow(screen);
+  LightFrame(screen, kMiscellaneous);
+}
+
+}  // namespace zpm
