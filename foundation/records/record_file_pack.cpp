@@ -1,5 +1,6 @@
 #include "foundation/records/record_file_pack.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -24,11 +25,10 @@ std::optional<std::vector<uint8_t>> ReadWhole(std::string_view file_name) {
 
 std::vector<uint8_t> KeptRecords(const std::vector<uint8_t>& bytes, size_t record_size) {
   std::vector<uint8_t> kept;
-  for (size_t at = 0; at < bytes.size(); at += record_size) {
+  for (size_t at = 0; at + record_size <= bytes.size(); at += record_size) {
     if (bytes[at] == kDeleted) continue;
-    std::vector<uint8_t> record(record_size, 0);
-    for (size_t i = 0; i < record_size && at + i < bytes.size(); ++i) record[i] = bytes[at + i];
-    kept.insert(kept.end(), record.begin(), record.end());
+    kept.insert(kept.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                bytes.begin() + static_cast<std::ptrdiff_t>(at + record_size));
   }
   return kept;
 }

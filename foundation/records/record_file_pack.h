@@ -10,7 +10,8 @@ namespace zpm {
 inline constexpr size_t kMaxPackedRecordSize = 10240;
 
 // Rewrites the file without its marked records, keeping the others in their order.
-// A short last record is kept as a whole record padded with zero bytes. The packed
+// A short last record goes too: no reader of these files sees it as a record, and
+// padding it would make one of it. The packed
 // file replaces the old one through a temporary file and a rename, so an interrupted
 // pack leaves the old file whole. False, with the file untouched, when it cannot be
 // read, holds less than one record, or the packed file cannot be written.

@@ -5,6 +5,7 @@
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
 #include "setup/editors/editor_keys.h"
+#include "setup/editors/list_window.h"
 #include "setup/entry_points.h"
 
 namespace zpm {
@@ -32,6 +33,7 @@ void ItemWindow::Run() {
   if (layout_.parent) DimFrame(screen, *layout_.parent);
   OpenTitledWindow(screen, layout_.window.frame, screen.palette()[slot::kStandardWindow],
                    layout_.window.title);
+  if (decorate) decorate();
   DrawLabels();
   DrawValues();
   selected_ = 0;
@@ -61,9 +63,8 @@ bool ItemWindow::Handle(const EditorKey& key) {
       ShowDocumentation(session_, layout_.section, items_[selected_].help);
       break;
     case ui_key::kF3:
-      DimFrame(session_.screen, layout_.window);
-      EditFile(session_);
-      LightFrame(session_.screen, layout_.window);
+      EditFileFrom(session_, layout_.window);
+      if (decorate) decorate();
       break;
     case ui_key::kEsc: return may_close && !may_close(false);
     default:

@@ -52,6 +52,9 @@ class ItemWindow {
   // Asked on Esc and when the GoBackTimer runs out (timed_out set); false keeps the
   // window open. Without it the window always closes.
   std::function<bool(bool timed_out)> may_close;
+  // Draws what the frame shows beside the title (for example " Edit 2/3 "), after
+  // the window opened and whenever its frame is drawn again.
+  std::function<void()> decorate;
   // Extra keys of the list (for example Home or Ins); true when handled.
   std::function<bool(const EditorKey& key)> extra_key;
 

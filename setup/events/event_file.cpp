@@ -2,6 +2,7 @@
 
 #include "foundation/number_texts.h"
 #include "foundation/ui_strings.h"
+#include "foundation/records/record_file_open.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 
@@ -9,25 +10,9 @@ namespace zpm {
 
 namespace {
 namespace ef = event_field;
-constexpr int kOpenAttempts = 20;  // the manager may hold the file for a moment
 constexpr uint8_t kEveryDay = 0x80;
 constexpr size_t kShownNameLength = 8;
 
-// Opens for reading and writing with other writers kept out; created when asked.
-DosFile OpenForUpdate(const std::string& file_name, bool create, bool* missing = nullptr) {
-  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-    int error = 0;
-    if (missing) *missing = false;
-    DosFile file = create ? DosFile::OpenOrCreate(file_name, Share::kDenyWrite, &error)
-                          : DosFile::Open(file_name, Access::kReadWrite, Share::kDenyWrite, &error);
-    if (file.is_open()) return file;
-    if (error == dos_error::kFileNotFound || error == dos_error::kPathNotFound) {
-      if (missing) *missing = true;
-      break;
-    }
-  }
-  return {};
-}
 
 void MarkRecords(DosFile& file) {
   std::vector<EventRecord> events = ReadEventRecords(file);
@@ -76,7 +61,7 @@ EventRecord DefaultScheduleEvent() {
 void PrepareEventFile(const std::string& file_name) {
   {
     bool missing = false;
-    DosFile file = OpenForUpdate(file_name, false, &missing);
+    DosFile file = OpenRecordFileForUpdate(file_name, false, &missing);
     // A schedule that another program holds is left alone, never replaced.
     if (!file.is_open() && !missing) return;
     if (file.is_open() && file.Size() > static_cast<int64_t>(kEventRecordSize) - 1) {
@@ -99,14 +84,14 @@ std::vector<EventRecord> ReadListedEvents(const std::string& file_name) {
 }
 
 bool WriteEventAt(const std::string& file_name, size_t position, const EventRecord& record) {
-  DosFile file = OpenForUpdate(file_name, true);
+  DosFile file = OpenRecordFileForUpdate(file_name, true);
   if (!file.is_open()) return false;
   WriteEventRecord(file, position, record);
   return true;
 }
 
 std::optional<size_t> AppendEmptyEvent(const std::string& file_name) {
-  DosFile file = OpenForUpdate(file_name, true);
+  DosFile file = OpenRecordFileForUpdate(file_name, true);
   if (!file.is_open()) return std::nullopt;
   size_t position = static_cast<size_t>(file.Size()) / kEventRecordSize;
   EventRecord empty;
@@ -119,7 +104,7 @@ std::optional<size_t> AppendEmptyEvent(const std::string& file_name) {
 }
 
 bool RemoveEventsFrom(const std::string& file_name, size_t position) {
-  DosFile file = OpenForUpdate(file_name, false);
+  DosFile file = OpenRecordFileForUpdate(file_name, false);
   return file.is_open() && file.Truncate(static_cast<int64_t>(position * kEventRecordSize));
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/windows.h"
 #include "setup/editors/editor_keys.h"
 #include "setup/editors/item_window.h"
+#include "setup/editors/list_window.h"
 #include "setup/entry_points.h"
 #include "setup/rules/rule_detail_window.h"
 #include "setup/rules/rule_texts.h"
@@ -32,10 +33,12 @@ void DrawRule(Screen& screen, const ConfigRecord& config, int index, bool select
   WriteAt(screen, kNumberColumn, row, selected ? 0x71 : 0x07, number);
   FieldRecord rule = config.Rule(index);
   bool shown = RuleIsShown(rule);
+  std::string statement = shown ? StatementSummary(rule) : "";
+  std::string action = shown ? ActionSummary(rule) : "";
   WriteAt(screen, kStatementColumn, row, 0x03,
-          PadRight(shown ? StatementSummary(rule) : "", kStatementSummaryWidth));
+          PadRight(statement.substr(0, kStatementSummaryWidth), kStatementSummaryWidth));
   WriteAt(screen, kActionColumn, row, 0x03,
-          PadRight(shown ? ActionSummary(rule) : "", kActionSummaryWidth));
+          PadRight(action.substr(0, kActionSummaryWidth), kActionSummaryWidth));
 }
 
 void DrawList(Screen& screen, const ConfigRecord& config, int selected) {
@@ -59,11 +62,7 @@ bool HandleKey(SetupSession& session, UiKey key, int& selected) {
       ShowDocumentation(session, kSection, kHelp);
       HelpLine(session.screen, kHelp);
       break;
-    case ui_key::kF3:
-      DimFrame(session.screen, kList);
-      EditFile(session);
-      LightFrame(session.screen, kList);
-      break;
+    case ui_key::kF3: EditFileFrom(session, kList); break;
     case ui_key::kEsc: return false;
     default: break;
   }
@@ -72,20 +71,12 @@ bool HandleKey(SetupSession& session, UiKey key, int& selected) {
 }  // namespace
 
 void EditRules(SetupSession& session) {
-  Screen& screen = session.screen;
-  DimFrame(screen, kMiscellaneous);
-  OpenTitledWindow(screen, kList.frame, screen.palette()[slot::kStandardWindow], kList.title);
-  HelpLine(screen, kHelp);
-  screen.keyboard().Flush();
-  GoBackTimer timer(session);
   int selected = 0;
-  for (;;) {
-    DrawList(screen, session.config, selected);
-    std::optional<EditorKey> key = ReadEditorKey(timer, screen);
-    if (!key || !HandleKey(session, key->key, selected)) break;
-  }
-  CloseWindow(screen);
-  LightFrame(screen, kMiscellaneous);
+  RunListWindow(session, ListWindow{kMiscellaneous, kList, kHelp,
+                                    [&] { DrawList(session.screen, session.config, selected); },
+                                    [&](const EditorKey& key) {
+                                      return HandleKey(session, key.key, selected);
+                                    }});
 }
 
 }  // namespace zpm

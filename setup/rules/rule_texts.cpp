@@ -26,8 +26,6 @@ constexpr std::array<std::string_view, 12> kActionNames = {
     "Change node status",
     "Force mailer to exit with an errorlevel"};
 
-std::string Cut(std::string text, size_t width) { return text.substr(0, std::min(width, text.size())); }
-
 // A netmail name as the list shows it: up to its first blank, "_" read as a blank.
 std::string ShownName(std::string_view data, std::string_view keyword) {
   std::string name = KeywordValue(data, keyword);
@@ -44,7 +42,7 @@ std::string NetmailSummary(std::string_view data) {
   return text;
 }
 
-std::string FullStatementSummary(int statement, const std::string& data) {
+std::string StatementSummaryOf(int statement, const std::string& data) {
   switch (statement) {
     case rule_statement::kIfExists: return "Exists '" + data + "'";
     case rule_statement::kIfMailSession: return "Mail session with " + data;
@@ -82,12 +80,11 @@ std::string_view ActionName(int action) {
 }
 
 std::string StatementSummary(const FieldRecord& rule) {
-  return Cut(FullStatementSummary(StatementOf(rule), rule.Get(rule_field::kStatementArgument)),
-             kStatementSummaryWidth);
+  return StatementSummaryOf(StatementOf(rule), rule.Get(rule_field::kStatementArgument));
 }
 
 std::string ActionSummary(const FieldRecord& rule) {
-  return Cut(FullActionSummary(rule), kActionSummaryWidth);
+  return FullActionSummary(rule);
 }
 
 bool RuleIsShown(const FieldRecord& rule) {

@@ -9,15 +9,17 @@
 
 namespace zpm {
 
+// The list's columns: 16..45 and 47..68, a blank between them.
 inline constexpr size_t kStatementSummaryWidth = 30;
 inline constexpr size_t kActionSummaryWidth = 22;
 
 std::string_view StatementName(int statement);
 std::string_view ActionName(int action);
 
-// "Exists 'C:\SEM\POLL.NOW'", "NetMail from A USER or to SYSOP", ... cut to 30.
+// "Exists 'C:\SEM\POLL.NOW'", "NetMail from A USER or to SYSOP", ... (the list cuts
+// them to their widths).
 std::string StatementSummary(const FieldRecord& rule);
-// "Poll 2:200/100", "Execute TOSS.EXE -A", ... cut to 22.
+// "Poll 2:200/100", "Execute TOSS.EXE -A", ...
 std::string ActionSummary(const FieldRecord& rule);
 
 // True when the list shows the rule: its statement is not Inactive and it has data.

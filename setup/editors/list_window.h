@@ -1,0 +1,29 @@
+// The list screens of the editors (User functions, System users, Function keys): a
+// titled window over its dimmed parent, redrawn before every key, until Esc or the
+// GoBackTimer.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "setup/editors/editor_keys.h"
+#include "setup/editors/item_window.h"
+#include "setup/setup_session.h"
+
+namespace zpm {
+
+struct ListWindow {
+  FramedTitle parent;
+  FramedTitle window;
+  std::string help;
+  std::function<void()> draw;
+  // false when the list is left (Esc).
+  std::function<bool(const EditorKey& key)> handle;
+};
+
+void RunListWindow(SetupSession& session, const ListWindow& list);
+
+// The F3 / Alt-E file editor from a window, whose frame is dimmed meanwhile.
+void EditFileFrom(SetupSession& session, const FramedTitle& window);
+
+}  // namespace zpm

@@ -1,0 +1,164 @@
+// The "Nodelist manager": NODELIST.MGR one entry at a time, with the keys to page
+// through the entries, edit one, add one and delete one.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/field_editor.h"
+#include "foundation/palette.h"
+#include "foundation/ui_strings.h"
+#include "foundation/windows.h"
+#include "setup/editors/editor_keys.h"
+#include "setup/editors/item_window.h"
+#include "setup/editors/save_question.h"
+#include "setup/entry_points.h"
+#include "setup/nodelist/nodelist_file.h"
+
+namespace zpm {
+
+namespace {
+namespace nf = nodelist_field;
+const FramedTitle kWindow{Rect{2, 5, 78, 22}, "Nodelist manager"};
+constexpr char kKeys[] = "~Enter~-Edit  ~Ins~-New  ~Del~-Delete";
+constexpr char kSection[] = "4.7";
+constexpr int kLabelColumn = 5;
+constexpr int kValueColumn = 23;
+constexpr int kNameWidth = 8;
+constexpr int kListRow = 8, kDiffRow = 11;
+
+// The two names and the reserved option bytes: what the change test compares.
+bool SameEntry(const NodelistListEntry& a, const NodelistListEntry& b) {
+  return a.Get(nf::kNodelistName) == b.Get(nf::kNodelistName) &&
+         a.Get(nf::kNodediffName) == b.Get(nf::kNodediffName) &&
+         a.Get(nf::kReserved) == b.Get(nf::kReserved);
+}
+
+class NodelistManager {
+ public:
+  explicit NodelistManager(SetupSession& session)
+      : session_(session), file_name_(session.home + "NODELIST.MGR"), timer_(session) {}
+  void Run();
+
+ private:
+  Screen& screen() { return session_.screen; }
+  size_t count() const { return entries_.size(); }
+  void Reload() { entries_ = ReadNodelistEntries(file_name_); }
+  void DrawView();
+  void FrameText(const std::string& text);
+  bool Handle(UiKey key);  // false when the manager is left
+  void Edit(size_t number);
+  std::vector<EditorItem> Items(NodelistListEntry& entry);
+
+  SetupSession& session_;
+  const std::string file_name_;
+  GoBackTimer timer_;
+  std::vector<NodelistListEntry> entries_;
+  size_t shown_ = 1;
+};
+
+void NodelistManager::FrameText(const std::string& text) {
+  DrawFrame(screen(), kWindow.frame, screen().palette()[slot::kStandardWindow],
+            FrameStyle::kSingle);
+  DrawTitle(screen(), kWindow.frame, kWindow.title);
+  WriteAt(screen(), kWindow.frame.left + 2, kWindow.frame.top, screen().palette()[slot::kTitles],
+          text);
+}
+
+std::vector<EditorItem> NodelistManager::Items(NodelistListEntry& entry) {
+  auto name_item = [&](const char* label, int row, const char* help, StringField field) {
+    return EditorItem{label, row, help, [&entry, field] { return entry.Get(field); },
+                      [this, &entry, field, row] {
+                        std::string text = entry.Get(field);
+                        EditText(screen(), kValueColumn, row, kNameWidth, FieldType::kName, text);
+                        entry.Set(field, text);
+                      }};
+  };
+  auto options_item = [](const char* label, int row, const char* help) {
+    return EditorItem{label, row, help, [] { return std::string("Default"); }, {},
+                      [] { return false; }};
+  };
+  return {name_item("Nodelist name   ", kListRow, "Nodelist base filename", nf::kNodelistName),
+          options_item("Nodelist options", kListRow + 1, "Nodelist options"),
+          name_item("Nodediff name   ", kDiffRow, "Nodelist difference file base filename",
+                    nf::kNodediffName),
+          options_item("Nodediff options", kDiffRow + 1, "Nodelist difference options")};
+}
+
+void NodelistManager::DrawView() {
+  FrameText(" View " + std::to_string(shown_) + "/" + std::to_string(count()) + " ");
+  NodelistListEntry entry = entries_[shown_ - 1];
+  std::vector<EditorItem> items = Items(entry);
+  for (const EditorItem& item : items) {
+    WriteAt(screen(), kLabelColumn - 1, item.row, 0x07, " " + item.label + " ");
+    WriteAt(screen(), kValueColumn, item.row, 0x03, PadRight(item.value(), kNameWidth + 1));
+  }
+  ListHelpLine(screen(), kKeys);
+}
+
+void NodelistManager::Edit(size_t number) {
+  const bool is_new = number > count();
+  const NodelistListEntry original = is_new ? NodelistListEntry() : entries_[number - 1];
+  NodelistListEntry entry = original;
+  ItemWindowLayout layout{kWindow, kLabelColumn, kValueColumn, kNameWidth + 1, kSection, {}};
+  ItemWindow window(session_, layout, Items(entry));
+  std::string text = is_new ? std::string(" New entry ")
+                            : " Edit " + std::to_string(number) + "/" + std::to_string(count()) + " ";
+  window.decorate = [this, text] { FrameText(text); };
+  window.may_close = [&](bool) {
+    if (SameEntry(original, entry)) return true;
+    SaveAnswer answer = AskToSaveChanges(window.timer(), screen());
+    if (answer == SaveAnswer::kReturn) window.DrawSelection();
+    if (answer == SaveAnswer::kSave) WriteNodelistEntry(file_name_, number, entry);
+    return answer != SaveAnswer::kReturn;
+  };
+  window.Run();
+  Reload();
+  if (number <= count()) shown_ = number;
+}
+
+bool NodelistManager::Handle(UiKey key) {
+  switch (key) {
+    case ui_key::kHome: shown_ = 1; break;
+    case ui_key::kEnd: shown_ = count(); break;
+    case ui_key::kLeft: shown_ = shown_ > 1 ? shown_ - 1 : count(); break;
+    case ui_key::kRight: shown_ = shown_ < count() ? shown_ + 1 : 1; break;
+    case ui_key::kEnter: if (shown_ > 1) Edit(shown_); break;
+    case ui_key::kIns: Edit(count() + 1); break;
+    case ui_key::kDel:
+      if (shown_ > 1 && DeleteNodelistEntry(file_name_, shown_)) {
+        Reload();
+        shown_ = std::min(shown_, count());
+      }
+      break;
+    case ui_key::kF1: ShowDocumentation(session_, kSection, kKeys); break;
+    case ui_key::kF3:
+      DrawFrame(screen(), kWindow.frame, screen().palette()[slot::kInactiveFrame],
+                FrameStyle::kSingle);
+      EditFile(session_);
+      break;
+    case ui_key::kEsc: return false;
+    default: break;
+  }
+  return true;
+}
+
+void NodelistManager::Run() {
+  FixFirstNodelistEntry(file_name_);
+  Reload();
+  OpenTitledWindow(screen(), kWindow.frame, screen().palette()[slot::kStandardWindow],
+                   kWindow.title);
+  screen().keyboard().Flush();
+  timer_.Restart();
+  for (;;) {
+    DrawView();
+    std::optional<EditorKey> key = ReadEditorKey(timer_, screen());
+    if (!key || !Handle(key->key)) break;
+  }
+  CloseWindow(screen());
+}
+}  // namespace
+
+void ManageNodelists(SetupSession& session) { NodelistManager(session).Run(); }
+
+}  // namespace zpm
