@@ -73,8 +73,10 @@ void EventEditor::EditTag(int row) {
   if (text[0] == 0) text.clear();
   EditText(session_.screen, kValueColumn, row, 1, FieldType::kUpperText, text);
   char tag = text.empty() ? 0 : UpperAscii(text[0]);
-  bool accepted = tag == 'E' || tag == 'S' || tag == 'X' || (tag == '@' && original_.tag() == '@');
-  if (accepted) record_.Set(ef::kTag, static_cast<uint8_t>(tag));
+  // An "@" record stays the default event: a schedule without one stops the task
+  // manager at its next start.
+  if (original_.tag() == '@') return;
+  if (tag == 'E' || tag == 'S' || tag == 'X') record_.Set(ef::kTag, static_cast<uint8_t>(tag));
 }
 
 void EventEditor::EditClock(int row, TimeFields fields, bool at_least_a_minute) {
