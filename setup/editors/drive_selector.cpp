@@ -96,7 +96,6 @@ void SelectCheckDrives(SetupSession& session, const FramedTitle& owner, CheckDri
   OpenTitledWindow(screen, kSelectorFrame, screen.palette()[slot::kStandardWindow],
                    "Check drives");
   HelpLine(screen, "~Space~-Select ~Enter~-Save ~Esc~-Exit");
-  screen.keyboard().Flush();
   if (std::optional<CheckDrives> chosen = RunSelector(session, drives)) drives = *chosen;
   CloseWindow(screen);
   LightFrame(screen, owner);
