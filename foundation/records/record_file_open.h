@@ -13,7 +13,6 @@ inline constexpr int kRecordFileOpenAttempts = 20;
 
 // The open file, or a closed one; *missing tells a file (or directory) that does
 // not exist from one that is held. With create a missing file is created.
-DosFile OpenRecordFileForUpdate(std::string_view file_name, bool create,
-                                bool* missing = nullptr);
+DosFile OpenRecordFileForUpdate(std::string_view file_name, bool create, bool* missing = nullptr);
 
 }  // namespace zpm

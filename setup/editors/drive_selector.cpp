@@ -36,8 +36,9 @@ void Toggle(CheckDrives& drives, int position) {
 
 void DrawPosition(Screen& screen, const CheckDrives& drives, int position, bool selected) {
   int column = position / kRowsPerColumn, index = position % kRowsPerColumn;
-  std::string text = {' ', Marked(drives, position) ? kMark : ' ', ' ',
-                      static_cast<char>(kFirstLetter[column] + index), ':', ' '};
+  std::string text = {' ', Marked(drives, position) ? kMark : ' ',
+                      ' ', static_cast<char>(kFirstLetter[column] + index),
+                      ':', ' '};
   WriteAt(screen, kColumnOf[column] - 1, kFirstRow + index, selected ? 0x71 : 0x07, text);
 }
 
@@ -86,15 +87,15 @@ void SelectProgramDrive(CheckDrives& drives, const std::string& program_file) {
   char letter = UpperAscii(program_file[0]);
   for (int column = 0; column < 2; ++column) {
     int index = letter - kFirstLetter[column];
-    if (index >= 0 && index < kStorable) ByteOf(drives, column) |= static_cast<uint8_t>(1u << index);
+    if (index >= 0 && index < kStorable)
+      ByteOf(drives, column) |= static_cast<uint8_t>(1u << index);
   }
 }
 
 void SelectCheckDrives(SetupSession& session, const FramedTitle& owner, CheckDrives& drives) {
   Screen& screen = session.screen;
   DimFrame(screen, owner);
-  OpenTitledWindow(screen, kSelectorFrame, screen.palette()[slot::kStandardWindow],
-                   "Check drives");
+  OpenTitledWindow(screen, kSelectorFrame, screen.palette()[slot::kStandardWindow], "Check drives");
   HelpLine(screen, "~Space~-Select ~Enter~-Save ~Esc~-Exit");
   if (std::optional<CheckDrives> chosen = RunSelector(session, drives)) drives = *chosen;
   CloseWindow(screen);

@@ -59,9 +59,7 @@ bool ItemWindow::Handle(const EditorKey& key) {
     case ui_key::kUp: Move(-1); break;
     case ui_key::kDown: Move(1); break;
     case ui_key::kEnter: EditSelected(); break;
-    case ui_key::kF1:
-      ShowDocumentation(session_, layout_.section, items_[selected_].help);
-      break;
+    case ui_key::kF1: ShowDocumentation(session_, layout_.section, items_[selected_].help); break;
     case ui_key::kF3:
       EditFileFrom(session_, layout_.window);
       if (decorate) decorate();
@@ -103,8 +101,8 @@ void ItemWindow::DrawLabels() {
 void ItemWindow::DrawValues() {
   for (const EditorItem& item : items_) {
     std::string value = item.value ? item.value() : std::string();
-    value = PadRight(value.substr(0, static_cast<size_t>(layout_.value_width)),
-                     layout_.value_width);
+    value =
+        PadRight(value.substr(0, static_cast<size_t>(layout_.value_width)), layout_.value_width);
     WriteAt(session_.screen, layout_.value_column, item.row, kValueAttribute, value);
   }
 }

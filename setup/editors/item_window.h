@@ -40,8 +40,8 @@ struct ItemWindowLayout {
   FramedTitle window;
   int label_column = 0;
   int value_column = 0;
-  int value_width = 0;          // values are padded (and cut) to it
-  std::string section;          // of the documentation
+  int value_width = 0;                // values are padded (and cut) to it
+  std::string section;                // of the documentation
   std::optional<FramedTitle> parent;  // dimmed while this window is open
 };
 

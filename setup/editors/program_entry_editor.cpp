@@ -67,7 +67,8 @@ void ProgramItems::Add(std::string label, std::string help, std::function<std::s
 }
 
 void ProgramItems::AddText(std::string label, std::string help, StringField field, int width) {
-  Add(std::move(label), std::move(help), [this, field] { return program_.Get(field); },
+  Add(
+      std::move(label), std::move(help), [this, field] { return program_.Get(field); },
       [this, field, width](int row) {
         std::string text = program_.Get(field);
         EditText(session_.screen, layout_.value_column, row, width, FieldType::kText, text);
@@ -76,12 +77,16 @@ void ProgramItems::AddText(std::string label, std::string help, StringField fiel
 }
 
 void ProgramItems::AddToggle(std::string label, std::string help, ByteFlagField flag) {
-  Add(std::move(label), std::move(help), [this, flag] { return YesNo(program_.Get(flag)); },
+  Add(
+      std::move(label), std::move(help), [this, flag] { return YesNo(program_.Get(flag)); },
       [this, flag](int) { program_.Set(flag, !program_.Get(flag)); });
 }
 
 void ProgramItems::AddMemory() {
-  Add("\xC3" "Memory", "Memory requirements (~0~-Never swap, ~640~-Swap always)",
+  Add(
+      "\xC3"
+      "Memory",
+      "Memory requirements (~0~-Never swap, ~640~-Swap always)",
       [this] { return KilobytesOr(program_.Get(pf::kMemory), "No swapping"); },
       [this](int row) {
         uint16_t memory = program_.Get(pf::kMemory);
@@ -93,8 +98,8 @@ void ProgramItems::AddMemory() {
 void ProgramItems::EditSemaphore(int row) {
   std::string old = program_.Get(pf::kCreateSemaphore);
   std::string name = old.empty() ? ProposedSemaphore(program_.Get(pf::kProgramFile)) : old;
-  UiKey key = EditText(session_.screen, layout_.value_column, row, kSemaphoreWidth,
-                       FieldType::kText, name);
+  UiKey key =
+      EditText(session_.screen, layout_.value_column, row, kSemaphoreWidth, FieldType::kText, name);
   if (key == ui_key::kEsc) name = old;
   if (layout_.semaphore_extension && !name.empty() && SplitPath(name).ext.empty()) {
     name = (name + ".SEM").substr(0, kSemaphoreWidth);
@@ -103,13 +108,15 @@ void ProgramItems::EditSemaphore(int row) {
 }
 
 void ProgramItems::AddSemaphore() {
-  Add("Create semaphore", "Create semaphore before executing program",
+  Add(
+      "Create semaphore", "Create semaphore before executing program",
       [this] { return program_.Get(pf::kCreateSemaphore); },
       [this](int row) { EditSemaphore(row); });
 }
 
 void ProgramItems::AddDiskspace() {
-  Add("Minimum diskspace", "Minimum available diskspace to execute program",
+  Add(
+      "Minimum diskspace", "Minimum available diskspace to execute program",
       [this] { return KilobytesOr(program_.Get(pf::kMinimumDiskspace), "Disabled"); },
       [this](int row) {
         int32_t space = program_.Get(pf::kMinimumDiskspace);
@@ -125,7 +132,10 @@ void ProgramItems::AddDiskspace() {
 }
 
 void ProgramItems::AddDrives() {
-  Add("\xC0" "Check drives", "Check available diskspace from these drives",
+  Add(
+      "\xC0"
+      "Check drives",
+      "Check available diskspace from these drives",
       [this] { return CheckDrivesText(DrivesOf(program_)); },
       [this](int) {
         CheckDrives drives = DrivesOf(program_);
@@ -138,9 +148,15 @@ void ProgramItems::AddDrives() {
 std::vector<EditorItem> ProgramItems::Build() {
   if (layout_.title_item) AddText("Program title", "Program title", pf::kProgramTitle, kTitleWidth);
   AddText("Program file", layout_.program_file_help, pf::kProgramFile, kTextWidth);
-  AddText("\xC3" "Switches", "Optional command line parameters", pf::kSwitches, kTextWidth);
+  AddText(
+      "\xC3"
+      "Switches",
+      "Optional command line parameters", pf::kSwitches, kTextWidth);
   AddMemory();
-  AddToggle("\xC0" "New task", "Open a new task if running under a multitasker", pf::kNewTask);
+  AddToggle(
+      "\xC0"
+      "New task",
+      "Open a new task if running under a multitasker", pf::kNewTask);
   AddToggle("Disable rescan", "Disable rescan before executing program", pf::kDisableRescan);
   AddToggle("Freeze ZenoPost", layout_.freeze_help, pf::kFreezeZenoPost);
   AddSemaphore();
@@ -164,8 +180,8 @@ void EditProgramEntry(SetupSession& session, const ProgramEntryLayout& layout,
                       ExternalProgram& program) {
   int32_t space = program.Get(pf::kMinimumDiskspace);
   if (space < 0 || space > kMaxDiskspace) program.Set(pf::kMinimumDiskspace, 0);
-  ItemWindowLayout window{layout.window, layout.label_column, layout.value_column,
-                          kTextWidth + 1, layout.section, layout.parent};
+  ItemWindowLayout window{layout.window,  layout.label_column, layout.value_column,
+                          kTextWidth + 1, layout.section,      layout.parent};
   ProgramItems items(session, layout, program);
   ItemWindow(session, window, items.Build()).Run();
 }

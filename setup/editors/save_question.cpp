@@ -25,8 +25,7 @@ SaveAnswer ReadAnswer(GoBackTimer& timer, Screen& screen) {
 SaveAnswer AskToSaveChanges(GoBackTimer& timer, Screen& screen) {
   OpenWindow(screen, kQuestionFrame, kQuestionAttribute, FrameStyle::kSingle);
   WriteAt(screen, 31, 11, kQuestionAttribute, "Save changes? (Y,N)");
-  HelpLine(screen,
-           "Changes have been made. Press ~Y~ to save changes. Press ~ESC~ to return.");
+  HelpLine(screen, "Changes have been made. Press ~Y~ to save changes. Press ~ESC~ to return.");
   timer.Restart();
   SaveAnswer answer = ReadAnswer(timer, screen);
   CloseWindow(screen);

@@ -45,8 +45,12 @@ class EventEditor {
       : session_(session),
         original_(record),
         record_(std::move(record)),
-        layout_{FramedTitle{kEditFrame, is_new ? "New" : "Edit"}, kLabelColumn, kValueColumn,
-                kFilenameWidth + 1, kSection, list} {}
+        layout_{FramedTitle{kEditFrame, is_new ? "New" : "Edit"},
+                kLabelColumn,
+                kValueColumn,
+                kFilenameWidth + 1,
+                kSection,
+                list} {}
 
   // The record to save, or none.
   std::optional<EventRecord> Run(bool& changed);

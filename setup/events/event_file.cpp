@@ -1,8 +1,8 @@
 #include "setup/events/event_file.h"
 
 #include "foundation/number_texts.h"
-#include "foundation/ui_strings.h"
 #include "foundation/records/record_file_open.h"
+#include "foundation/ui_strings.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 
@@ -12,7 +12,6 @@ namespace {
 namespace ef = event_field;
 constexpr uint8_t kEveryDay = 0x80;
 constexpr size_t kShownNameLength = 8;
-
 
 void MarkRecords(DosFile& file) {
   std::vector<EventRecord> events = ReadEventRecords(file);

@@ -130,10 +130,16 @@ bool EventList::Handle(const EditorKey& key) {
   switch (key.key) {
     case ui_key::kUp: Move(-1); return true;
     case ui_key::kDown: Move(1); return true;
-    case ui_key::kEnter: if (any) Edit(selected_, false); return true;
+    case ui_key::kEnter:
+      if (any) Edit(selected_, false);
+      return true;
     case ui_key::kIns: Insert(); return true;
-    case ui_key::kDel: if (any) ToggleDeletion(); break;
-    case ui_key::kF1: if (any) ToggleInactive(); break;
+    case ui_key::kDel:
+      if (any) ToggleDeletion();
+      break;
+    case ui_key::kF1:
+      if (any) ToggleInactive();
+      break;
     case ui_key::kF2: Pack(); break;
     case ui_key::kEsc: return false;
     default: return true;

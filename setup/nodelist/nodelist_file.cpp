@@ -1,14 +1,15 @@
 #include "setup/nodelist/nodelist_file.h"
 
-#include "foundation/records/record_file_pack.h"
+#include <vector>
+
 #include "foundation/records/record_file_open.h"
+#include "foundation/records/record_file_pack.h"
 #include "platform/dos_file.h"
 
 namespace zpm {
 
 namespace {
 namespace nf = nodelist_field;
-
 
 bool WriteAt(DosFile& file, size_t number, const NodelistListEntry& entry) {
   int64_t offset = static_cast<int64_t>((number - 1) * kNodelistEntrySize);
@@ -40,11 +41,12 @@ bool WriteNodelistEntry(const std::string& file_name, size_t number,
                         const NodelistListEntry& entry) {
   DosFile file = OpenRecordFileForUpdate(file_name, true);
   if (!file.is_open() || number == 0) return false;
-  if (file.Size() < static_cast<int64_t>(kNodelistEntrySize) &&
-      !WriteAt(file, 1, DefaultNodelistEntry())) {
-    return false;
-  }
-  return WriteAt(file, number, entry);
+  if (file.Size() >= static_cast<int64_t>(kNodelistEntrySize)) return WriteAt(file, number, entry);
+  // A new file gets the default entry in front, in the same single write.
+  std::vector<uint8_t> bytes = number == 1 ? std::vector<uint8_t>() : DefaultNodelistEntry().raw();
+  bytes.resize((number - 1) * kNodelistEntrySize, 0);
+  bytes.insert(bytes.end(), entry.raw().begin(), entry.raw().end());
+  return file.WriteAt(0, bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size());
 }
 
 bool DeleteNodelistEntry(const std::string& file_name, size_t number) {

@@ -75,8 +75,8 @@ std::vector<EditorItem> NodelistManager::Items(NodelistListEntry& entry) {
                       }};
   };
   auto options_item = [](const char* label, int row, const char* help) {
-    return EditorItem{label, row, help, [] { return std::string("Default"); }, {},
-                      [] { return false; }};
+    return EditorItem{
+        label, row, help, [] { return std::string("Default"); }, {}, [] { return false; }};
   };
   return {name_item("Nodelist name   ", kListRow, "Nodelist base filename", nf::kNodelistName),
           options_item("Nodelist options", kListRow + 1, "Nodelist options"),
@@ -102,8 +102,9 @@ void NodelistManager::Edit(size_t number) {
   NodelistListEntry entry = original;
   ItemWindowLayout layout{kWindow, kLabelColumn, kValueColumn, kNameWidth + 1, kSection, {}};
   ItemWindow window(session_, layout, Items(entry));
-  std::string text = is_new ? std::string(" New entry ")
-                            : " Edit " + std::to_string(number) + "/" + std::to_string(count()) + " ";
+  std::string text = is_new
+                         ? std::string(" New entry ")
+                         : " Edit " + std::to_string(number) + "/" + std::to_string(count()) + " ";
   window.decorate = [this, text] { FrameText(text); };
   window.may_close = [&](bool) {
     if (SameEntry(original, entry)) return true;
@@ -123,7 +124,9 @@ bool NodelistManager::Handle(UiKey key) {
     case ui_key::kEnd: shown_ = count(); break;
     case ui_key::kLeft: shown_ = shown_ > 1 ? shown_ - 1 : count(); break;
     case ui_key::kRight: shown_ = shown_ < count() ? shown_ + 1 : 1; break;
-    case ui_key::kEnter: if (shown_ > 1) Edit(shown_); break;
+    case ui_key::kEnter:
+      if (shown_ > 1) Edit(shown_);
+      break;
     case ui_key::kIns: Edit(count() + 1); break;
     case ui_key::kDel:
       if (shown_ > 1 && DeleteNodelistEntry(file_name_, shown_)) {

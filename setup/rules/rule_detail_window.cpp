@@ -40,7 +40,11 @@ class RuleDetail {
       : session_(session),
         rule_(rule),
         layout_{FramedTitle{kDetailFrame, "User function " + std::to_string(number)},
-                kLabelColumn, kValueColumn, kShownWidth, kSection, list} {}
+                kLabelColumn,
+                kValueColumn,
+                kShownWidth,
+                kSection,
+                list} {}
 
   void Run() {
     ItemWindow window(session_, layout_, Items());
@@ -89,8 +93,9 @@ class RuleDetail {
            rule_.Set(rule_field::kAction, static_cast<uint16_t>(NextAction(ActionOf(rule_))));
          },
          active},
-        {"Action.data", kFirstRow + 3, "Action data", [this] { return Active() ? ActionData() : ""; },
-         [this] { EditActionData(kFirstRow + 3); }, active},
+        {"Action.data", kFirstRow + 3, "Action data",
+         [this] { return Active() ? ActionData() : ""; }, [this] { EditActionData(kFirstRow + 3); },
+         active},
     };
   }
 
@@ -100,8 +105,7 @@ class RuleDetail {
 };
 }  // namespace
 
-void EditRuleDetail(SetupSession& session, const FramedTitle& list, int number,
-                    FieldRecord& rule) {
+void EditRuleDetail(SetupSession& session, const FramedTitle& list, int number, FieldRecord& rule) {
   RuleDetail(session, list, number, rule).Run();
 }
 

@@ -13,18 +13,12 @@ namespace {
 constexpr std::array<std::string_view, 5> kStatementNames = {
     "Inactive", "If exists", "If mail session", "If exists NetMail", "If user on-line"};
 constexpr std::array<std::string_view, 12> kActionNames = {
-    "Create semaphore",
-    "Exit with an errorlevel",
-    "Forced poll",
-    "Beep",
-    "Log entry",
-    "Display",
-    "Scan NetMail folder",
-    "Send an online message",
-    "Freeze mailer",
-    "Execute an external utility",
-    "Change node status",
-    "Force mailer to exit with an errorlevel"};
+    "Create semaphore",    "Exit with an errorlevel",
+    "Forced poll",         "Beep",
+    "Log entry",           "Display",
+    "Scan NetMail folder", "Send an online message",
+    "Freeze mailer",       "Execute an external utility",
+    "Change node status",  "Force mailer to exit with an errorlevel"};
 
 // A netmail name as the list shows it: up to its first blank, "_" read as a blank.
 std::string ShownName(std::string_view data, std::string_view keyword) {
@@ -83,9 +77,7 @@ std::string StatementSummary(const FieldRecord& rule) {
   return StatementSummaryOf(StatementOf(rule), rule.Get(rule_field::kStatementArgument));
 }
 
-std::string ActionSummary(const FieldRecord& rule) {
-  return FullActionSummary(rule);
-}
+std::string ActionSummary(const FieldRecord& rule) { return FullActionSummary(rule); }
 
 bool RuleIsShown(const FieldRecord& rule) {
   return StatementOf(rule) != rule_statement::kInactive &&

@@ -44,7 +44,8 @@ std::optional<int> EntryOfKey(KeyEvent event) {
 void DrawKeys(Screen& screen, const ConfigRecord& config) {
   for (int i = 0; i < kKeysPerColumn; ++i) {
     const int row = kFirstRow + i;
-    WriteAt(screen, 4, row, 0x07, PadRight(KeyName(i), 34) + PadRight(KeyName(i + kKeysPerColumn), 9));
+    WriteAt(screen, 4, row, 0x07,
+            PadRight(KeyName(i), 34) + PadRight(KeyName(i + kKeysPerColumn), 9));
     for (int column = 0; column < 2; ++column) {
       int index = i + column * kKeysPerColumn;
       std::string title = config.Get(cfg::FunctionKey(index)).Get(program_field::kProgramTitle);

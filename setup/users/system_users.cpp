@@ -50,7 +50,11 @@ void EditUser(SetupSession& session, int index) {
   FieldRecord user = session.config.User(index);
   Screen& screen = session.screen;
   ItemWindowLayout layout{FramedTitle{Rect{16, 10, 64, 16}, "Edit " + std::to_string(index + 1)},
-                          18, 28, kNameWidth, kSection, kList};
+                          18,
+                          28,
+                          kNameWidth,
+                          kSection,
+                          kList};
   ItemWindow window(
       session, layout,
       {{"Name", 12, "User name", [&] { return user.Get(uf::kName); },
@@ -62,8 +66,7 @@ void EditUser(SetupSession& session, int index) {
        {"Password", 13, "Password required to access this user",
         [&] { return user.Get(uf::kPassword) != 0 ? "Yes" : "No "; },
         [&] { EditUserPassword(screen, user); }},
-       {"Access", 14, "Type of this user",
-        [&] { return AccessName(user.Get(uf::kAccessLevel)); },
+       {"Access", 14, "Type of this user", [&] { return AccessName(user.Get(uf::kAccessLevel)); },
         [&] {
           int next = (user.Get(uf::kAccessLevel) + 1) % kAccessLevels;
           user.Set(uf::kAccessLevel, static_cast<uint8_t>(next));

@@ -40,8 +40,8 @@ struct EditorFixture {
   ScreenFixture screen_fixture;
   Launcher launcher{screen_fixture.renderer};
   ConfigRecord config;
-  SetupSession session{screen_fixture.screen, launcher, config, dir.path() + "/", "",
-                       dir.path() + "/SETUP.MGR"};
+  SetupSession session{screen_fixture.screen, launcher, config,
+                       dir.path() + "/",      "",       dir.path() + "/SETUP.MGR"};
   // The screen's rows as they were when the marker key was read.
   std::vector<std::string> snapshot;
 

@@ -179,7 +179,7 @@ TEST(EventInteropTest, AnEventAddedHereRunsInTheScheduler) {
   WriteScript(manager.dir(), "bin/noon.bat", "echo ran >> '" + manager.dir().Path("runs") + "'\n");
   const std::string script = manager.dir().Path("bin/noon.bat");
   editor.keyboard().Type(kOpen).Type("{Ins}").Type(kOpen);
-  editor.keyboard().Type("{Enter}E{Enter}{Down}{Enter}{Up} {Enter}");      // every day
+  editor.keyboard().Type("{Enter}E{Enter}{Down}{Enter}{Up} {Enter}");  // every day
   editor.keyboard().Type("{Down}{Enter}12:30{Enter}{Down}{Enter}00:10{Enter}");
   editor.keyboard().Type("{Down}{Down}{Enter}" + script + "{Enter}{Esc}Y{Esc}");
   ManageEvents(editor.session);

@@ -22,7 +22,8 @@ NodelistListEntry Entry(const std::string& list, const std::string& diff) {
 
 std::vector<uint8_t> Bytes(const std::vector<NodelistListEntry>& entries) {
   std::vector<uint8_t> bytes;
-  for (const NodelistListEntry& e : entries) bytes.insert(bytes.end(), e.raw().begin(), e.raw().end());
+  for (const NodelistListEntry& e : entries)
+    bytes.insert(bytes.end(), e.raw().begin(), e.raw().end());
   return bytes;
 }
 

@@ -41,15 +41,14 @@ TEST(RuleTextsTest, SummariesOfStatementsAndActions) {
        "Beep"},
       {st::kIfExistsNetmail, "/t=Fred_Sysop", ac::kScanNetmail, "/T=X", "NetMail to Fred Sysop",
        "Scan NetMail folder"},
-      {st::kIfExists, "C:\\SEM\\POLL.NOW", ac::kForcedPoll, "2:200/100", "Exists 'C:\\SEM\\POLL.NOW'",
-       "Poll 2:200/100"},
+      {st::kIfExists, "C:\\SEM\\POLL.NOW", ac::kForcedPoll, "2:200/100",
+       "Exists 'C:\\SEM\\POLL.NOW'", "Poll 2:200/100"},
       {st::kIfMailSession, "*", ac::kLogEntry, "A session", "Mail session with *",
        "Log entry 'A session'"},
-      {st::kIfUserOnline, "JOHN DOE /N=1-3", ac::kChangeNodeStatus, "Busy",
-       "If JOHN DOE on-line", "Change node status to 'Busy'"},
+      {st::kIfUserOnline, "JOHN DOE /N=1-3", ac::kChangeNodeStatus, "Busy", "If JOHN DOE on-line",
+       "Change node status to 'Busy'"},
       {st::kIfExists, "C:\\A-VERY-LONG-DIRECTORY-NAME\\X.SEM", ac::kForceMailerExit, "/E=9",
-       "Exists 'C:\\A-VERY-LONG-DIRECTORY-NAME\\X.SEM'",
-       "Force mailer to exit with an errorlevel"},
+       "Exists 'C:\\A-VERY-LONG-DIRECTORY-NAME\\X.SEM'", "Force mailer to exit with an errorlevel"},
   };
   for (const Case& c : cases) {
     FieldRecord rule = MakeRule(c.statement, c.data, c.action, c.action_data);
@@ -119,7 +118,8 @@ TEST_F(RuleEditorTest, ExecuteOpensTheProgramEntryWindow) {
 }
 
 TEST_F(RuleEditorTest, TheGoBackTimerLeavesTheListAndTheDetailWindow) {
-  keyboard().Type(kOpen).Type("{Enter}").Type(kOpen).Type("{Enter}");  // then nothing for a minute in the detail window
+  keyboard().Type(kOpen).Type("{Enter}").Type(kOpen).Type(
+      "{Enter}");  // then nothing for a minute in the detail window
   EditRules(session);
   EXPECT_EQ(Statement(0), st::kInactive);  // stepped to If exists, but without data
   EXPECT_EQ(screen().windows().size(), 0);

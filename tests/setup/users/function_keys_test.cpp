@@ -64,10 +64,10 @@ TEST_F(FunctionKeysTest, TheEntryEditorProposesASemaphoreAndADriveAndTogglesFlag
   Press(ScanKey(scan::FunctionKey(2)));
   keyboard().Type(kOpen).Type("{Down}{Enter}D:\\UTIL\\TOSS.EXE{Enter}");
   keyboard().Type("{Down}{Down}{Enter}640{Enter}{Down}{Enter}{Down}{Down}{Enter}");
-  keyboard().Type("{Down}{Enter}{Enter}");              // Create semaphore: the proposal
-  keyboard().Type("{Down}{Enter}500{Enter}");           // Minimum diskspace: drive D
+  keyboard().Type("{Down}{Enter}{Enter}");               // Create semaphore: the proposal
+  keyboard().Type("{Down}{Enter}500{Enter}");            // Minimum diskspace: drive D
   keyboard().Type("{Down}{Enter}{Down}{Down} {Enter}");  // Check drives: E as well
-  keyboard().Type("{Down}{Enter}`{Esc}{Esc}");          // Pause execution
+  keyboard().Type("{Down}{Enter}`{Esc}{Esc}");           // Pause execution
   EditFunctionKeys(session);
   ExternalProgram key = Key(1);
   EXPECT_EQ(key.Get(pf::kProgramFile), "D:\\UTIL\\TOSS.EXE");

@@ -37,8 +37,9 @@ class SystemUsersTest : public testing::Test, public EditorFixture {
 TEST_F(SystemUsersTest, APasswordIsStoredAsTheCheckValueOfItsUpperCaseForm) {
   ChangeThirdPassword("secret{Enter}secret{Enter}");
   EXPECT_EQ(Check(2), PasswordCheckValue("SECRET"));
-  std::vector<uint8_t> stored(config.raw().begin() + cfg::kSystemUsersOffset + 2 * kUserEntrySize + 36,
-                              config.raw().begin() + cfg::kSystemUsersOffset + 2 * kUserEntrySize + 40);
+  std::vector<uint8_t> stored(
+      config.raw().begin() + cfg::kSystemUsersOffset + 2 * kUserEntrySize + 36,
+      config.raw().begin() + cfg::kSystemUsersOffset + 2 * kUserEntrySize + 40);
   uint32_t crc = PasswordCheckValue("SECRET");
   EXPECT_EQ(stored, (std::vector<uint8_t>{static_cast<uint8_t>(crc), static_cast<uint8_t>(crc >> 8),
                                           static_cast<uint8_t>(crc >> 16),
@@ -93,7 +94,8 @@ TEST_F(SystemUsersTest, AccessStepsNormalSupervisorRemoteNormal) {
     keyboard().Type(kOpen).Type("{Down}{Down}{Enter}").Type(kOpen).Type("{Down}{Down}{Enter}`");
     keyboard().Type("{Esc}{Esc}");
     EditSystemUsers(session);
-    EXPECT_EQ(Shot(14).substr(27, 10), std::string(levels[step]) + std::string(10 - std::string(levels[step]).size(), ' '));
+    EXPECT_EQ(Shot(14).substr(27, 10),
+              std::string(levels[step]) + std::string(10 - std::string(levels[step]).size(), ' '));
   }
   EXPECT_EQ(config.User(2).Get(uf::kAccessLevel), 1);
 }
