@@ -13,6 +13,7 @@
 #include "foundation/host.h"
 #include "foundation/launcher.h"
 #include "foundation/log.h"
+#include "foundation/program_identity.h"
 #include "foundation/screen.h"
 #include "foundation/signals.h"
 #include "manager/bbs/bbs_lines.h"
@@ -115,6 +116,7 @@ void ConnectMonitor(ManagerContext& context) {
 }
 
 int Run(ManagerState& state) {
+  if (RefuseUndrivableTerminal("zpmgr", "the status screen", std::cout)) return 1;
   SystemClock clock;
   VideoBuffer buffer(80, 25);
   Terminal terminal;
@@ -179,6 +181,7 @@ int main(int argc, char** argv) {
   zpm::LinuxHostProbe probe;
   state.host = zpm::DetectHost(probe);
   std::vector<std::string> parameters(argv + 1, argv + argc);
+  if (zpm::AnswerVersion("zpmgr", parameters, std::cout)) return 0;
   zpm::StartupOutcome outcome = zpm::PrepareStartup(state, parameters, std::cout);
   if (!outcome.proceed) {
     if (!outcome.message.empty()) std::cout << outcome.message << std::endl;
