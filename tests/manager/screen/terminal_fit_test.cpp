@@ -2,19 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "tests/manager/zpmgr_session.h"
 
 namespace zpm::test {
 namespace {
-
-std::vector<std::string> Rows(const std::string& screen) {
-  std::vector<std::string> rows;
-  std::istringstream in(screen);
-  for (std::string line; std::getline(in, line);) rows.push_back(line);
-  return rows;
-}
 
 TEST(ZpmgrTerminalFit, AnEightyByTwentyFourPaneShowsTheWholeScreenWithoutTheBottomFrame) {
   if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
@@ -24,7 +16,7 @@ TEST(ZpmgrTerminalFit, AnEightyByTwentyFourPaneShowsTheWholeScreenWithoutTheBott
   options.rows = 24;
   TmuxSession session(ZpmgrCommand(), options);
   ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
-  std::vector<std::string> rows = Rows(session.CapturePane());
+  std::vector<std::string> rows = ScreenRows(session.CapturePane());
   ASSERT_EQ(rows.size(), 24u) << session.CapturePane();
   EXPECT_TRUE(rows[0].starts_with(" ZenoPost Task Manager")) << rows[0];
   EXPECT_NE(rows[22].find("Press Alt-H for help"), std::string::npos) << rows[22];
