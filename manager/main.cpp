@@ -81,6 +81,7 @@ class ProcessEnd : public ProgramEnd {
   [[noreturn]] void End(int errorlevel) override {
     terminal_.Stop();
     if (!state_.exit_message.empty()) std::cout << state_.exit_message << std::endl;
+    if (!state_.exit_hint.empty()) std::cout << state_.exit_hint << std::endl;
     std::exit(errorlevel);
   }
 
@@ -160,6 +161,7 @@ int Run(ManagerState& state) {
     if (!StartOnScreen(context)) {
       terminal.Stop();
       std::cout << state.exit_message << std::endl;
+      if (!state.exit_hint.empty()) std::cout << state.exit_hint << std::endl;
       return 1;
     }
     RunMainLoop(context);
@@ -185,6 +187,7 @@ int main(int argc, char** argv) {
   zpm::StartupOutcome outcome = zpm::PrepareStartup(state, parameters, std::cout);
   if (!outcome.proceed) {
     if (!outcome.message.empty()) std::cout << outcome.message << std::endl;
+    if (!outcome.hint.empty()) std::cout << outcome.hint << std::endl;
     return outcome.errorlevel;
   }
   return zpm::Run(state);
