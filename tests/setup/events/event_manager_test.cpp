@@ -73,6 +73,19 @@ TEST_F(EventManagerTest, EntryMarksRecordsOfUnknownTagsAndTheListEndsBeforeThem)
   EXPECT_EQ(Squeezed(Shot(6)), "\xB3 \xB3");  // the Q record ends the list
 }
 
+TEST_F(EventManagerTest, TheListScrollsByOneLineAtItsEdgesAndWraps) {
+  std::vector<EventRecord> events = {Event('@')};
+  for (int i = 1; i < 25; ++i) events.push_back(Event('E', 0x01, i % 24));
+  Write(events);
+  std::string keys;
+  for (int i = 0; i < 20; ++i) keys += "{Down}";
+  Run(keys + "{Down}{Down}{Down}{Down}{Down}`{Esc}");  // past the 25th: back to the top
+  EXPECT_EQ(Shot(4).substr(2, 3), "  1");
+  Run(keys + "`{Esc}");
+  EXPECT_EQ(Shot(4).substr(2, 3), "  2");  // event 21 at the bottom, one line scrolled
+  EXPECT_EQ(Shot(23).substr(2, 3), " 21");
+}
+
 TEST_F(EventManagerTest, F1AndDelLeaveTheDefaultEventAlone) {
   Write({Event('@')});
   const std::vector<uint8_t> before = File();
