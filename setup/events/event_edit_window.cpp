@@ -94,7 +94,7 @@ void EventEditor::EditClock(int row, TimeFields fields, bool at_least_a_minute) 
 
 void EventEditor::EditErrorlevel(int row) {
   uint8_t level = record_.Get(ef::kErrorlevel);
-  if (EditByte(session_.screen, kValueColumn, row, 3, level, 255) == ui_key::kEsc) return;
+  if (EditByte(session_.screen, kValueColumn, row, 3, level, 255) != ui_key::kEnter) return;
   record_.Set(ef::kErrorlevel, std::max(level, kLowestErrorlevel));
 }
 
