@@ -15,18 +15,14 @@
 #include "foundation/log.h"
 #include "foundation/screen.h"
 #include "foundation/signals.h"
-#include "manager/bbs/bbs_lines.h"
 #include "manager/history/caller_history.h"
 #include "manager/events/event_scheduler.h"
-#include "manager/runner/external_runner.h"
 #include "manager/function_keys/function_keys.h"
 #include "manager/inbound/inbound_processing.h"
 #include "manager/history/mail_history.h"
 #include "manager/screen/main_loop.h"
 #include "manager/nodelist/nodelist_update.h"
 #include "manager/netmail/netmail_dialogs.h"
-#include "manager/bbs/online_messages.h"
-#include "manager/history/recent_activity.h"
 #include "manager/rules/rules_engine.h"
 #include "manager/monitor/task_monitor.h"
 #include "manager/manager_context.h"
@@ -92,26 +88,6 @@ void RingBell() {
   if (::write(STDOUT_FILENO, "\a", 1) < 0) {
     // A bell that cannot ring is no reason to stop.
   }
-}
-
-// The task status monitor, the BBS lines and the on-line messages.
-void ConnectMonitor(ManagerContext& context) {
-  ManagerHooks& hooks = context.hooks;
-  hooks.show_last_calls = [&context] { ShowLastCalls(context, context.state.dirs.mailer); };
-  hooks.recent_activity = [&context] { ShowRecentActivity(context, context.state.dirs.mailer); };
-  hooks.monitor_tasks = [&context](bool announce) { MonitorTasks(context, announce); };
-  hooks.send_message = [&context] { SendOnlineMessage(context, 0, ""); };
-  hooks.clear_line_entry = [&context](int line) { ClearLineEntry(context, line); };
-  MonitorHooks& monitor = context.state.monitor.hooks;
-  monitor.wake_screen = [&context] {
-    WakeScreen(context);
-    RestartBlankingTimer(context);
-  };
-  monitor.advance_indicators = [&context] { AnimateIndicators(context); };
-  monitor.update_recent_activity = hooks.show_last_calls;
-  monitor.run_program = [&context](const ExternalProgram& program) {
-    RunExternalProgram(context, false, program);
-  };
 }
 
 int Run(ManagerState& state) {

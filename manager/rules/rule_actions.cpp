@@ -14,7 +14,7 @@
 #include "manager/bbs/bbs_lines.h"
 #include "manager/startup/exit_program.h"
 #include "manager/runner/external_runner.h"
-#include "manager/screen/main_loop.h"
+#include "manager/waits.h"
 #include "manager/netmail/message_writer.h"
 #include "manager/monitor/monitor_state.h"
 #include "manager/netmail/netmail_folder.h"
