@@ -1,9 +1,8 @@
 #include "foundation/dos_shell.h"
 
-#include <unistd.h>
-
 #include "foundation/command_tail.h"
 #include "platform/dos_path.h"
+#include "platform/console_io.h"
 #include "platform/environment.h"
 #include "platform/working_directory.h"
 
@@ -21,7 +20,7 @@ std::string ManagerBanner(bool ansi) {
 
 bool AnsiConsolePresent() {
   std::string term = GetEnv("TERM");
-  return isatty(STDOUT_FILENO) && !term.empty() && term != "dumb";
+  return StandardOutputIsTerminal() && !term.empty() && term != "dumb";
 }
 
 std::string PromptToPs1(std::string_view prompt) {

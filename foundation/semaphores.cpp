@@ -1,7 +1,5 @@
 #include "foundation/semaphores.h"
 
-#include <unistd.h>
-
 #include <optional>
 
 #include "foundation/macros.h"
@@ -10,6 +8,7 @@
 #include "platform/dos_path.h"
 #include "platform/dos_time.h"
 #include "platform/environment.h"
+#include "platform/file_operations.h"
 
 namespace zpm {
 namespace {
@@ -119,7 +118,7 @@ void CreateSemaphore(Log& log, std::string_view name) {
 void DeleteSemaphore(Log& log, std::string_view name) {
   if (name.empty()) return;
   log.Debug("Deleting '" + std::string(name) + "'");
-  for (const FoundFile& file : FindFiles(name, attr::kNormal)) unlink(file.host_path.c_str());
+  for (const FoundFile& file : FindFiles(name, attr::kNormal)) RemoveFile(file.host_path);
 }
 
 int32_t FileStamp(std::string_view name) {

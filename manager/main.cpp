@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "foundation/dos_shell.h"
 #include "foundation/host.h"
 #include "foundation/launcher.h"
@@ -30,7 +28,9 @@
 #include "manager/screen/screen_log_window.h"
 #include "manager/startup/startup.h"
 #include "platform/clock.h"
+#include "platform/console_io.h"
 #include "platform/environment.h"
+#include "platform/process_signals.h"
 #include "platform/renderer.h"
 #include "platform/run_time_error.h"
 #include "platform/speaker.h"
@@ -51,21 +51,9 @@ void OnStopSignal(int signal_number) { stop_signal = signal_number; }
 std::function<void(int code)> crash_report;
 
 void OnCrashSignal(int signal_number) {
-  std::signal(signal_number, SIG_DFL);
+  RestoreDefaultAction(signal_number);
   if (crash_report) crash_report(signal_number == SIGFPE ? 200 : 216);
-  _exit(1);
-}
-
-void InstallCrashSignals() {
-  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(s, OnCrashSignal);
-}
-
-void InstallStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a blocking wait returns and sees the request
-  for (int s : {SIGTERM, SIGHUP, SIGINT}) sigaction(s, &action, nullptr);
+  EndProcessAtOnce(1);
 }
 
 // Ends the process after the orderly exit: the terminal is given back and the exit
@@ -84,12 +72,6 @@ class ProcessEnd : public ProgramEnd {
   const ManagerState& state_;
 };
 
-void RingBell() {
-  if (::write(STDOUT_FILENO, "\a", 1) < 0) {
-    // A bell that cannot ring is no reason to stop.
-  }
-}
-
 int Run(ManagerState& state) {
   SystemClock clock;
   VideoBuffer buffer(80, 25);
@@ -97,7 +79,7 @@ int Run(ManagerState& state) {
   HeadlessRenderer headless;
   TerminalKeyboard keyboard;
   BellSpeaker speaker(RingBell);
-  InstallStopSignals();
+  InstallStopSignals(OnStopSignal);
   Renderer& renderer = terminal.Start() ? static_cast<Renderer&>(terminal) : headless;
   if (terminal.started()) {
     keyboard.WatchResize(terminal.resize_fd(), [&] { terminal.Present(buffer); });
@@ -129,7 +111,7 @@ int Run(ManagerState& state) {
     terminal.Stop();
     std::cout << message << std::endl;
   };
-  InstallCrashSignals();
+  InstallCrashSignals(OnCrashSignal);
   try {
     if (!StartOnScreen(context)) {
       terminal.Stop();

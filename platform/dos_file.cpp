@@ -173,6 +173,12 @@ int64_t DosFile::Size() const {
   return static_cast<int64_t>(st.st_size);
 }
 
+std::time_t DosFile::ModifiedTime() const {
+  struct stat st {};
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return -1;
+  return st.st_mtime;
+}
+
 bool DosFile::Truncate(int64_t size) { return fd_ >= 0 && ftruncate(fd_, size) == 0; }
 
 bool DosFile::Close() {

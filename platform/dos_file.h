@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <span>
 #include <string>
@@ -67,6 +68,8 @@ class DosFile {
   bool SeekToEnd();
   int64_t Position() const;
   int64_t Size() const;
+  // The file's modification time in seconds since the epoch, or -1 when it cannot be read.
+  std::time_t ModifiedTime() const;
   bool Truncate(int64_t size);
   // Closes the file; false when the close reported an error.
   bool Close();

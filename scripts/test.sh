@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: once normally, once under AddressSanitizer
+# Checks the layering, builds everything and runs every test: once normally, once under AddressSanitizer
 # and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
+scripts/check-layers.sh
 scripts/build.sh build
 ctest --test-dir build --output-on-failure -j"$jobs"
 

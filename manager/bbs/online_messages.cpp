@@ -1,7 +1,5 @@
 #include "manager/bbs/online_messages.h"
 
-#include <unistd.h>
-
 #include <optional>
 #include <string>
 
@@ -100,24 +98,6 @@ void SendNonInteractive(ManagerContext& context, int node, std::string_view text
   SendBroadcast(context, node, body);
 }
 
-// The current directory, restored when the object goes.
-class DirectoryChange {
- public:
-  explicit DirectoryChange(const std::string& dos_directory) {
-    if (std::string current = CurrentDirectory(); !current.empty()) saved_ = current;
-    std::string host = HostPath(dos_directory);
-    if (host.empty() || chdir(host.c_str()) != 0) saved_.reset();
-  }
-  ~DirectoryChange() {
-    if (saved_ && chdir(saved_->c_str()) != 0) saved_.reset();
-  }
-  DirectoryChange(const DirectoryChange&) = delete;
-  DirectoryChange& operator=(const DirectoryChange&) = delete;
-
- private:
-  std::optional<std::string> saved_;
-};
-
 bool WriteDropFile(ManagerContext& context, const std::string& name, const std::string& text) {
   DosFile file = DosFile::Create(name, Share::kExclusive);
   bool ok = file.is_open() &&
@@ -144,7 +124,8 @@ std::optional<std::string> EditMessage(ManagerContext& context, const OnlineUser
                                MessageInfoFile(sender, StripControlCharacters(recipient.name),
                                                recipient.node));
   if (written) {
-    DirectoryChange change(temporary);
+    SavedDirectory saved;
+    if (std::string host = HostPath(temporary); !host.empty()) ChangeToHostDirectory(host);
     if (context.state.monitor.hooks.run_program) context.state.monitor.hooks.run_program(editor);
   }
   DeleteSemaphore(context.log, message_info);

@@ -265,7 +265,7 @@ void RunEventCommand(ManagerContext& context, std::string_view command) {
       blank == std::string::npos ? "" : Trim(text.substr(blank + 1, kMaxCommandArguments));
   if (program.empty()) return;
 
-  std::string saved_directory = CurrentDirectory();
+  SavedDirectory saved_directory;
   std::string directory = ProgramDirectory(program);
   // A directory that cannot be entered shows in the look-up of the program below.
   if (!directory.empty()) ChangeDirectory(directory);

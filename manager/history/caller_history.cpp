@@ -1,9 +1,6 @@
 #include "manager/history/caller_history.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "foundation/help_line.h"
 #include "foundation/message_box.h"
@@ -16,6 +13,7 @@
 #include "manager/screen/protection.h"
 #include "manager/history/user_info.h"
 #include "platform/dos_path.h"
+#include "platform/file_operations.h"
 
 namespace zpm {
 namespace {
@@ -182,7 +180,7 @@ class CallerList {
   // The message tells what really happened: removed, or still there.
   void DeleteLog() {
     std::string name = CallerLogName(context_);
-    if (::unlink(HostPath(name).c_str()) != 0 && errno != ENOENT) {
+    if (!RemoveFile(HostPath(name))) {
       std::string text = "Unable to delete '" + UpperAscii(name) + "'";
       int width = std::min<int>(static_cast<int>(text.size()) + 4, 80);
       ShowMessageBox(screen_, Rect{1, 12, width, 16}, 3, text.substr(0, 76), "", 2000);

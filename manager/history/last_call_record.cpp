@@ -1,7 +1,5 @@
 #include "manager/history/last_call_record.h"
 
-#include <sys/stat.h>
-
 #include "foundation/number_texts.h"
 #include "platform/dos_file.h"
 #include "platform/dos_time.h"
@@ -107,10 +105,10 @@ LastCallFile ReadLastCallFile(std::string_view dos_name, int attempts) {
   int64_t got = file.Read(bytes.raw().data(), kLastCallRecordSize);
   if (got < 0) throw RunTimeError(kInputError);
   if (static_cast<size_t>(got) < kLastCallRecordSize) return result;
-  struct stat st {};
-  if (fstat(file.fd(), &st) != 0) throw RunTimeError(kInputError);
+  std::time_t modified = file.ModifiedTime();
+  if (modified == -1) throw RunTimeError(kInputError);
   result.record = LastCallRecord(std::move(bytes));
-  result.stamp = DosStampOfUnix(st.st_mtime);
+  result.stamp = DosStampOfUnix(modified);
   result.result = LastCallOpen::kRead;
   return result;
 }

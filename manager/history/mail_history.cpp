@@ -1,7 +1,5 @@
 #include "manager/history/mail_history.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <optional>
 #include <span>
@@ -19,6 +17,7 @@
 #include "foundation/windows.h"
 #include "manager/screen/protection.h"
 #include "platform/dos_path.h"
+#include "platform/file_status.h"
 #include "platform/scan_codes.h"
 
 namespace zpm {
@@ -181,10 +180,9 @@ void ReportMissing(ManagerContext& context, const std::string& directory,
 enum class Target { kMissing, kFile, kDevice };
 
 Target TargetOf(const std::string& dos_name) {
-  struct stat st {};
-  if (::stat(HostPath(dos_name).c_str(), &st) != 0) return Target::kMissing;
-  if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return Target::kDevice;
-  return Target::kFile;
+  FileKind kind = KindOfFile(HostPath(dos_name));
+  if (kind == FileKind::kMissing || kind == FileKind::kUnreadable) return Target::kMissing;
+  return kind == FileKind::kDevice ? Target::kDevice : Target::kFile;
 }
 
 // A new report replaces a file whole; an appended one, or one sent to a device, is

@@ -1,7 +1,5 @@
 #include "manager/runner/external_runner.h"
 
-#include <unistd.h>
-
 #include <optional>
 
 #include "foundation/launcher.h"
@@ -206,13 +204,11 @@ std::string ProgramDirectory(const std::string& program) {
   return dir;
 }
 
-bool ChangeDirectory(const std::string& dir) {
-  return ::chdir(HostPath(dir).c_str()) == 0;
-}
+bool ChangeDirectory(const std::string& dir) { return ChangeToHostDirectory(HostPath(dir)); }
 
-void ReturnToDirectory(ManagerContext& context, const std::string& host_directory) {
-  if (!host_directory.empty() && ::chdir(host_directory.c_str()) != 0) {
-    ReportError(context, "Unable to locate the destination directory: '" + host_directory + "'");
+void ReturnToDirectory(ManagerContext& context, SavedDirectory& saved) {
+  if (!saved.Restore()) {
+    ReportError(context, "Unable to locate the destination directory: '" + saved.path() + "'");
   }
 }
 
@@ -257,7 +253,7 @@ void RunExternalProgram(ManagerContext& context, bool change_dir, const External
     ExitProgram(context, number & 0xFF, "> Exiting with errorlevel " + std::to_string(number));
     return;
   }
-  std::string saved_directory = CurrentDirectory();
+  SavedDirectory saved_directory;
   std::string path = UpperAscii(file.substr(0, file.find(' ')));
   std::string found;
   if (!ProgramExists(path, &found)) {

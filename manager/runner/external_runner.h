@@ -32,8 +32,8 @@ void ReportStartFailure(ManagerContext& context, const std::string& program, int
 // separator, except for a root such as "C:\"; empty for a bare name.
 std::string ProgramDirectory(const std::string& program);
 bool ChangeDirectory(const std::string& dos_directory);
-// Back to the directory that CurrentDirectory gave before a run; a failure is reported.
-void ReturnToDirectory(ManagerContext& context, const std::string& host_directory);
+// Back to the directory saved before a run; a failure is reported.
+void ReturnToDirectory(ManagerContext& context, SavedDirectory& saved);
 
 // The screen while a child runs: with "Output visible" the child gets a cleared
 // screen and the terminal, and the manager's screen comes back afterwards.

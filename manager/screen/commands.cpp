@@ -1,9 +1,6 @@
 #include "manager/screen/protection.h"
 #include "manager/screen/commands.h"
 
-#include <unistd.h>
-
-#include <climits>
 #include <optional>
 
 #include "foundation/config_record.h"
@@ -25,6 +22,8 @@
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
+#include "platform/file_status.h"
+#include "platform/own_program.h"
 
 namespace zpm {
 namespace {
@@ -108,13 +107,10 @@ void FaxViewer(ManagerContext& context) {
 std::string SetupProgramPath(ManagerContext& context) {
   std::string name = context.state.dirs.manager + "ZPMSETUP.EXE";
   if (!FindFiles(name, attr::kArchive).empty()) return name;
-  char self[PATH_MAX];
-  ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) return name;
-  std::string beside(self, static_cast<size_t>(length));
-  beside = beside.substr(0, beside.rfind('/') + 1);
+  std::string beside = OwnProgramDirectory();
+  if (beside.empty()) return name;
   for (const char* candidate : {"zpmcfg", "../setup/zpmcfg"}) {
-    if (::access((beside + candidate).c_str(), X_OK) == 0) return beside + candidate;
+    if (MayExecute(beside + candidate)) return beside + candidate;
   }
   return name;
 }
