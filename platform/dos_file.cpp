@@ -188,6 +188,24 @@ bool DosFile::Close() {
   return result == 0;
 }
 
+DosFile OpenWithRetries(std::string_view dos_name, Access access, Share share,
+                        WhenNotFound not_found, int* error, int attempts) {
+  int last = dos_error::kFileNotFound;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    DosFile file = not_found == WhenNotFound::kCreate
+                       ? DosFile::OpenOrCreate(dos_name, share, &last)
+                       : DosFile::Open(dos_name, access, share, &last);
+    if (file.is_open()) {
+      SetError(error, 0);
+      return file;
+    }
+    bool missing = last == dos_error::kFileNotFound || last == dos_error::kPathNotFound;
+    if (missing && not_found == WhenNotFound::kStop) break;
+  }
+  SetError(error, last);
+  return DosFile();
+}
+
 std::optional<std::vector<uint8_t>> ReadFileBytes(std::string_view dos_name, size_t max_bytes,
                                                   Share share, int* error) {
   DosFile file = DosFile::Open(dos_name, Access::kRead, share, error);

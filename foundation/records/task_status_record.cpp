@@ -66,10 +66,8 @@ TaskStatusRecord DefaultTaskStatusRecord(std::string_view semaphore_directory) {
 
 std::optional<std::vector<TaskStatusRecord>> ReadTaskStatusFile(std::string_view file_name,
                                                                 int attempts, int* error) {
-  DosFile file;
-  for (int attempt = 0; attempt < attempts && !file.is_open(); ++attempt) {
-    file = DosFile::Open(file_name, Access::kRead, Share::kDenyNone, error);
-  }
+  DosFile file = OpenWithRetries(file_name, Access::kRead, Share::kDenyNone,
+                                 WhenNotFound::kKeepTrying, error, attempts);
   if (!file.is_open()) return std::nullopt;
   std::vector<TaskStatusRecord> records;
   std::vector<uint8_t> buffer(kTaskStatusRecordSize);

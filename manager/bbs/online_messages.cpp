@@ -21,7 +21,6 @@ namespace zpm {
 namespace {
 
 constexpr int kOutputError = 101;
-constexpr int kAppendAttempts = 20;
 constexpr size_t kMaxMessageFileBytes = 1 << 20;
 constexpr std::string_view kAnyKey = "Press any key to continue";
 
@@ -50,10 +49,8 @@ std::string TargetFile(const ManagerContext& context, int node) {
 // Appends the block at the end of the target under a write lock, so that two of our
 // writers never interleave; what others wrote before stays.
 bool AppendToTarget(ManagerContext& context, int node, const std::string& block) {
-  DosFile file;
-  for (int attempt = 0; attempt < kAppendAttempts && !file.is_open(); ++attempt) {
-    file = DosFile::OpenOrCreate(TargetFile(context, node), Share::kDenyWrite);
-  }
+  DosFile file = OpenWithRetries(TargetFile(context, node), Access::kReadWrite, Share::kDenyWrite,
+                                 WhenNotFound::kCreate);
   if (!file.is_open()) {
     context.log.WriteStatus(log_char::kError, "Unable to send the message: Access denied");
     return false;

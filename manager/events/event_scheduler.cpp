@@ -27,7 +27,6 @@
 namespace zpm {
 namespace {
 
-constexpr int kOpenAttempts = 20;
 constexpr int kMinutesPerDay = 24 * 60;
 constexpr int kEveryDayBit = 0x80;
 constexpr size_t kMaxCommandArguments = 61;
@@ -93,13 +92,7 @@ EventRecord WithPosition(EventRecord event, size_t position) {
 
 // 20 immediate attempts, for a moment in which the setup program holds the file.
 DosFile OpenEventFile(const std::string& name) {
-  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-    int error = 0;
-    DosFile file = DosFile::Open(name, Access::kReadWrite, Share::kDenyWrite, &error);
-    if (file.is_open()) return file;
-    if (error == dos_error::kFileNotFound || error == dos_error::kPathNotFound) break;
-  }
-  return {};
+  return OpenWithRetries(name, Access::kReadWrite, Share::kDenyWrite, WhenNotFound::kStop);
 }
 
 void EndForMissingFile(ManagerContext& context, const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/dialog_timeout.h"
 #include "foundation/help_line.h"
 #include "foundation/message_box.h"
 #include "foundation/number_texts.h"
@@ -18,7 +19,6 @@
 namespace zpm {
 namespace {
 
-constexpr int kIdleMs = 30 * 1000;
 constexpr int kSavedScreenSlot = 1;
 constexpr std::string_view kAnyKey = "Press any key to continue";
 
@@ -91,7 +91,7 @@ class CallerList {
     for (;;) {
       Draw();
       std::optional<UiKey> key =
-          ReadUiKeyUntil(screen_, ClockMilliseconds(screen_.clock()) + kIdleMs);
+          ReadUiKeyUntil(screen_, ClockMilliseconds(screen_.clock()) + kDialogTimeoutMs);
       if (!key || *key == ui_key::kF10 || *key == ui_key::kEsc) return;
       if (!Handle(*key)) return;
     }
@@ -170,7 +170,7 @@ class CallerList {
             "This will remove the current history file. Continue (y,n,Esc)?");
     SetCursorPosition(screen_, 71, 14);
     NormalCursor(screen_);
-    bool yes = ReadAnswerLetter(screen_, "YN", kIdleMs) == 'Y';
+    bool yes = ReadAnswerLetter(screen_, "YN", kDialogTimeoutMs) == 'Y';
     if (yes) WriteAt(screen_, 71, 14, palette[slot::kDataEntry], "Y");
     HideCursor(screen_);
     CloseWindow(screen_);

@@ -93,12 +93,10 @@ std::string LastCallFileName(int task) {
 
 LastCallFile ReadLastCallFile(std::string_view dos_name, int attempts) {
   LastCallFile result;
-  DosFile file;
   int error = 0;
-  for (int attempt = 0; attempt < attempts && !file.is_open(); ++attempt) {
-    file = DosFile::Open(dos_name, Access::kRead, Share::kDenyWrite, &error);
-    if (error == dos_error::kFileNotFound || error == dos_error::kPathNotFound) return result;
-  }
+  DosFile file = OpenWithRetries(dos_name, Access::kRead, Share::kDenyWrite, WhenNotFound::kStop,
+                                 &error, attempts);
+  if (error == dos_error::kFileNotFound || error == dos_error::kPathNotFound) return result;
   result.result = LastCallOpen::kSkipped;
   if (!file.is_open()) return result;
   ByteRecord bytes(kLastCallRecordSize);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 
+#include "foundation/dialog_timeout.h"
 #include "foundation/field_editor.h"
 #include "foundation/help_line.h"
 #include "foundation/message_box.h"
@@ -24,8 +25,6 @@ namespace zpm {
 namespace {
 
 // History files are shared with the running mailer tasks.
-constexpr int kOpenAttempts = 20;
-constexpr int kIdleCloseMs = 30 * 1000;
 constexpr int kProblemMs = 5 * 1000;
 constexpr int kRemovedMs = 500;
 
@@ -129,7 +128,7 @@ std::string ReportLine(const HistoryEntry& e) {
 char AskLetter(Screen& screen, int column, int row, std::string_view allowed) {
   SetCursorPosition(screen, column, row);
   NormalCursor(screen);
-  char answer = ReadAnswerLetter(screen, allowed, kIdleCloseMs);
+  char answer = ReadAnswerLetter(screen, allowed, kDialogTimeoutMs);
   if (answer == 0) answer = 'N';
   HideCursor(screen);
   std::string_view echo = answer == 'Y' ? "Yes" : answer == 'A' ? "Append" : "No";
@@ -155,7 +154,7 @@ std::optional<HistoryFile> OpenWithNotice(Screen& screen, const std::string& pat
                                           HistoryKind kind) {
   OpenWindow(screen, {29, 8, 52, 12}, Colour(screen, slot::kWindowFrames));
   WriteText(screen, 31, 10, "Reading mail history");
-  std::optional<HistoryFile> file = HistoryFile::Open(path, kind, kOpenAttempts);
+  std::optional<HistoryFile> file = HistoryFile::Open(path, kind, kFileOpenAttempts);
   CloseWindow(screen);
   return file;
 }
@@ -228,7 +227,7 @@ ListAction ActionOf(UiKey key) {
 // The next key of the list; no value after 30 seconds without one. Ctrl-PgUp and
 // Ctrl-PgDn are read here, as the dialogs' key set has no code for them.
 std::optional<ListAction> ReadAction(Screen& screen) {
-  if (!WaitForKey(screen, ClockMilliseconds(screen.clock()) + kIdleCloseMs)) return std::nullopt;
+  if (!WaitForKey(screen, ClockMilliseconds(screen.clock()) + kDialogTimeoutMs)) return std::nullopt;
   KeyEvent event = screen.keyboard().ReadKey();
   if (IsAltZ(event)) {
     if (screen.hooks().alt_z) screen.hooks().alt_z(screen.shell_kind());
@@ -351,7 +350,7 @@ class HistoryViewer {
                                   std::to_string(e.cost) + " (" +
                                   std::to_string(e.session_seconds / 60) + "." +
                                   std::to_string(e.session_seconds % 60) + ")");
-    ReadUiKeyUntil(screen_, ClockMilliseconds(screen_.clock()) + kIdleCloseMs);
+    ReadUiKeyUntil(screen_, ClockMilliseconds(screen_.clock()) + kDialogTimeoutMs);
     CloseWindow(screen_);
     return true;
   }

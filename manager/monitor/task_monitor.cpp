@@ -25,7 +25,6 @@
 namespace zpm {
 namespace {
 
-constexpr int kOpenAttempts = 20;
 constexpr int kBlankingFrom = 5;
 constexpr int kExitDelayMs = 500;
 
@@ -311,7 +310,7 @@ void MonitorTasks(ManagerContext& context, bool announce) {
   int watched = std::min<int>(config.Get(cfg::kVisibleNodes), kMonitoredNodes);
   std::string file_name = UpperAscii(context.state.dirs.manager) + std::string(kTaskStatusFileName);
   int error = 0;
-  auto records = ReadTaskStatusFile(file_name, kOpenAttempts, &error);
+  auto records = ReadTaskStatusFile(file_name, kFileOpenAttempts, &error);
   if (!records) {
     ExitProgram(context, 0,
                 "Unable to open '" + file_name + "': " +

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/dialog_timeout.h"
 #include "foundation/palette.h"
 #include "foundation/screen.h"
 #include "foundation/timers.h"
@@ -15,7 +16,6 @@
 namespace zpm {
 namespace {
 
-constexpr uint32_t kMenuSeconds = 30;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEscape = 27;
 constexpr uint8_t kUpScan = 0x48, kDownScan = 0x50, kLeftScan = 0x4B, kRightScan = 0x4D;
@@ -99,7 +99,7 @@ void DrawItems(ManagerContext& context, const MenuDefinition& menu, int selected
 // seconds without one.
 std::optional<KeyEvent> NextMenuKey(ManagerContext& context) {
   Timer timer;
-  SetTimer(timer, context.clock, kMenuSeconds);
+  SetTimer(timer, context.clock, static_cast<uint32_t>(kDialogTimeoutMs / 1000));
   Keyboard& keyboard = context.screen.keyboard();
   while (!keyboard.KeyWaiting()) {
     if (TimerExpired(timer, context.clock)) return std::nullopt;
