@@ -16,6 +16,7 @@
 #include "platform/disk.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
+#include "platform/scan_codes.h"
 
 namespace zpm {
 namespace {
@@ -24,7 +25,6 @@ constexpr size_t kMaxProgramFile = 50;
 constexpr size_t kMaxProgramPath = 79;
 constexpr uint8_t kSwapMethodNone = 9;
 constexpr uint32_t kFreezeWaitSeconds = 30;
-constexpr uint8_t kEscape = 27;
 constexpr const char* kPausePrompt = " Press any key to return to ZenoPost Task Manager...";
 
 // A semaphore the runner created for the run, and the stamp it had then.
@@ -126,7 +126,7 @@ bool WaitForFreeze(ManagerContext& context) {
     if (StopRequested(context)) {
       cancelled = true;  // the mailer tasks must not stay frozen behind the exit
     } else if (keyboard.KeyWaiting()) {
-      cancelled = keyboard.ReadKey().character == kEscape;
+      cancelled = keyboard.ReadKey().character == key_char::kEsc;
     } else {
       WaitBriefly(context);
     }
@@ -279,13 +279,12 @@ void RunExternalProgram(ManagerContext& context, bool change_dir, const External
 
   RunSemaphores created;
   std::string s1 = context.Semaphore1();
-  uint8_t flags = program.Get(program_field::kFlags);
-  if (flags & 0x02) {
+  if (program.Get(program_field::kDisableRescan)) {
     context.log.WriteLog(log_char::kBrief,
                          "Rescan disabled, creating semaphore: '" + s1 + "ZPNOSCAN.NOW'");
     created.no_scan = Create(context, s1 + "ZPNOSCAN.NOW");
   }
-  if (flags & 0x04) {
+  if (program.Get(program_field::kFreezeZenoPost)) {
     context.log.WriteLog(log_char::kBrief, "All tasks should be sleeping, creating semaphore: '" +
                                                s1 + "ZPSLEEP.NOW'");
     created.sleep = Create(context, s1 + "ZPSLEEP.NOW");
@@ -308,7 +307,7 @@ void RunExternalProgram(ManagerContext& context, bool change_dir, const External
     CleanUp(context, created);
     return;
   }
-  bool log_open = RunChild(context, run, switches, (flags & 0x08) != 0);
+  bool log_open = RunChild(context, run, switches, program.Get(program_field::kPauseExecution));
   CleanUp(context, created);
   ReturnToDirectory(context, saved_directory);
   NormalCursor(context.screen);
