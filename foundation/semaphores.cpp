@@ -26,16 +26,6 @@ std::string ExpandedName(std::string_view name) {
   return CutAtBlank(UpperAscii(ExpandEnvironment(name)));
 }
 
-
-// "?" followed by one to three digits: a program that stands for an errorlevel.
-bool IsErrorlevelProgram(std::string_view name) {
-  if (name.size() < 2 || name.size() > 4 || name[0] != '?') return false;
-  for (char c : name.substr(1)) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 // PATH holds host directories separated by ":", or DOS ones separated by ";".
 std::vector<std::string> PathDirectories() {
   std::string path = GetEnv("PATH");
@@ -71,6 +61,14 @@ std::optional<std::string> SearchAlongPath(const std::string& name) {
 }
 
 }  // namespace
+
+bool IsErrorlevelProgram(std::string_view name) {
+  if (name.size() < 2 || name.size() > 4 || name[0] != '?') return false;
+  for (char c : name.substr(1)) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
 
 std::string SemaphoreName(std::string_view name) {
   return ExpandedName(TrimRightOf(name, std::string_view(" \0", 2)));

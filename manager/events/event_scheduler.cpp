@@ -11,7 +11,6 @@
 #include "foundation/number_texts.h"
 #include "foundation/palette.h"
 #include "foundation/screen.h"
-#include "foundation/semaphores.h"
 #include "foundation/text_trim.h"
 #include "foundation/time_texts.h"
 #include "foundation/timers.h"
@@ -22,7 +21,6 @@
 #include "manager/screen/status_screen.h"
 #include "platform/dos_path.h"
 #include "platform/dos_time.h"
-#include "platform/environment.h"
 
 namespace zpm {
 namespace {
@@ -191,19 +189,14 @@ void ExitWithErrorlevel(ManagerContext& context, const std::string& command) {
 // Looks the program up and runs it, a batch file through COMSPEC.
 void LaunchEventProgram(ManagerContext& context, const std::string& program,
                         const std::string& arguments) {
-  std::string upper = UpperAscii(program);
-  std::string found;
-  if (!ProgramExists(upper, &found)) {
-    context.log.WriteStatus(log_char::kError, "Unable to execute '" + upper + "': File not found");
-    return;
-  }
-  std::string run = found.empty() ? upper : found;
-  std::string run_arguments = arguments;
-  if (IsBatchFile(run)) {
-    run_arguments = "/C " + run + (arguments.empty() ? "" : " " + arguments);
-    run = GetEnv("COMSPEC");
-  }
-  if (UpperAscii(SplitPath(upper).ext).find(".SCR") != std::string::npos) {
+  // A batch file is named to COMSPEC by the path found, and an unset COMSPEC is not
+  // replaced: the start then fails and is reported like any other.
+  std::optional<ResolvedProgram> resolved =
+      ResolveProgram(context, {program, arguments, {}, false});
+  if (!resolved) return;
+  const std::string& run = resolved->program;
+  const std::string& run_arguments = resolved->arguments;
+  if (UpperAscii(SplitPath(UpperAscii(program)).ext).find(".SCR") != std::string::npos) {
     context.log.WriteStatus(log_char::kError, "Script files not supported in this revision");
     return;
   }
