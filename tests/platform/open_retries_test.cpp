@@ -46,8 +46,8 @@ TEST(OpenWithRetries, FileHeldByAnotherProgramFailsAfterTheAttemptsAndOpensOnceF
       EXPECT_NE(error, dos_error::kFileNotFound);
     }
   }
-  EXPECT_TRUE(
-      OpenWithRetries(name, Access::kRead, Share::kDenyWrite, WhenNotFound::kStop, &error).is_open());
+  EXPECT_TRUE(OpenWithRetries(name, Access::kRead, Share::kDenyWrite, WhenNotFound::kStop, &error)
+                  .is_open());
   EXPECT_EQ(error, 0);
 }
 
