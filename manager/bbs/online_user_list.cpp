@@ -21,8 +21,9 @@ constexpr int kLeft = 6;
 constexpr int kRight = 74;
 
 std::string RowText(const OnlineUser& user) {
-  return PadRight(PadLeft(user.node, 3), kNameColumn - kNodeColumn) + PadRight(user.name, 35) +
-         " " + PadRight(user.location, 25);
+  return PadRight(PadLeft(user.node, 3), kNameColumn - kNodeColumn) +
+         PadRight(user.name, kLocationColumn - kNameColumn - 1) + " " +
+         PadRight(user.location, 25);
 }
 
 class UserListWindow {
