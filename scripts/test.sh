@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once normally, once under AddressSanitizer
-# and UndefinedBehaviorSanitizer.
+# and UndefinedBehaviorSanitizer (built by clang when it is installed, which also
+# builds the fuzz targets), then every fuzz target for a short, fixed time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -8,7 +9,13 @@ jobs=$(nproc)
 scripts/build.sh build
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZPM_SANITIZE=ON
+sanitize_compiler=()
+if command -v clang++ >/dev/null 2>&1; then sanitize_compiler=(-DCMAKE_CXX_COMPILER=clang++); fi
+scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZPM_SANITIZE=ON "${sanitize_compiler[@]}"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+fuzz_start=$(date +%s)
+scripts/fuzz.sh "${ZPM_FUZZ_SECONDS:-20}" build-sanitize
+echo "Fuzz run: $(($(date +%s) - fuzz_start)) s."
 echo "All tests passed."

@@ -1,0 +1,47 @@
+// A SETUP.MGR whose paths, drive letters and macros are hostile: each input line is
+// one path or file field of an otherwise sound configuration (the first line is the
+// value of the $[ZPMFUZZ] macro), written by the configuration writer and taken
+// through the task manager's startup. ".." chains, absolute paths, unmapped and
+// missing drives and macros that expand to any of them all stay inside the tree.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "manager/startup/startup.h"
+#include "tests/fuzz/support/fuzz_manager.h"
+
+namespace {
+
+using namespace zpm;
+
+constexpr StringField kFields[] = {
+    cfg::kSemaphore1, cfg::kLogFile,    cfg::kInbound,   cfg::kNetmail,    cfg::kNodelist,
+    cfg::kTemporary,  cfg::kSwapping,   cfg::kSemaphore2, cfg::kSecInbound, cfg::kAltInbound,
+    cfg::kFaxInbound, cfg::kUserbase,   cfg::kSystem,    cfg::kCommon,     cfg::kPackets,
+    cfg::kUsernet,    cfg::kReplyMsg,   cfg::kPcbstats,  cfg::kReceived,   cfg::kForceToss,
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FuzzManager m;
+  ConfigRecord config = fuzz::FuzzTree::Configuration();
+  std::istringstream lines(std::string(reinterpret_cast<const char*>(data), size));
+  std::string line;
+  if (std::getline(lines, line)) setenv("ZPMFUZZ", line.c_str(), 1);
+  for (const StringField& field : kFields) {
+    if (!std::getline(lines, line)) break;
+    config.Set(field, line);
+  }
+  m.tree.WriteInstallation(config);
+  m.ConnectAll();
+  fuzz::RunGuarded([&] {
+    std::ostringstream out;
+    if (!PrepareStartup(m.state, {}, out).proceed) return;
+    if (StartOnScreen(m.context)) m.hooks.monitor_tasks(true);
+  });
+  unsetenv("ZPMFUZZ");
+  return 0;
+}
