@@ -123,6 +123,21 @@ TEST(WriterTrials, UsersOnlineFromLinemark) {
   EXPECT_FALSE(full.saved);
   EXPECT_NE(full.report.find("USERON.BBS"), std::string::npos) << full.report;
   EXPECT_EQ(dir.ReadBytes("USERON.BBS"), a);
+
+  // A caller of line 40 kept in the first slot (as another program may have left it):
+  // a save that cannot grow the file to line 40's own slot must not clear it.
+  std::vector<uint8_t> moved = a;
+  std::vector<uint8_t> line40 = Caller(40, "Delta").raw();
+  std::copy(line40.begin(), line40.end(), moved.begin());
+  dir.WriteBytes("USERON.BBS", moved);
+  full = SaveOnFullDisk(
+      [&](std::string&) {
+        return WriteUsersOnlineEntry(file, Caller(40, "Gamma"), clock) ==
+               UsersOnlineWrite::kWritten;
+      },
+      static_cast<long>(a.size()) + 100);
+  EXPECT_FALSE(full.saved);
+  EXPECT_EQ(dir.ReadBytes("USERON.BBS"), moved);
 }
 
 TEST(WriterTrials, LastCallsAndTheManagersData) {
