@@ -19,9 +19,8 @@ constexpr int kNameColumn = 12;
 constexpr const char* kHeading = "#   User name                           Location";
 
 std::string RowText(const OnlineUser& user) {
-  return PadRight(PadLeft(user.node, 3), kNameColumn - kNodeColumn) +
-         PadRight(user.name, kLocationColumn - kNameColumn - 1) + " " +
-         PadRight(user.location, 25);
+  return PadRight(PadLeft(user.node, 3), kNameColumn - kNodeColumn) + PadRight(user.name, 35) +
+         " " + PadRight(user.location, 25);
 }
 
 }  // namespace
