@@ -131,8 +131,12 @@ bool DropLastComponent(std::string& result, size_t floor) {
 
 }  // namespace
 
+std::string_view AsciizPart(std::string_view dos_name) {
+  return dos_name.substr(0, dos_name.find('\0'));
+}
+
 std::string HostPath(std::string_view dos_name) {
-  NameStart start = StartOf(dos_name);
+  NameStart start = StartOf(AsciizPart(dos_name));
   std::string result = std::move(start.result);
   std::string_view rest = start.rest;
   bool trailing = !rest.empty() && IsSeparator(rest.back());
@@ -168,6 +172,7 @@ std::string HostPath(std::string_view dos_name) {
 }
 
 PathParts SplitPath(std::string_view dos_name) {
+  dos_name = AsciizPart(dos_name);
   PathParts parts;
   size_t cut = 0;
   for (size_t i = 0; i < dos_name.size(); ++i) {

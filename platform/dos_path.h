@@ -41,6 +41,11 @@ std::optional<std::string> DriveDirectory(char letter);
 // A drive exists when its directory does.
 bool DriveExists(char letter);
 
+// A name ends at its first NUL byte, as the ASCIIZ names DOS was given did: what
+// follows a NUL in a stored string never reaches a file operation (the host's calls
+// would stop there too, and the name's parts must agree with what they see).
+std::string_view AsciizPart(std::string_view dos_name);
+
 // The host path of a DOS-style name. Relative names stay relative to the current
 // directory (under a root they are made absolute, so that ".." stops there); a name
 // that starts with a separator but has no drive is taken from the root.

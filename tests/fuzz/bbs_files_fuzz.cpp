@@ -55,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m.Keys("{F2}{Down}{PgDn}{End}{Enter}{Esc}{Up}{Home}{Esc}");
     ShowCallerHistory(m.context);
     FindUserDetails(m.context, "John Doe");
-  });
+  }, &m.screen);
   return 0;
 }

@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m.clock.Advance(26LL * 60 * 60 * 1000);
     CheckEvents(m.context, false);
     RepeatDefaultEvent(m.context);
-  });
+  }, &m.screen);
   return 0;
 }

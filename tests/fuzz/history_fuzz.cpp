@@ -37,6 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ShowRecentActivity(m.context, mailer);
     FindLastCalls(mailer);
     CountRecentActivity(mailer, m.clock);
-  });
+  }, &m.screen);
   return 0;
 }

@@ -23,6 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ProcessNetmailFolder(m.context);
     RunNetmailScan(m.context, false, "*", "*");
     RunNetmailScan(m.context, false, "Fred Sysop", "*");
-  });
+  }, &m.screen);
   return 0;
 }

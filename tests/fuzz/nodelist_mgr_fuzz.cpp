@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m.tree.Write(name, "list");
   }
   m.state.nodelists = ReadNodelistFile(m.state.dirs.manager + "NODELIST.MGR");
-  fuzz::RunGuarded([&] { UpdateNodelists(m.context); });
+  fuzz::RunGuarded([&] { UpdateNodelists(m.context); }, &m.screen);
   return 0;
 }

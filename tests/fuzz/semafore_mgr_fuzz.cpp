@@ -20,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MonitorTasks(m.context, true);
     m.clock.Advance(2000);
     MonitorTasks(m.context, false);
-  });
+  }, &m.screen);
   return 0;
 }

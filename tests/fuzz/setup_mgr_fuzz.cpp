@@ -18,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ostringstream out;
     if (!PrepareStartup(m.state, {}, out).proceed) return;
     if (StartOnScreen(m.context)) m.hooks.monitor_tasks(true);
-  });
+  }, &m.screen);
   return 0;
 }

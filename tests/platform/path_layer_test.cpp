@@ -65,6 +65,17 @@ TEST(HostPath, DotDotStopsAtTheDriveAndTheRoot) {
   EXPECT_EQ(HostPath(dir.Path("root/work")), dir.Path("root/work"));
 }
 
+// A NUL ends a name: the parts of a name and the file the host opens must agree, or
+// a directory "X" is found as the file "X<NUL>.\ZPSLEEP.MGR".
+TEST(HostPath, ANulEndsTheName) {
+  TempDir dir;
+  dir.MakeDir("sem");
+  std::string hostile = Backslashed(dir.Path("sem")) + std::string("\0.\\ZPSLEEP.MGR", 15);
+  EXPECT_EQ(HostPath(hostile), dir.Path("sem"));
+  EXPECT_EQ(SplitPath(hostile).name, "sem");
+  EXPECT_FALSE(FindFirst(hostile, attr::kNormal).has_value());
+}
+
 TEST(HostPath, PrefersTheExactNameThenTheFirstInNameOrder) {
   TempDir dir;
   for (const char* name : {"foo", "Foo", "FOO"}) dir.Write(name, name);

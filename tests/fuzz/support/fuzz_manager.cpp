@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "foundation/config_loader.h"
+#include "foundation/windows.h"
 #include "manager/bbs/online_messages.h"
 #include "manager/events/event_scheduler.h"
 #include "manager/function_keys/function_keys.h"
@@ -75,13 +76,17 @@ void FuzzManager::Keys(std::string_view script) {
   for (int i = 0; i < 8; ++i) keyboard.Type("{Esc}");
 }
 
-void RunGuarded(const std::function<void()>& work) {
+void RunGuarded(const std::function<void()>& work, const Screen* screen) {
   try {
     work();
   } catch (const ThrowingEnd::Ended&) {
   } catch (const RunTimeError&) {
   } catch (const std::runtime_error& error) {
-    Trap(std::string("a dialog waited past its key script: ") + error.what());
+    std::string shown;
+    for (int row = 1; screen != nullptr && row <= screen->rows(); ++row) {
+      shown += "| " + ReadRowText(*screen, 1, row, screen->columns()) + "\n";
+    }
+    Trap(std::string("a dialog waited past its key script: ") + error.what() + "\n" + shown);
   }
 }
 

@@ -75,7 +75,8 @@ struct FuzzManager {
 };
 
 // Runs work; the ends a hostile file may rightly cause (the orderly exit, a run-time
-// error) return, a dialog that outlives its key script traps.
-void RunGuarded(const std::function<void()>& work);
+// error) return, a dialog that outlives its key script traps, and the trap shows the
+// screen, so that the dialog can be seen.
+void RunGuarded(const std::function<void()>& work, const Screen* screen = nullptr);
 
 }  // namespace zpm::fuzz
