@@ -1,8 +1,9 @@
 // A SETUP.MGR whose paths, drive letters and macros are hostile: each input line is
-// one path or file field of an otherwise sound configuration (the first line is the
-// value of the $[ZPMFUZZ] macro), written by the configuration writer and taken
-// through the task manager's startup. ".." chains, absolute paths, unmapped and
-// missing drives and macros that expand to any of them all stay inside the tree.
+// one path or file field of an otherwise sound configuration, written by the
+// configuration writer and taken through the task manager's startup. ".." chains,
+// absolute paths, unmapped and missing drives and macros that expand to any of them
+// (the $[ZPMFUZZ1] .. $[ZPMFUZZ4] below, nested and self-referring) all stay inside
+// the tree. The macros' values are fixed, so that no input changes the environment.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -23,14 +24,21 @@ constexpr StringField kFields[] = {
     cfg::kUsernet,    cfg::kReplyMsg,   cfg::kPcbstats,  cfg::kReceived,   cfg::kForceToss,
 };
 
+constexpr const char* kMacros[][2] = {
+    {"ZPMFUZZ1", "..\\..\\..\\..\\"},
+    {"ZPMFUZZ2", "/etc/"},
+    {"ZPMFUZZ3", "$[ZPMFUZZ1]$[ZPMFUZZ2]$[HOME]"},
+    {"ZPMFUZZ4", "$[ZPMFUZZ4]Q:\\"},
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzManager m;
   ConfigRecord config = fuzz::FuzzTree::Configuration();
   std::istringstream lines(std::string(reinterpret_cast<const char*>(data), size));
+  for (const auto& [name, value] : kMacros) fuzz::SetEnvironment(name, value);
   std::string line;
-  if (std::getline(lines, line)) setenv("ZPMFUZZ", line.c_str(), 1);
   for (const StringField& field : kFields) {
     if (!std::getline(lines, line)) break;
     config.Set(field, line);
@@ -42,6 +50,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!PrepareStartup(m.state, {}, out).proceed) return;
     if (StartOnScreen(m.context)) m.hooks.monitor_tasks(true);
   }, &m.screen);
-  unsetenv("ZPMFUZZ");
   return 0;
 }

@@ -33,15 +33,15 @@ void SetupSeeds(std::vector<Seed>& seeds) {
   tree.WriteInstallation(config);
   seeds.push_back({"setup_mgr", "bbs", Read(tree, "mgr/SETUP.MGR")});
 
-  // Lines: the $[ZPMFUZZ] value, then Semaphore 1, Log file, Inbound, Netmail ...
+  // Lines: Semaphore 1, Log file, Inbound, Netmail ...
   seeds.push_back({"setup_paths", "dotdot",
-                   "..\\..\\..\n$[ZPMFUZZ]\\SEM\\\nC:\\..\\..\\..\\ETC\\ZPMGR.LOG\n"
+                   "$[ZPMFUZZ1]\\SEM\\\nC:\\..\\..\\..\\ETC\\ZPMGR.LOG\n"
                    "\\..\\..\\IN\\\n/../../netmail/\nZ:\\NODELIST\\\n"});
   seeds.push_back({"setup_paths", "macros",
-                   "/etc\n$[ZPMFUZZ]/\n$[HOME]\\ZPMGR.LOG\n$[ZP]..\\..\\IN\\\n$[NOSUCH]\\NM\\\n"
-                   "$[ZPMFUZZ\n\\\\SERVER\\SHARE\\\nC:TMP\\\n"});
+                   "$[ZPMFUZZ2]/\n$[HOME]\\ZPMGR.LOG\n$[ZP]..\\..\\IN\\\n$[NOSUCH]\\NM\\\n"
+                   "$[ZPMFUZZ3]\n$[ZPMFUZZ4]\n$[ZPMFUZZ\n\\\\SERVER\\SHARE\\\nC:TMP\\\n"});
   seeds.push_back({"setup_paths", "drives",
-                   "Q:\nQ:\\SEM\\\n1:\\LOG\nC:\\IN\\*.*\nC:\\NETMAIL\\?\nD:\\\nC:\nC:\\TMP\\..\n"});
+                   "Q:\\SEM\\\n1:\\LOG\nC:\\IN\\*.*\nC:\\NETMAIL\\?\nD:\\\nC:\nC:\\TMP\\..\n"});
 }
 
 void SemaforeSeeds(std::vector<Seed>& seeds) {
