@@ -1,12 +1,11 @@
 #include "foundation/command_tail.h"
 
-#include <sys/stat.h>
-
 #include <array>
 
 #include "foundation/program_search.h"
 #include "foundation/redirection.h"
 #include "platform/dos_path.h"
+#include "platform/file_status.h"
 
 namespace zpm {
 namespace {
@@ -47,17 +46,12 @@ FirstWord SplitFirstWord(std::string_view line) {
   return {std::string(line.substr(0, end)), line.substr(end)};
 }
 
-bool IsRegularFile(const std::string& host) {
-  struct stat st {};
-  return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // The "-c" line for the shell with its first word, when that is a path to a file,
 // replaced by the quoted host path. Bare words stay: they may be shell commands.
 std::string ShellCommandLine(const FirstWord& first, std::string_view line) {
   if (!first.complete || SplitPath(first.word).dir.empty()) return std::string(SkipBlanks(line));
   std::string host = AbsoluteHostPath(first.word);
-  if (!IsRegularFile(host)) return std::string(SkipBlanks(line));
+  if (KindOfFile(host) != FileKind::kRegular) return std::string(SkipBlanks(line));
   return ShellQuote(host) + std::string(first.rest);
 }
 

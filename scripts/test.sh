@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: once normally, once under AddressSanitizer
-# and UndefinedBehaviorSanitizer (built by clang when it is installed, which also
-# builds the fuzz targets), then every fuzz target for a short, fixed time.
+# Checks the layering, builds everything and runs every test: once normally, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer (built by clang when it is installed,
+# which also builds the fuzz targets), then every fuzz target for a short, fixed time;
+# then checks that no test left a file in the tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+
+scripts/check-layers.sh
+before=$(mktemp)
+trap 'rm -f "$before"' EXIT
+scripts/check-untracked.sh --list >"$before"
 
 scripts/build.sh build
 ctest --test-dir build --output-on-failure -j"$jobs"
@@ -18,4 +24,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 fuzz_start=$(date +%s)
 scripts/fuzz.sh "${ZPM_FUZZ_SECONDS:-20}" build-sanitize
 echo "Fuzz run: $(($(date +%s) - fuzz_start)) s."
+scripts/check-untracked.sh "$before"
 echo "All tests passed."
