@@ -40,21 +40,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* name : {"sem/BLALIVE.1", "sem/BLALIVE.2", "sem/RABUSY.2", "sem/RABUSY.3"}) {
     m.tree.Write(name, "");
   }
-  fuzz::RunGuarded([&] {
-    MonitorTasks(m.context, true);
-    m.clock.Advance(2000);
-    MonitorTasks(m.context, false);
-    for (int line = 1; line <= 4; ++line) {
-      IsBbsNodeBusy(m.context, line);
-      IsUserHidden(m.context, line);
-      IsDoNotDisturb(m.context, line);
-      m.Keys("{Esc}");
-      ShowUserInfo(m.context, BbsLineUserName(m.context, line));
-    }
-    ReadCallerLog(m.context);
-    m.Keys("{F2}{Down}{PgDn}{End}{Enter}{Esc}{Up}{Home}{Esc}");
-    ShowCallerHistory(m.context);
-    FindUserDetails(m.context, "John Doe");
-  }, &m.screen);
+  fuzz::RunGuarded(
+      [&] {
+        MonitorTasks(m.context, true);
+        m.clock.Advance(2000);
+        MonitorTasks(m.context, false);
+        for (int line = 1; line <= 4; ++line) {
+          IsBbsNodeBusy(m.context, line);
+          IsUserHidden(m.context, line);
+          IsDoNotDisturb(m.context, line);
+          m.Keys("{Esc}");
+          ShowUserInfo(m.context, BbsLineUserName(m.context, line));
+        }
+        ReadCallerLog(m.context);
+        m.Keys("{F2}{Down}{PgDn}{End}{Enter}{Esc}{Up}{Home}{Esc}");
+        ShowCallerHistory(m.context);
+        FindUserDetails(m.context, "John Doe");
+      },
+      &m.screen);
   return 0;
 }

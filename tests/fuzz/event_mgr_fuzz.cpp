@@ -13,12 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   m.Load(fuzz::FuzzTree::Configuration());
   m.ConnectAll();
   m.tree.Write("mgr/EVENT.MGR", std::string_view(reinterpret_cast<const char*>(data), size));
-  fuzz::RunGuarded([&] {
-    CheckEvents(m.context, true);
-    StartDefaultEventTimer(m.context);
-    m.clock.Advance(26LL * 60 * 60 * 1000);
-    CheckEvents(m.context, false);
-    RepeatDefaultEvent(m.context);
-  }, &m.screen);
+  fuzz::RunGuarded(
+      [&] {
+        CheckEvents(m.context, true);
+        StartDefaultEventTimer(m.context);
+        m.clock.Advance(26LL * 60 * 60 * 1000);
+        CheckEvents(m.context, false);
+        RepeatDefaultEvent(m.context);
+      },
+      &m.screen);
   return 0;
 }

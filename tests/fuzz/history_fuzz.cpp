@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr const char* kFiles[] = {"INBOUND.HIS", "OUTBOUND.HIS", "LASTCALL.ZP",
-                                  "INBOUND.002", "LASTCALL.002"};
+constexpr const char* kFiles[] = {"INBOUND.HIS", "OUTBOUND.HIS", "LASTCALL.ZP", "INBOUND.002",
+                                  "LASTCALL.002"};
 constexpr const char* kBrowse = "{Down}{PgDn}{End}{Up}{PgUp}{Home}{Enter}{Esc}";
 
 }  // namespace
@@ -26,17 +26,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::SplitParts(std::string_view(reinterpret_cast<const char*>(data), size), 5);
   for (size_t i = 0; i < parts.size(); ++i) m.tree.Write(std::string("zp/") + kFiles[i], parts[i]);
   const std::string& mailer = m.state.dirs.mailer;
-  fuzz::RunGuarded([&] {
-    m.Keys(kBrowse);
-    ShowMailHistory(m.context, HistoryKind::kInbound, mailer);
-    m.Keys(kBrowse);
-    ShowMailHistory(m.context, HistoryKind::kOutbound, mailer);
-    m.Keys(kBrowse);
-    ShowLastCalls(m.context, mailer);
-    m.Keys(kBrowse);
-    ShowRecentActivity(m.context, mailer);
-    FindLastCalls(mailer);
-    CountRecentActivity(mailer, m.clock);
-  }, &m.screen);
+  fuzz::RunGuarded(
+      [&] {
+        m.Keys(kBrowse);
+        ShowMailHistory(m.context, HistoryKind::kInbound, mailer);
+        m.Keys(kBrowse);
+        ShowMailHistory(m.context, HistoryKind::kOutbound, mailer);
+        m.Keys(kBrowse);
+        ShowLastCalls(m.context, mailer);
+        m.Keys(kBrowse);
+        ShowRecentActivity(m.context, mailer);
+        FindLastCalls(mailer);
+        CountRecentActivity(mailer, m.clock);
+      },
+      &m.screen);
   return 0;
 }

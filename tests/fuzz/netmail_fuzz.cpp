@@ -19,10 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m.tree.Write("netmail/" + std::to_string(i + 2) + ".msg", parts[i]);
   }
   m.tree.Write("sem/ZPRESCAN.NOW", "");
-  fuzz::RunGuarded([&] {
-    ProcessNetmailFolder(m.context);
-    RunNetmailScan(m.context, false, "*", "*");
-    RunNetmailScan(m.context, false, "Fred Sysop", "*");
-  }, &m.screen);
+  fuzz::RunGuarded(
+      [&] {
+        ProcessNetmailFolder(m.context);
+        RunNetmailScan(m.context, false, "*", "*");
+        RunNetmailScan(m.context, false, "Fred Sysop", "*");
+      },
+      &m.screen);
   return 0;
 }

@@ -16,10 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* name : {"sem/BLALIVE.1", "sem/BLALIVE.2", "sem/BLINSESS.2", "sem/BLFROZEN.3"}) {
     m.tree.Write(name, "");
   }
-  fuzz::RunGuarded([&] {
-    MonitorTasks(m.context, true);
-    m.clock.Advance(2000);
-    MonitorTasks(m.context, false);
-  }, &m.screen);
+  fuzz::RunGuarded(
+      [&] {
+        MonitorTasks(m.context, true);
+        m.clock.Advance(2000);
+        MonitorTasks(m.context, false);
+      },
+      &m.screen);
   return 0;
 }

@@ -14,10 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   m.tree.WriteInstallation(fuzz::FuzzTree::Configuration());
   m.tree.Write("mgr/SETUP.MGR", std::string_view(reinterpret_cast<const char*>(data), size));
   m.ConnectAll();
-  fuzz::RunGuarded([&] {
-    std::ostringstream out;
-    if (!PrepareStartup(m.state, {}, out).proceed) return;
-    if (StartOnScreen(m.context)) m.hooks.monitor_tasks(true);
-  }, &m.screen);
+  fuzz::RunGuarded(
+      [&] {
+        std::ostringstream out;
+        if (!PrepareStartup(m.state, {}, out).proceed) return;
+        if (StartOnScreen(m.context)) m.hooks.monitor_tasks(true);
+      },
+      &m.screen);
   return 0;
 }

@@ -18,10 +18,10 @@ namespace {
 using namespace zpm;
 
 constexpr StringField kFields[] = {
-    cfg::kSemaphore1, cfg::kLogFile,    cfg::kInbound,   cfg::kNetmail,    cfg::kNodelist,
-    cfg::kTemporary,  cfg::kSwapping,   cfg::kSemaphore2, cfg::kSecInbound, cfg::kAltInbound,
-    cfg::kFaxInbound, cfg::kUserbase,   cfg::kSystem,    cfg::kCommon,     cfg::kPackets,
-    cfg::kUsernet,    cfg::kReplyMsg,   cfg::kPcbstats,  cfg::kReceived,   cfg::kForceToss,
+    cfg::kSemaphore1, cfg::kLogFile,  cfg::kInbound,    cfg::kNetmail,    cfg::kNodelist,
+    cfg::kTemporary,  cfg::kSwapping, cfg::kSemaphore2, cfg::kSecInbound, cfg::kAltInbound,
+    cfg::kFaxInbound, cfg::kUserbase, cfg::kSystem,     cfg::kCommon,     cfg::kPackets,
+    cfg::kUsernet,    cfg::kReplyMsg, cfg::kPcbstats,   cfg::kReceived,   cfg::kForceToss,
 };
 
 constexpr const char* kMacros[][2] = {
@@ -45,10 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   m.tree.WriteInstallation(config);
   m.ConnectAll();
-  fuzz::RunGuarded([&] {
-    std::ostringstream out;
-    if (!PrepareStartup(m.state, {}, out).proceed) return;
-    if (StartOnScreen(m.context)) m.hooks.monitor_tasks(true);
-  }, &m.screen);
+  fuzz::RunGuarded(
+      [&] {
+        std::ostringstream out;
+        if (!PrepareStartup(m.state, {}, out).proceed) return;
+        if (StartOnScreen(m.context)) m.hooks.monitor_tasks(true);
+      },
+      &m.screen);
   return 0;
 }

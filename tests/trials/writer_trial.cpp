@@ -31,8 +31,8 @@ void ReadAll(int fd, std::string& out) {
 
 }  // namespace
 
-void KillDuringSaves(const std::function<void(int round)>& save,
-                     const std::function<void()>& check, int trials, int max_delay_us) {
+void KillDuringSaves(const std::function<void(int round)>& save, const std::function<void()>& check,
+                     int trials, int max_delay_us) {
   std::mt19937 random(20261222);
   std::uniform_int_distribution<int> delay(0, max_delay_us);
   for (int trial = 0; trial < trials; ++trial) {

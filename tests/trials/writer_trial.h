@@ -12,12 +12,12 @@ namespace zpm::test {
 // Forks `trials` children; each calls save(0), save(1), ... until it is killed
 // after a random delay of up to max_delay_us. After every kill check() must hold
 // (it reports through gtest).
-void KillDuringSaves(const std::function<void(int round)>& save,
-                     const std::function<void()>& check, int trials, int max_delay_us);
+void KillDuringSaves(const std::function<void(int round)>& save, const std::function<void()>& check,
+                     int trials, int max_delay_us);
 
 struct FullDiskOutcome {
-  bool saved = false;   // what save returned
-  std::string report;   // what the writer said about the failure
+  bool saved = false;  // what save returned
+  std::string report;  // what the writer said about the failure
 };
 
 // Runs save once in a child whose files may not grow beyond limit_bytes; save

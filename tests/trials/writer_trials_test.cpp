@@ -10,6 +10,7 @@
 #include "foundation/records/task_status_record.h"
 #include "foundation/records/users_online_record.h"
 #include "manager/history/last_call_record.h"
+#include "manager/netmail/message_writer.h"
 #include "manager/netmail/stored_message.h"
 #include "manager/startup/manager_data_file.h"
 #include "platform/dos_file.h"
@@ -19,7 +20,6 @@
 #include "tests/trials/writer_trial.h"
 #include "utilities/linemark/linemark.h"
 #include "utilities/linemark/users_online_writer.h"
-#include "manager/netmail/message_writer.h"
 
 namespace zpm::test {
 namespace {
@@ -61,7 +61,8 @@ TEST(WriterTrials, ConfigurationWriter) {
 
 std::vector<uint8_t> Concatenated(const std::vector<TaskStatusRecord>& records) {
   std::vector<uint8_t> bytes;
-  for (const TaskStatusRecord& r : records) bytes.insert(bytes.end(), r.raw().begin(), r.raw().end());
+  for (const TaskStatusRecord& r : records)
+    bytes.insert(bytes.end(), r.raw().begin(), r.raw().end());
   return bytes;
 }
 
@@ -106,7 +107,9 @@ TEST(WriterTrials, UsersOnlineFromLinemark) {
   WriteUsersOnlineEntry(file, Caller(3, "Beta"), clock);
   std::vector<uint8_t> b = dir.ReadBytes("USERON.BBS");
   KillDuringSaves(
-      [&](int round) { WriteUsersOnlineEntry(file, Caller(3, round % 2 ? "Alpha" : "Beta"), clock); },
+      [&](int round) {
+        WriteUsersOnlineEntry(file, Caller(3, round % 2 ? "Alpha" : "Beta"), clock);
+      },
       [&] { ExpectOneOf(dir, "USERON.BBS", a, b); }, kTrials, kMaxDelayUs);
 
   // Line 40 lies far beyond the end: the file would have to grow.
@@ -166,7 +169,8 @@ TEST(WriterTrials, LastCallsAndTheManagersData) {
     std::vector<uint8_t> before = dir.ReadBytes(name);
     FullDiskOutcome full = SaveOnFullDisk(
         [&](std::string&) {
-          return name[0] == 'L' ? WriteLastCallFile(last_calls, b) : WriteManagerData(data_file, one);
+          return name[0] == 'L' ? WriteLastCallFile(last_calls, b)
+                                : WriteManagerData(data_file, one);
         },
         16);
     EXPECT_FALSE(full.saved) << name;
@@ -183,7 +187,9 @@ TEST(WriterTrials, MessageWriter) {
   ASSERT_TRUE(WritePollMessageTo(m.context, FidoAddress{2, 280, 1, 0}, ""));
   std::vector<uint8_t> whole = m.dir().ReadBytes("netmail/" + m.dir().List("netmail")[0]);
   KillDuringSaves(
-      [&](int) { WritePollMessageTo(m.context, FidoAddress{2, 280, 1, 0}, ""); },
+      [&](int) {
+        WritePollMessageTo(m.context, FidoAddress{2, 280, 1, 0}, "");
+      },
       [&] {
         for (const std::string& name : m.dir().List("netmail")) {
           // A killed save may leave its temporary file; no reader takes it for a message.

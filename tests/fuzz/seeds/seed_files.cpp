@@ -90,8 +90,10 @@ NodelistEntry Entry(FidoAddress address, const char* keyword, const char* name,
 void NodelistSeeds(std::vector<Seed>& seeds) {
   FuzzTree tree;
   std::vector<NodelistEntry> entries = {
-      Entry({2, 2, 0, 0}, "Zone", "Zone Two"), Entry({2, 280, 0, 0}, "Host", "Net Host"),
-      Entry({2, 280, 4711, 0}, "", "Our Node"), Entry({2, 280, 4712, 0}, "Pvt", "Private"),
+      Entry({2, 2, 0, 0}, "Zone", "Zone Two"),
+      Entry({2, 280, 0, 0}, "Host", "Net Host"),
+      Entry({2, 280, 4711, 0}, "", "Our Node"),
+      Entry({2, 280, 4712, 0}, "Pvt", "Private"),
       Entry({2, 280, 4711, 1}, "Point", "A Point", NodelistSource::kPointList),
       Entry({2, 281, 1, 0}, "", "Private Net", NodelistSource::kPrivateNet),
       Entry({2, 282, 5, 0}, "", "Private Node", NodelistSource::kPrivateNode)};
@@ -135,9 +137,9 @@ void BbsSeeds(std::vector<Seed>& seeds) {
   ra_user.Set(ra_user_field::kName, "John Doe");
   FieldRecord concord_users(kConcordUsersHeaderSize + kConcordUserRecordSize);
   std::vector<std::string> parts = {Read(tree, "bbs/USERON.BBS"), Bytes(node.raw()),
-                                    Bytes(usernet.raw()),          "",
-                                    Bytes(ra_last.raw()),          Bytes(concord_last.raw()),
-                                    Bytes(ra_user.raw()),          Bytes(concord_users.raw())};
+                                    Bytes(usernet.raw()),         "",
+                                    Bytes(ra_last.raw()),         Bytes(concord_last.raw()),
+                                    Bytes(ra_user.raw()),         Bytes(concord_users.raw())};
   for (char software = 0; software < 4; ++software) {
     seeds.push_back({"bbs_files", "software" + std::to_string(software),
                      std::string(1, software) + JoinParts(parts)});
@@ -204,9 +206,13 @@ void SmallSeeds(std::vector<Seed>& seeds) {
   seeds.push_back({"utility_arguments", "semafore", "\x00C:\\SEM\\BLALIVE.1\0/ZP*.NOW"s});
   seeds.push_back({"utility_arguments", "usage", "\x01-?"s});
 
-  seeds.push_back({"key_decoder", "cursor", "\x03\x1b[A\x1b[1;5B\x1bOP\x1b[15;2~\x1b" "a"});
+  seeds.push_back({"key_decoder", "cursor",
+                   "\x03\x1b[A\x1b[1;5B\x1bOP\x1b[15;2~\x1b"
+                   "a"});
   seeds.push_back({"key_decoder", "mouse", "\x07\x1b[<0;10;5M\x1b[<0;10;5m\x1b[M !!\x1b[<64;1;1M"});
-  seeds.push_back({"key_decoder", "utf8", "\x01" "\xc3\xa4\xe2\x94\x80\x7f\x08\x1b[97;5u"});
+  seeds.push_back({"key_decoder", "utf8",
+                   "\x01"
+                   "\xc3\xa4\xe2\x94\x80\x7f\x08\x1b[97;5u"});
 }
 
 }  // namespace

@@ -18,9 +18,9 @@
 namespace zpm::fuzz {
 namespace {
 
-constexpr const char* kDirectories[] = {"c/zp", "c/mgr", "c/sem", "c/sem2", "c/in",
-                                        "c/netmail", "c/nodelist", "c/tmp", "c/bbs",
-                                        "c/work", "c/bin", "d", "root"};
+constexpr const char* kDirectories[] = {"c/zp",      "c/mgr",      "c/sem", "c/sem2", "c/in",
+                                        "c/netmail", "c/nodelist", "c/tmp", "c/bbs",  "c/work",
+                                        "c/bin",     "d",          "root"};
 
 namespace fs = std::filesystem;
 
@@ -54,7 +54,7 @@ FuzzTree::FuzzTree() : root_(TreeRoot()), saved_cwd_(CurrentDirectoryOrRoot()) {
   // Every drive letter maps into the tree; C: and D: exist, the others do not.
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     SetEnvironment(std::string("ZPM_DRIVE_") + letter,
-           Path(std::string(1, static_cast<char>(letter - 'A' + 'a'))));
+                   Path(std::string(1, static_cast<char>(letter - 'A' + 'a'))));
   }
   SetEnvironment("ZPM_ROOT", Path("root"));
   SetEnvironment("ZP", "C:\\ZP\\");
@@ -79,7 +79,8 @@ std::string FuzzTree::Path(std::string_view relative) const {
 void FuzzTree::Write(std::string_view relative, std::string_view bytes) const {
   std::string path = Path("c/" + std::string(relative));
   fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string FuzzTree::Read(std::string_view relative) const {
