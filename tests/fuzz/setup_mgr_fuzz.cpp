@@ -2,10 +2,8 @@
 // screen, the first monitor pass, netmail scan and poll.
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <string_view>
 
-#include "manager/startup/startup.h"
 #include "tests/fuzz/support/fuzz_manager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -13,13 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzManager m;
   m.tree.WriteInstallation(fuzz::FuzzTree::Configuration());
   m.tree.Write("mgr/SETUP.MGR", std::string_view(reinterpret_cast<const char*>(data), size));
-  m.ConnectAll();
-  fuzz::RunGuarded(
-      [&] {
-        std::ostringstream out;
-        if (!PrepareStartup(m.state, {}, out).proceed) return;
-        if (StartOnScreen(m.context)) m.hooks.monitor_tasks(true);
-      },
-      &m.screen);
+  m.RunStartup();
   return 0;
 }

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "manager/startup/startup.h"
 #include "tests/fuzz/support/fuzz_manager.h"
 
 namespace {
@@ -44,13 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     config.Set(field, line);
   }
   m.tree.WriteInstallation(config);
-  m.ConnectAll();
-  fuzz::RunGuarded(
-      [&] {
-        std::ostringstream out;
-        if (!PrepareStartup(m.state, {}, out).proceed) return;
-        if (StartOnScreen(m.context)) m.hooks.monitor_tasks(true);
-      },
-      &m.screen);
+  m.RunStartup();
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "tests/fuzz/support/fuzz_manager.h"
 
+#include <sstream>
 #include <stdexcept>
 
 #include "foundation/config_loader.h"
@@ -15,6 +16,7 @@
 #include "manager/netmail/netmail_dialogs.h"
 #include "manager/nodelist/nodelist_update.h"
 #include "manager/rules/rules_engine.h"
+#include "manager/startup/startup.h"
 #include "platform/run_time_error.h"
 
 namespace zpm::fuzz {
@@ -68,6 +70,17 @@ void FuzzManager::ConnectAll() {
   ConnectRules(context);
   ConnectCallerHistory(context);
   ConnectMailHistory(context);
+}
+
+void FuzzManager::RunStartup() {
+  ConnectAll();
+  RunGuarded(
+      [&] {
+        std::ostringstream out;
+        if (!PrepareStartup(state, {}, out).proceed) return;
+        if (StartOnScreen(context)) hooks.monitor_tasks(true);
+      },
+      &screen);
 }
 
 void FuzzManager::Keys(std::string_view script) {

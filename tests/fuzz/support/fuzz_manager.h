@@ -69,6 +69,9 @@ struct FuzzManager {
   void Load(const ConfigRecord& config);
   // Every subsystem connected as zpmgr connects it.
   void ConnectAll();
+  // The task manager's startup on the tree's SETUP.MGR, as zpmgr starts: the loads,
+  // the status screen, the first passes, then one more monitor pass.
+  void RunStartup();
   // Replaces what is left of the key script by script and enough Esc keys to close
   // any dialog it opens.
   void Keys(std::string_view script);
