@@ -175,6 +175,8 @@ int64_t DosFile::Size() const {
 
 bool DosFile::Truncate(int64_t size) { return fd_ >= 0 && ftruncate(fd_, size) == 0; }
 
+bool DosFile::Sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+
 bool DosFile::Close() {
   if (fd_ < 0) return true;
   int result = ::close(fd_);

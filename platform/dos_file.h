@@ -68,6 +68,8 @@ class DosFile {
   int64_t Position() const;
   int64_t Size() const;
   bool Truncate(int64_t size);
+  // Forces the written data to the disk; false on an I/O error.
+  bool Sync();
   // Closes the file; false when the close reported an error.
   bool Close();
 
