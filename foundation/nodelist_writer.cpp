@@ -143,13 +143,8 @@ uint16_t LineNumber(const NodelistEntry& entry) {
 
 // Appends the entry's line; the result is the offset of its system name.
 size_t AppendLine(std::string& file, const NodelistEntry& entry) {
-  file += entry.keyword + ',' + std::to_string(LineNumber(entry)) + ',';
-  size_t place = file.size();
-  file += Underscored(entry.system_name) + ',' + Underscored(entry.location) + ',' +
-          Underscored(entry.sysop) + ',' + Underscored(entry.phone) + ',' +
-          std::to_string(entry.speed);
-  if (!entry.flags.empty()) file += ',' + entry.flags;
-  file += "\r\n";
+  size_t place = file.size() + entry.keyword.size() + 2 + std::to_string(LineNumber(entry)).size();
+  file += NodelistLine(entry);
   return place;
 }
 
@@ -229,6 +224,15 @@ bool WriteFile(std::string_view directory, std::string_view name, std::span<cons
 }
 
 }  // namespace
+
+std::string NodelistLine(const NodelistEntry& entry) {
+  std::string line = entry.keyword + ',' + std::to_string(LineNumber(entry)) + ',' +
+                     Underscored(entry.system_name) + ',' + Underscored(entry.location) + ',' +
+                     Underscored(entry.sysop) + ',' + Underscored(entry.phone) + ',' +
+                     std::to_string(entry.speed);
+  if (!entry.flags.empty()) line += ',' + entry.flags;
+  return line + "\r\n";
+}
 
 std::string SysopNameKey(std::string_view sysop) {
   std::string key(sysop.substr(0, kNameKeyLength));

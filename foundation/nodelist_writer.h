@@ -42,6 +42,10 @@ struct NodelistWriteOptions {
   size_t items_per_page = 32;
 };
 
+// The entry as a line of a nodelist text ("Hub,100,Some_BBS,...,9600,CM\r\n"), with
+// blanks written as "_".
+std::string NodelistLine(const NodelistEntry& entry);
+
 // The USERLIST.BLX key of a sysop name: "_" read as a blank, upper case, cut to
 // 24 characters.
 std::string SysopNameKey(std::string_view sysop);

@@ -209,11 +209,11 @@ bool Run::Compile() {
   NodelistCompiler compiler(out_);
   std::string error;
   out_ << "Compiling the nodelist of day " << list.day << " ('" << list.path << "')\n";
-  if (!compiler.ReadNodelist(list.text, &error)) {
+  if (!compiler.ReadNodelist(list.text, list.path, &error)) {
     out_ << "Nodelist not compiled: " << error << "\n";
     return false;
   }
-  if (plan_.pointlist && !compiler.ReadPointlist(plan_.pointlist->text, &error)) {
+  if (plan_.pointlist && !compiler.ReadPointlist(plan_.pointlist->text, plan_.pointlist->path, &error)) {
     out_ << "Pointlist not compiled: " << error << "\n";
     return false;
   }

@@ -39,19 +39,20 @@ void NodelistCompiler::Warn(uint32_t line, std::string_view file, const std::str
   }
 }
 
-bool NodelistCompiler::ReadNodelist(std::string_view file, std::string* error) {
+bool NodelistCompiler::ReadNodelist(std::string_view file, std::string_view shown,
+                                    std::string* error) {
   DosFile text = OpenText(file, error);
   if (!text.is_open()) return false;
   int64_t size = text.Size();
   if (size > static_cast<int64_t>(kMaxDataPlace)) {
-    return Fail(error, Quoted(file) + " holds " + std::to_string(size) +
+    return Fail(error, Quoted(shown) + " holds " + std::to_string(size) +
                            " bytes: the index reaches only the first 16 MB (16777215 bytes) of "
                            "a nodelist, so it cannot be compiled");
   }
   builder_.Reserve(static_cast<size_t>(size / 48));
   TextLineReader reader(text);
   TextLineReader::Line line;
-  if (!reader.Next(line)) return Fail(error, Quoted(file) + " is empty");
+  if (!reader.Next(line)) return Fail(error, Quoted(shown) + " is empty");
   NodelistHeader header = ParseNodelistHeader(line.text);
   NodelistStructure structure;
   reader.StartCrc();
@@ -61,13 +62,13 @@ bool NodelistCompiler::ReadNodelist(std::string_view file, std::string* error) {
   while (first || reader.Next(line)) {
     first = false;
     if (line.overlong) {
-      Warn(line.number, file, "longer than 1024 characters, not indexed");
+      Warn(line.number, shown, "longer than 1024 characters, not indexed");
       continue;
     }
     NodelistStructure::Result entry = structure.Read(line.text);
     if (!entry.entry) continue;
     if (!entry.address) {
-      Warn(line.number, file, entry.problem + ", not indexed");
+      Warn(line.number, shown, entry.problem + ", not indexed");
       continue;
     }
     uint32_t reference = DataReference(
@@ -76,40 +77,41 @@ bool NodelistCompiler::ReadNodelist(std::string_view file, std::string* error) {
     builder_.AddName(entry.line.sysop, reference);
     ++entries_;
   }
-  if (reader.read_error()) return Fail(error, "Unable to read " + Quoted(file));
+  if (reader.read_error()) return Fail(error, "Unable to read " + Quoted(shown));
   if (!header.crc) {
-    out_ << "  " << file << ": no CRC in its first line, not checked\n";
+    out_ << "  " << shown << ": no CRC in its first line, not checked\n";
   } else if (*header.crc != reader.crc()) {
-    return Fail(error, Quoted(file) + " fails its CRC check (its first line says " +
+    return Fail(error, Quoted(shown) + " fails its CRC check (its first line says " +
                            std::to_string(*header.crc) + ", the text gives " +
                            std::to_string(reader.crc()) + "): not compiled");
   }
-  if (entries_ == 0) return Fail(error, Quoted(file) + " holds no nodelist entries");
+  if (entries_ == 0) return Fail(error, Quoted(shown) + " holds no nodelist entries");
   return true;
 }
 
-bool NodelistCompiler::ReadPointlist(std::string_view file, std::string* error) {
+bool NodelistCompiler::ReadPointlist(std::string_view file, std::string_view shown,
+                                     std::string* error) {
   DosFile text = OpenText(file, error);
   if (!text.is_open()) return false;
-  pointlist_name_ = file;
+  pointlist_name_ = shown;
   TextLineReader reader(text);
   TextLineReader::Line line;
   NodelistStructure structure;
   while (reader.Next(line)) {
     if (line.overlong) {
-      Warn(line.number, file, "longer than 1024 characters, not indexed");
+      Warn(line.number, shown, "longer than 1024 characters, not indexed");
       continue;
     }
     NodelistStructure::Result entry = structure.Read(line.text);
     if (!entry.entry) continue;
     if (!entry.address) {
-      Warn(line.number, file, entry.problem + ", not indexed");
+      Warn(line.number, shown, entry.problem + ", not indexed");
       continue;
     }
     if (entry.address->point == 0) continue;  // the bosses are in the nodelist
     point_text_ += "Point," + std::to_string(entry.line.number) + ",";
     if (point_text_.size() > kMaxDataPlace) {
-      return Fail(error, Quoted(file) + " gives more than 16 MB of points");
+      return Fail(error, Quoted(shown) + " gives more than 16 MB of points");
     }
     uint32_t reference =
         DataReference(kSelectorPointList, static_cast<uint32_t>(point_text_.size()));
@@ -119,7 +121,7 @@ bool NodelistCompiler::ReadPointlist(std::string_view file, std::string* error) 
     builder_.AddName(entry.line.sysop, reference);
     ++points_;
   }
-  if (reader.read_error()) return Fail(error, "Unable to read " + Quoted(file));
+  if (reader.read_error()) return Fail(error, "Unable to read " + Quoted(shown));
   return true;
 }
 

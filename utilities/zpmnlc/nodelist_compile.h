@@ -19,9 +19,10 @@ class NodelistCompiler {
   // Indexes every entry of the raw nodelist in file (its offsets are kept, so the
   // file may still lie under a temporary name). False with *error when it cannot be
   // indexed: unreadable, above 16 MB, a CRC that does not match, no entries.
-  bool ReadNodelist(std::string_view file, std::string* error);
+  // shown names the file in messages.
+  bool ReadNodelist(std::string_view file, std::string_view shown, std::string* error);
   // Adds the points of a pointlist (Boss and Point lines); other lines are skipped.
-  bool ReadPointlist(std::string_view file, std::string* error);
+  bool ReadPointlist(std::string_view file, std::string_view shown, std::string* error);
   // Writes BLPOINT.PVT (when there are points), USERLIST.BLX and NODELIST.BLX into
   // directory, each replaced atomically, the address index last.
   bool Write(std::string_view directory, std::string_view extension, std::string* error);

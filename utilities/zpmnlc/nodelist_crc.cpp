@@ -74,6 +74,12 @@ uint16_t Crc16Xmodem(uint16_t crc, std::string_view bytes) {
                               reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
+std::string SealedNodelist(std::string_view header, std::string_view body) {
+  std::string crc = std::to_string(Crc16Xmodem(0, body));
+  return std::string(header) + " : " + std::string(5 - crc.size(), '0') + crc + "\r\n" +
+         std::string(body) + "\x1a";
+}
+
 NodelistHeader ParseNodelistHeader(std::string_view first_line) {
   NodelistHeader header;
   std::string upper = UpperAscii(first_line);

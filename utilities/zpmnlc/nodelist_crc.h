@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace zpm {
@@ -21,5 +22,9 @@ struct NodelistHeader {
   std::optional<uint16_t> crc;   // the five digits after the last ":"
 };
 NodelistHeader ParseNodelistHeader(std::string_view first_line);
+
+// A nodelist as distributed: the first line (header, " : " and the CRC of the body
+// as five digits), the body of CR LF lines and the closing 1Ah.
+std::string SealedNodelist(std::string_view header, std::string_view body);
 
 }  // namespace zpm
