@@ -12,6 +12,7 @@ namespace zpm {
 namespace {
 
 constexpr size_t kFlushSize = size_t{1} << 20;
+constexpr size_t kShownHeader = 80;
 
 // Collects the new nodelist and its CRC, writing it out in large blocks.
 class NodelistOutput {
@@ -109,15 +110,17 @@ NodediffResult ApplyNodediff(std::string_view old_nodelist, std::string_view nod
     result.problem = "it cannot be read";
     return result;
   }
-  TextLineReader old(old_file);
   TextLineReader diff(diff_file);
-  TextLineReader::Line old_first;
   TextLineReader::Line diff_first;
-  if (!diff.Next(diff_first) || !old.Next(old_first) || diff_first.text != old_first.text) {
-    result.problem = "it is for the nodelist '" + Printable(diff_first.text) +
-                     "', not for the current '" + Printable(old_first.text) + "'";
+  std::optional<std::string> old_first = FirstLineOf(old_nodelist);
+  if (!diff.Next(diff_first) || !old_first || diff_first.text != *old_first) {
+    result.problem = "it is for the nodelist '" + Printable(diff_first.text, kShownHeader) +
+                     "', not for the current '" + Printable(old_first.value_or(""), kShownHeader) +
+                     "'";
     return result;
   }
+  // The commands start at the old list's first line: a diff replaces it with D1 A1.
+  TextLineReader old(old_file);
   int code = 0;
   DosFile out_file = DosFile::Create(output, Share::kExclusive, &code);
   if (!out_file.is_open()) {

@@ -73,15 +73,14 @@ std::optional<FidoAddress> BossAddress(std::string_view text) {
 
 }  // namespace
 
-std::string Printable(std::string_view text) {
-  constexpr size_t kShown = 40;
-  std::string shown;
-  for (char c : text.substr(0, kShown)) {
+std::string Printable(std::string_view text, size_t shown) {
+  std::string printable;
+  for (char c : text.substr(0, shown)) {
     auto byte = static_cast<unsigned char>(c);
-    shown += byte < 0x20 || byte >= 0x7F ? '?' : c;
+    printable += byte < 0x20 || byte >= 0x7F ? '?' : c;
   }
-  if (text.size() > kShown) shown += "...";
-  return shown;
+  if (text.size() > shown) printable += "...";
+  return printable;
 }
 
 size_t FieldCount(std::string_view text) {

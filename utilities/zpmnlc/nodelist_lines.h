@@ -45,8 +45,8 @@ class NodelistStructure {
 };
 
 // Text from a file as a message may show it: control and non-ASCII bytes as "?",
-// cut to 40 characters.
-std::string Printable(std::string_view text);
+// cut to `shown` characters.
+std::string Printable(std::string_view text, size_t shown = 40);
 
 // The number of comma-separated fields of a line.
 size_t FieldCount(std::string_view text);
