@@ -37,6 +37,22 @@ std::vector<std::string> SmallNodelistLines() {
   };
 }
 
+std::vector<std::string> GeneratedNodelistLines(size_t count) {
+  std::vector<std::string> lines = SmallNodelistLines();
+  constexpr size_t kNodesPerNet = 500;
+  for (size_t i = 0; i < count; ++i) {
+    std::string node = std::to_string(i % kNodesPerNet + 1);
+    if (i % kNodesPerNet == 0) {
+      lines.push_back("Host," + std::to_string(1000 + i / kNodesPerNet) +
+                      ",Generated_Net,Somewhere,Net_Coordinator,1-555-0000,9600,CM");
+    }
+    lines.push_back("," + node + ",Generated_System_" + std::to_string(i) +
+                    ",Some_Town,Sysop_" + std::to_string(i) + ",1-555-" + node +
+                    ",9600,CM,XA,V34,IBN");
+  }
+  return lines;
+}
+
 std::string NodediffFile(std::string_view old_first_line, const std::vector<std::string>& lines) {
   std::string text = std::string(old_first_line) + "\r\n";
   for (const std::string& line : lines) text += line + "\r\n";

@@ -15,6 +15,9 @@ std::string NodelistHeader(int day);
 std::string NodelistFile(int day, const std::vector<std::string>& lines);
 // The lines of a small zone-2 nodelist: coordinators, plain, Pvt, Hold and Down nodes.
 std::vector<std::string> SmallNodelistLines();
+// The small nodelist's lines followed by count generated nodes in nets 1000 and up
+// (about 80 bytes a line).
+std::vector<std::string> GeneratedNodelistLines(size_t count);
 // A nodediff: the old first line, then the command and text lines, then 1Ah.
 std::string NodediffFile(std::string_view old_first_line, const std::vector<std::string>& lines);
 // The first line of a file's text.
