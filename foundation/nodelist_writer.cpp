@@ -1,8 +1,6 @@
 #include "foundation/nodelist_writer.h"
 
 #include <algorithm>
-#include <cstring>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -14,12 +12,11 @@
 namespace zpm {
 namespace {
 
-// Writes one item into a page slot: (view, slot, item index, right child).
-using PutItem = std::function<void(IndexPageView&, size_t, size_t, uint32_t)>;
-
 // Builds a balanced tree bottom-up from sorted items: every leaf at the same depth,
 // every page between half full and full (only a lone root may hold fewer). The
-// pages lie in one buffer, page n at n times the page size.
+// pages lie in one buffer, page n at n times the page size. put(view, slot, item,
+// right child) writes one item into a page slot.
+template <typename PutItem>
 class TreeBuilder {
  public:
   TreeBuilder(size_t key_length, size_t fan_out, PutItem put)
@@ -234,9 +231,16 @@ std::string NodelistLine(const NodelistEntry& entry) {
   return line + "\r\n";
 }
 
+namespace {
+
+// A character of a name key: "_" read as a blank, a..z in upper case.
+char NameKeyChar(char c) { return c == '_' ? ' ' : UpperAscii(c); }
+
+}  // namespace
+
 std::string SysopNameKey(std::string_view sysop) {
   std::string key(sysop.substr(0, kNameKeyLength));
-  for (char& c : key) c = c == '_' ? ' ' : UpperAscii(c);
+  for (char& c : key) c = NameKeyChar(c);
   return key;
 }
 
@@ -251,18 +255,25 @@ void NodelistIndexBuilder::AddAddress(const FidoAddress& address, uint32_t refer
 }
 
 void NodelistIndexBuilder::AddName(std::string_view sysop, uint32_t reference) {
-  std::string key = SysopNameKey(sysop);
-  if (key.find_first_not_of(' ') == std::string::npos) return;
   NameItem item;
-  std::copy(key.begin(), key.end(), item.name.begin());
-  item.length = static_cast<uint8_t>(key.size());
+  bool blank = true;
+  item.length = static_cast<uint8_t>(std::min(sysop.size(), kNameKeyLength));
+  for (size_t i = 0; i < item.length; ++i) {
+    auto c = static_cast<uint8_t>(NameKeyChar(sysop[i]));
+    item.words[i / 8] |= uint64_t{c} << (56 - 8 * (i % 8));
+    blank = blank && c == ' ';
+  }
+  if (blank) return;
   item.reference = reference;
   names_.push_back(item);
 }
 
 std::vector<NodelistIndexBuilder::Repeat> NodelistIndexBuilder::Finish() {
-  std::stable_sort(addresses_.begin(), addresses_.end(),
-                   [](const AddressItem& a, const AddressItem& b) { return a.key < b.key; });
+  // Of equal keys the first added sorts first: the number, then the reference
+  // (the data files in selector order, each in file order) breaks the tie.
+  std::sort(addresses_.begin(), addresses_.end(), [](const AddressItem& a, const AddressItem& b) {
+    return a.key != b.key ? a.key < b.key : a.number < b.number;
+  });
   std::vector<Repeat> repeats;
   auto kept = addresses_.begin();
   auto out = addresses_.begin();
@@ -276,10 +287,14 @@ std::vector<NodelistIndexBuilder::Repeat> NodelistIndexBuilder::Finish() {
   }
   addresses_.erase(out, addresses_.end());
   auto order = [](const NameItem& a, const NameItem& b) {
-    int c = std::memcmp(a.name.data(), b.name.data(), a.name.size());
-    return c != 0 ? c < 0 : a.length < b.length;
+    for (size_t w = 0; w < a.words.size(); ++w) {
+      if (a.words[w] != b.words[w]) return a.words[w] < b.words[w];
+    }
+    return a.length < b.length;
   };
-  std::stable_sort(names_.begin(), names_.end(), order);
+  std::sort(names_.begin(), names_.end(), [&](const NameItem& a, const NameItem& b) {
+    return order(a, b) || (!order(b, a) && a.reference < b.reference);
+  });
   auto same = [&](const NameItem& a, const NameItem& b) { return !order(a, b) && !order(b, a); };
   names_.erase(std::unique(names_.begin(), names_.end(), same), names_.end());
   return repeats;
@@ -290,8 +305,12 @@ bool NodelistIndexBuilder::Write(std::string_view directory, std::string_view ex
   TreeBuilder name_tree(kNameKeyLength, items_per_page,
                         [this](IndexPageView& view, size_t slot, size_t i, uint32_t child) {
                           const NameItem& item = names_[i];
+                          char name[kNameKeyLength];
+                          for (size_t c = 0; c < kNameKeyLength; ++c) {
+                            name[c] = static_cast<char>(item.words[c / 8] >> (56 - 8 * (c % 8)));
+                          }
                           view.SetItem(slot, item.reference, child,
-                                       std::string_view(item.name.data(), item.length));
+                                       std::string_view(name, item.length));
                         });
   if (!WriteFile(directory, "USERLIST.BLX", name_tree.Build(names_.size(), ""), error)) {
     return false;

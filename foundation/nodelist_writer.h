@@ -82,7 +82,9 @@ class NodelistIndexBuilder {
     uint32_t number = 0;
   };
   struct NameItem {
-    std::array<char, 24> name{};  // zero-padded, so it sorts like the key bytes
+    // The key's 24 characters, zero-padded, eight to a word with the first one in the
+    // top byte: words compare like the key bytes.
+    std::array<uint64_t, 3> words{};
     uint8_t length = 0;
     uint32_t reference = 0;
   };

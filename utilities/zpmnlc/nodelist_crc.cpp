@@ -8,8 +8,10 @@
 namespace zpm {
 namespace {
 
-// Slicing by four: four table look-ups per four bytes instead of one per byte.
-using CrcTables = std::array<std::array<uint16_t, 256>, 4>;
+// Slicing by eight: eight independent table look-ups per eight bytes instead of a
+// chain of eight dependent ones.
+constexpr size_t kSlices = 8;
+using CrcTables = std::array<std::array<uint16_t, 256>, kSlices>;
 
 constexpr CrcTables MakeTables() {
   CrcTables tables{};
@@ -21,7 +23,7 @@ constexpr CrcTables MakeTables() {
     tables[0][i] = crc;
   }
   for (unsigned i = 0; i < 256; ++i) {
-    for (size_t t = 1; t < 4; ++t) {
+    for (size_t t = 1; t < kSlices; ++t) {
       uint16_t previous = tables[t - 1][i];
       tables[t][i] = static_cast<uint16_t>((previous << 8) ^ tables[0][previous >> 8]);
     }
@@ -58,12 +60,13 @@ std::string_view TrimBlanks(std::string_view text) {
 
 uint16_t Crc16Xmodem(uint16_t crc, std::span<const uint8_t> bytes) {
   size_t i = 0;
-  for (; i + 4 <= bytes.size(); i += 4) {
-    // The two CRC bytes meet the first two data bytes; the other two enter plainly.
-    uint8_t a = static_cast<uint8_t>((crc >> 8) ^ bytes[i]);
-    uint8_t b = static_cast<uint8_t>(crc ^ bytes[i + 1]);
-    crc = static_cast<uint16_t>(kTables[3][a] ^ kTables[2][b] ^ kTables[1][bytes[i + 2]] ^
-                                kTables[0][bytes[i + 3]]);
+  for (; i + kSlices <= bytes.size(); i += kSlices) {
+    // The two CRC bytes meet the first two data bytes; the others enter plainly.
+    const uint8_t* b = bytes.data() + i;
+    crc = static_cast<uint16_t>(
+        kTables[7][((crc >> 8) ^ b[0]) & 0xFF] ^ kTables[6][(crc ^ b[1]) & 0xFF] ^
+        kTables[5][b[2]] ^ kTables[4][b[3]] ^ kTables[3][b[4]] ^ kTables[2][b[5]] ^
+        kTables[1][b[6]] ^ kTables[0][b[7]]);
   }
   for (; i < bytes.size(); ++i) crc = Step(crc, bytes[i]);
   return crc;

@@ -1,6 +1,7 @@
 #include "utilities/zpmnlc/nodelist_lines.h"
 
 #include <array>
+#include <cstring>
 
 #include "platform/dos_path.h"
 
@@ -9,8 +10,60 @@ namespace {
 
 constexpr size_t kRequiredFields = 7;  // keyword, number, name, place, sysop, phone, speed
 
-constexpr std::array<std::string_view, 9> kKeywords = {
-    "", "ZONE", "REGION", "HOST", "HUB", "PVT", "HOLD", "DOWN", "POINT"};
+struct KeywordName {
+  std::string_view name;
+  Keyword keyword;
+};
+constexpr std::array<KeywordName, 10> kKeywords = {{{"", Keyword::kNode},
+                                                    {"ZONE", Keyword::kZone},
+                                                    {"REGION", Keyword::kRegion},
+                                                    {"HOST", Keyword::kHost},
+                                                    {"HUB", Keyword::kHub},
+                                                    {"PVT", Keyword::kPvt},
+                                                    {"HOLD", Keyword::kHold},
+                                                    {"DOWN", Keyword::kDown},
+                                                    {"POINT", Keyword::kPoint},
+                                                    {"BOSS", Keyword::kBoss}}};
+
+Keyword KeywordOf(std::string_view text) {
+  for (const KeywordName& k : kKeywords) {
+    if (EqualsIgnoringCase(k.name, text)) return k.keyword;
+  }
+  return Keyword::kUnknown;
+}
+
+bool IsCoordinator(Keyword k) {
+  return k == Keyword::kZone || k == Keyword::kRegion || k == Keyword::kHost;
+}
+
+std::string LineName(Keyword k) {
+  return k == Keyword::kZone ? "Zone line" : k == Keyword::kHost ? "Host line" : "Region line";
+}
+
+// The first fields of a line: where each of fields 0..4 starts and ends, and the
+// number of fields up to the seven of an entry (the rest is not looked at).
+struct Fields {
+  static constexpr size_t kCut = 5;
+  std::array<std::string_view, kCut> field;
+  size_t start[kCut] = {};
+  size_t count = 0;
+
+  explicit Fields(std::string_view text) {
+    size_t begin = 0;
+    while (count < kRequiredFields) {
+      const void* hit = std::memchr(text.data() + begin, ',', text.size() - begin);
+      size_t end = hit == nullptr ? text.size()
+                                  : static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+      if (count < kCut) {
+        field[count] = text.substr(begin, end - begin);
+        start[count] = begin;
+      }
+      ++count;
+      if (hit == nullptr) break;
+      begin = end + 1;
+    }
+  }
+};
 
 std::optional<uint16_t> Number(std::string_view text) {
   if (text.empty() || text.size() > 5) return std::nullopt;
@@ -21,26 +74,6 @@ std::optional<uint16_t> Number(std::string_view text) {
   }
   if (value > 0xFFFF) return std::nullopt;
   return static_cast<uint16_t>(value);
-}
-
-std::string_view Field(std::string_view text, size_t n, size_t* offset = nullptr) {
-  size_t start = 0;
-  for (size_t i = 0; i < n; ++i) {
-    size_t comma = text.find(',', start);
-    if (comma == std::string_view::npos) return {};
-    start = comma + 1;
-  }
-  if (offset != nullptr) *offset = start;
-  size_t comma = text.find(',', start);
-  return text.substr(start, comma == std::string_view::npos ? std::string_view::npos
-                                                            : comma - start);
-}
-
-bool Known(const std::string& keyword) {
-  for (std::string_view k : kKeywords) {
-    if (k == keyword) return true;
-  }
-  return false;
 }
 
 bool IsBlank(std::string_view text) {
@@ -83,14 +116,8 @@ std::string Printable(std::string_view text, size_t shown) {
   return printable;
 }
 
-size_t FieldCount(std::string_view text) {
-  size_t count = 1;
-  for (char c : text) count += c == ',';
-  return count;
-}
-
-std::string NodelistStructure::ReadBoss(std::string_view text) {
-  std::optional<FidoAddress> boss = BossAddress(Field(text, 1));
+std::string NodelistStructure::ReadBoss(std::string_view address) {
+  std::optional<FidoAddress> boss = BossAddress(address);
   boss_list_ = true;
   if (!boss) {
     zone_.reset();
@@ -107,20 +134,19 @@ std::string NodelistStructure::ReadBoss(std::string_view text) {
 // The address of an entry line in the structure read so far; a message when it has
 // none. Coordinator lines change the structure for the lines below.
 std::string NodelistStructure::Place(const EntryLine& line, FidoAddress* address) {
-  const std::string& k = line.keyword;
-  bool coordinator = k == "ZONE" || k == "REGION" || k == "HOST";
-  if (k == "ZONE") {
+  Keyword k = line.keyword;
+  bool coordinator = IsCoordinator(k);
+  if (k == Keyword::kZone) {
     if (line.number == 0) {
       zone_.reset();
       refused_ = "Zone line";
       return "Zone 0 is not a zone";
     }
     zone_ = line.number;
-    boss_list_ = false;
   }
   if (!refused_.empty() && !coordinator) return "below a refused " + refused_;
   if (!zone_) {
-    if (coordinator) refused_ = k == "REGION" ? "Region line" : "Host line";
+    if (coordinator) refused_ = LineName(k);
     return "no Zone line above it";
   }
   refused_.clear();
@@ -132,7 +158,7 @@ std::string NodelistStructure::Place(const EntryLine& line, FidoAddress* address
     return {};
   }
   if (!net_) return "no net above it";
-  if (k == "POINT" || (boss_list_ && k.empty())) {
+  if (k == Keyword::kPoint || (boss_list_ && k == Keyword::kNode)) {
     if (!node_) return "no node above it";
     if (line.number == 0) return "point 0 is the node itself";
     *address = FidoAddress{*zone_, *net_, *node_, line.number};
@@ -147,30 +173,29 @@ NodelistStructure::Result NodelistStructure::Read(std::string_view text) {
   Result result;
   if (text.empty() || text.front() == ';' || IsBlank(text)) return result;
   result.entry = true;
-  std::string keyword = UpperAscii(Field(text, 0));
-  if (keyword == "BOSS") {
-    result.problem = ReadBoss(text);
+  Fields fields(text);
+  Keyword keyword = KeywordOf(fields.field[0]);
+  if (keyword == Keyword::kBoss) {
+    result.problem = ReadBoss(fields.count > 1 ? fields.field[1] : std::string_view());
     result.entry = !result.problem.empty();
     return result;
   }
-  if (!Known(keyword)) {
-    result.problem = "unknown keyword '" + Printable(Field(text, 0)) + "'";
+  if (keyword == Keyword::kUnknown) {
+    result.problem = "unknown keyword '" + Printable(fields.field[0]) + "'";
     return result;
   }
-  std::optional<uint16_t> number = Number(Field(text, 1));
-  if (!number || FieldCount(text) < kRequiredFields) {
+  std::optional<uint16_t> number = Number(fields.field[1]);
+  if (!number || fields.count < kRequiredFields) {
     // A coordinator line that cannot be read leaves its nodes without a net.
-    if (keyword == "ZONE" || keyword == "REGION" || keyword == "HOST") {
-      refused_ = keyword == "ZONE" ? "Zone line" : keyword == "HOST" ? "Host line" : "Region line";
-    }
-    result.problem = !number ? "the number '" + Printable(Field(text, 1)) + "' is not 0..65535"
+    if (IsCoordinator(keyword)) refused_ = LineName(keyword);
+    result.problem = !number ? "the number '" + Printable(fields.field[1]) + "' is not 0..65535"
                              : "fewer than 7 fields";
     return result;
   }
   result.line.keyword = keyword;
   result.line.number = *number;
-  Field(text, 2, &result.line.text_offset);
-  result.line.sysop = Field(text, 4);
+  result.line.text_offset = fields.start[2];
+  result.line.sysop = fields.field[4];
   FidoAddress address;
   result.problem = Place(result.line, &address);
   if (result.problem.empty()) result.address = address;

@@ -11,9 +11,12 @@
 
 namespace zpm {
 
+enum class Keyword : uint8_t { kNode, kZone, kRegion, kHost, kHub, kPvt, kHold, kDown, kPoint,
+                               kBoss, kUnknown };
+
 // An entry line cut into the parts the index needs.
 struct EntryLine {
-  std::string keyword;      // upper case: "ZONE", "HOST", "PVT", "POINT", "" for a node ...
+  Keyword keyword = Keyword::kNode;
   uint16_t number = 0;
   size_t text_offset = 0;   // where the system name starts in the line
   std::string_view sysop;   // the third field from the system name on
@@ -25,7 +28,7 @@ struct EntryLine {
 class NodelistStructure {
  public:
   struct Result {
-    bool entry = false;          // false for comments and blank lines
+    bool entry = false;          // false for comments, blank lines and Boss lines
     std::optional<FidoAddress> address;
     EntryLine line;
     std::string problem;         // why an entry has no address
@@ -35,7 +38,7 @@ class NodelistStructure {
 
  private:
   std::string Place(const EntryLine& line, FidoAddress* address);
-  std::string ReadBoss(std::string_view text);
+  std::string ReadBoss(std::string_view address);
 
   std::optional<uint16_t> zone_;
   std::optional<uint16_t> net_;
@@ -47,8 +50,5 @@ class NodelistStructure {
 // Text from a file as a message may show it: control and non-ASCII bytes as "?",
 // cut to `shown` characters.
 std::string Printable(std::string_view text, size_t shown = 40);
-
-// The number of comma-separated fields of a line.
-size_t FieldCount(std::string_view text);
 
 }  // namespace zpm

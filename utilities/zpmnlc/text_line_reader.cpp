@@ -17,6 +17,7 @@ bool TextLineReader::Fill() {
   if (start_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
     end_ -= start_;
+    if (mark_ != SIZE_MAX) mark_ -= start_;
     start_ = 0;
   }
   int64_t got = file_.Read(buffer_.data() + end_, buffer_.size() - end_);
@@ -24,6 +25,11 @@ bool TextLineReader::Fill() {
   if (got <= 0) {
     at_end_ = true;
     return false;
+  }
+  // One look for the end mark per block, not one per line.
+  if (mark_ == SIZE_MAX) {
+    const void* mark = std::memchr(buffer_.data() + end_, 0x1A, static_cast<size_t>(got));
+    if (mark != nullptr) mark_ = static_cast<size_t>(static_cast<const char*>(mark) - buffer_.data());
   }
   end_ += static_cast<size_t>(got);
   return true;
@@ -42,9 +48,8 @@ bool TextLineReader::FindLineEnd(size_t from, size_t* end, bool* mark) {
   const char* base = buffer_.data();
   const void* lf = std::memchr(base + from, '\n', end_ - from);
   size_t limit = lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - base) : end_;
-  const void* eof = std::memchr(base + from, 0x1A, limit - from);
-  if (eof != nullptr) {
-    *end = static_cast<size_t>(static_cast<const char*>(eof) - base);
+  if (mark_ != SIZE_MAX && mark_ >= from && mark_ < limit) {
+    *end = mark_;
     *mark = true;
     return true;
   }

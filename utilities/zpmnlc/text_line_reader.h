@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,7 @@ class TextLineReader {
   std::vector<char> buffer_;
   size_t start_ = 0;  // first unread byte
   size_t end_ = 0;    // end of the bytes in the buffer
+  size_t mark_ = SIZE_MAX;  // the first 1Ah in the buffer, if any
   int64_t offset_ = 0;  // file offset of buffer_[start_]
   uint32_t number_ = 0;
   bool at_end_ = false;

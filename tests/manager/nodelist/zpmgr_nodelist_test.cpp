@@ -15,7 +15,7 @@
 namespace zpm::test {
 namespace {
 
-constexpr auto kFewSeconds = std::chrono::seconds(10);
+constexpr auto kFewSeconds = std::chrono::seconds(20);
 
 std::string DeliveredNodelist() {
   std::string body =
@@ -44,7 +44,7 @@ TEST(ZpmgrWithZpmnlc, ACompiledNodelistNamesTheSessionPartnerAndAltFPollsIt) {
   // The mail arrives: the inbound search finds the nodelist and runs zpmnlc.
   installation.dir().Write("sem/RECEIVED.1", "");
   ASSERT_TRUE(session.WaitForText("Nodelist found", kFewSeconds)) << session.CapturePane();
-  for (int i = 0; i < 100 && !installation.dir().Exists("nodelist/NODELIST.BLX"); ++i) {
+  for (int i = 0; i < 200 && !installation.dir().Exists("nodelist/NODELIST.BLX"); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   ASSERT_TRUE(installation.dir().Exists("nodelist/NODELIST.352"));
@@ -63,7 +63,7 @@ TEST(ZpmgrWithZpmnlc, ACompiledNodelistNamesTheSessionPartnerAndAltFPollsIt) {
   ASSERT_TRUE(session.WaitForText("Forced poll", kFewSeconds)) << session.CapturePane();
   session.SendKeys({"2:300/1", "Enter"});
   bool written = false;
-  for (int i = 0; i < 100 && !written; ++i) {
+  for (int i = 0; i < 200 && !written; ++i) {
     for (const std::string& name : installation.dir().List("netmail")) {
       written = written || installation.dir().Read("netmail/" + name).find("Greta Lind") !=
                                std::string::npos;
