@@ -146,13 +146,15 @@ int main() {
       return 1;
     }
   }
-  std::printf("compile: best of %d: %.1f ms, %.2f x the read-and-split pass\n", kRounds,
-              compile_ms, compile_ms / floor_ms);
+  std::printf("compile: best of %d: %.1f ms, %.2f x the read-and-split pass\n", kRounds, compile_ms,
+              compile_ms / floor_ms);
   std::printf("index files: NODELIST.BLX %jd bytes, USERLIST.BLX %jd bytes\n",
               static_cast<intmax_t>(std::filesystem::file_size(directory + "/NODELIST.BLX")),
               static_cast<intmax_t>(std::filesystem::file_size(directory + "/USERLIST.BLX")));
-  std::printf("peak memory: this program %ld KB before compiling; a compile in a child of it "
-              "%ld KB\n", before_kb, compile_kb);
+  std::printf(
+      "peak memory: this program %ld KB before compiling; a compile in a child of it "
+      "%ld KB\n",
+      before_kb, compile_kb);
   std::filesystem::remove_all(directory);
   return 0;
 }

@@ -28,8 +28,9 @@ Kind KindOf(std::string_view file) {
   if (!head || head->size() < 4) return Kind::kUnknown;
   const std::vector<uint8_t>& h = *head;
   auto starts = [&](std::string_view magic) {
-    return h.size() >= magic.size() && std::equal(magic.begin(), magic.end(), h.begin(),
-                                                  [](char a, uint8_t b) { return uint8_t(a) == b; });
+    return h.size() >= magic.size() &&
+           std::equal(magic.begin(), magic.end(), h.begin(),
+                      [](char a, uint8_t b) { return uint8_t(a) == b; });
   };
   if (starts("PK\x03\x04") || starts("PK\x05\x06") || starts("Rar!") || starts("7z\xBC\xAF")) {
     return Kind::kLibarchive;

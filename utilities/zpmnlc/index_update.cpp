@@ -21,7 +21,7 @@ constexpr int kFirstDiffTemporary = 50;  // unpacked files take the numbers belo
 
 // What a run has chosen so far.
 struct Plan {
-  std::optional<ListFile> nodelist;   // the nodelist to index (text may be a temporary)
+  std::optional<ListFile> nodelist;  // the nodelist to index (text may be a temporary)
   std::optional<ListFile> pointlist;
   std::vector<const ListFile*> used;        // delivered files consumed by this run
   std::vector<const ListFile*> superseded;  // delivered files older than what is used
@@ -32,7 +32,9 @@ struct Plan {
 class Run {
  public:
   Run(const UpdateRequest& request, std::ostream& out)
-      : request_(request), out_(out), dir_(AsDirectory(request.nodelist_directory)),
+      : request_(request),
+        out_(out),
+        dir_(AsDirectory(request.nodelist_directory)),
         finder_(request.nodelist_directory, out) {}
 
   int Execute();
@@ -56,7 +58,7 @@ class Run {
   ListFinder finder_;
   Plan plan_;
   int next_temporary_ = kFirstDiffTemporary;
-  std::string installed_name_;   // NODELIST.nnn written by this run
+  std::string installed_name_;    // NODELIST.nnn written by this run
   std::string installed_points_;  // POINTLST.nnn
 };
 
@@ -121,8 +123,8 @@ void Run::ApplyDiffs() {
   for (const ListFile* diff : diffs) {
     if (plan_.refused) break;
     if (diff->day != 0 && base.day != 0 && !NewerDay(diff->day, base.day)) {
-      out_ << "Nodediff '" << diff->path << "' is not newer than the nodelist of day "
-           << base.day << ": not needed\n";
+      out_ << "Nodediff '" << diff->path << "' is not newer than the nodelist of day " << base.day
+           << ": not needed\n";
       if (Delivered(*diff)) plan_.superseded.push_back(diff);
       continue;
     }
@@ -169,7 +171,8 @@ bool Run::IndexIsCurrent() const {
   if (ext.size() != 4 || !EqualsIgnoringCase(ext.substr(1), CurrentExtension())) return false;
   int64_t index = StampOf(dir_ + "NODELIST.BLX");
   if (StampOf(dir_ + "USERLIST.BLX") < 0 || index < StampOf(list.path)) return false;
-  return !plan_.pointlist || (plan_.pointlist->installed && index >= StampOf(plan_.pointlist->path));
+  return !plan_.pointlist ||
+         (plan_.pointlist->installed && index >= StampOf(plan_.pointlist->path));
 }
 
 // Streams a file into a temporary file of ours, so what is compiled is what stays.
@@ -213,7 +216,8 @@ bool Run::Compile() {
     out_ << "Nodelist not compiled: " << error << "\n";
     return false;
   }
-  if (plan_.pointlist && !compiler.ReadPointlist(plan_.pointlist->text, plan_.pointlist->path, &error)) {
+  if (plan_.pointlist &&
+      !compiler.ReadPointlist(plan_.pointlist->text, plan_.pointlist->path, &error)) {
     out_ << "Pointlist not compiled: " << error << "\n";
     return false;
   }
@@ -266,8 +270,7 @@ int Run::Execute() {
   }
   DosFile lock = DosFile::Create(dir_ + std::string(kLockName), Share::kExclusive);
   if (!lock.is_open()) {
-    out_ << "Another zpmnlc is updating the nodelist in '" << request_.nodelist_directory
-         << "'\n";
+    out_ << "Another zpmnlc is updating the nodelist in '" << request_.nodelist_directory << "'\n";
     return 1;
   }
   RemoveLeftovers();

@@ -130,12 +130,13 @@ NodediffResult ApplyNodediff(std::string_view old_nodelist, std::string_view nod
   NodelistOutput out(out_file);
   result.problem = RunCommands(diff, old, out);
   const std::string& first_line = out.first_line();
-  if (result.problem.empty() && !out.Finish()) result.problem = "the new nodelist cannot be written";
+  if (result.problem.empty() && !out.Finish())
+    result.problem = "the new nodelist cannot be written";
   NodelistHeader header = ParseNodelistHeader(first_line);
   if (result.problem.empty() && header.crc && *header.crc != out.crc()) {
     result.problem = "the new nodelist fails its CRC check (its first line says " +
-                     std::to_string(*header.crc) + ", the text gives " +
-                     std::to_string(out.crc()) + ")";
+                     std::to_string(*header.crc) + ", the text gives " + std::to_string(out.crc()) +
+                     ")";
   }
   if (result.problem.empty() && !header.crc) result.problem = "the new nodelist has no CRC";
   out_file.Close();

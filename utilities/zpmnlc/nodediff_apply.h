@@ -11,7 +11,7 @@ namespace zpm {
 
 struct NodediffResult {
   bool ok = false;
-  std::string problem;   // why the diff was refused
+  std::string problem;     // why the diff was refused
   std::string first_line;  // of the new nodelist
   std::optional<int> day;  // from that first line
 };

@@ -71,8 +71,8 @@ bool NodelistCompiler::ReadNodelist(std::string_view file, std::string_view show
       Warn(line.number, shown, entry.problem + ", not indexed");
       continue;
     }
-    uint32_t reference = DataReference(
-        kSelectorNodelist, static_cast<uint32_t>(line.offset + entry.line.text_offset));
+    uint32_t reference = DataReference(kSelectorNodelist,
+                                       static_cast<uint32_t>(line.offset + entry.line.text_offset));
     builder_.AddAddress(*entry.address, reference, line.number);
     builder_.AddName(entry.line.sysop, reference);
     ++entries_;

@@ -63,18 +63,18 @@ uint16_t Crc16Xmodem(uint16_t crc, std::span<const uint8_t> bytes) {
   for (; i + kSlices <= bytes.size(); i += kSlices) {
     // The two CRC bytes meet the first two data bytes; the others enter plainly.
     const uint8_t* b = bytes.data() + i;
-    crc = static_cast<uint16_t>(
-        kTables[7][((crc >> 8) ^ b[0]) & 0xFF] ^ kTables[6][(crc ^ b[1]) & 0xFF] ^
-        kTables[5][b[2]] ^ kTables[4][b[3]] ^ kTables[3][b[4]] ^ kTables[2][b[5]] ^
-        kTables[1][b[6]] ^ kTables[0][b[7]]);
+    crc = static_cast<uint16_t>(kTables[7][((crc >> 8) ^ b[0]) & 0xFF] ^
+                                kTables[6][(crc ^ b[1]) & 0xFF] ^ kTables[5][b[2]] ^
+                                kTables[4][b[3]] ^ kTables[3][b[4]] ^ kTables[2][b[5]] ^
+                                kTables[1][b[6]] ^ kTables[0][b[7]]);
   }
   for (; i < bytes.size(); ++i) crc = Step(crc, bytes[i]);
   return crc;
 }
 
 uint16_t Crc16Xmodem(uint16_t crc, std::string_view bytes) {
-  return Crc16Xmodem(crc, std::span<const uint8_t>(
-                              reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  return Crc16Xmodem(
+      crc, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 std::string SealedNodelist(std::string_view header, std::string_view body) {

@@ -18,8 +18,8 @@ uint16_t Crc16Xmodem(uint16_t crc, std::string_view bytes);
 // What the first line of a nodelist or nodediff says:
 // ";A Friday, December 18, 2026 -- Day number 352 : 12345".
 struct NodelistHeader {
-  std::optional<int> day;        // 1..366
-  std::optional<uint16_t> crc;   // the five digits after the last ":"
+  std::optional<int> day;       // 1..366
+  std::optional<uint16_t> crc;  // the five digits after the last ":"
 };
 NodelistHeader ParseNodelistHeader(std::string_view first_line);
 

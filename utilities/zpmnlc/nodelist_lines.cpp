@@ -52,8 +52,9 @@ struct Fields {
     size_t begin = 0;
     while (count < kRequiredFields) {
       const void* hit = std::memchr(text.data() + begin, ',', text.size() - begin);
-      size_t end = hit == nullptr ? text.size()
-                                  : static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+      size_t end = hit == nullptr
+                       ? text.size()
+                       : static_cast<size_t>(static_cast<const char*>(hit) - text.data());
       if (count < kCut) {
         field[count] = text.substr(begin, end - begin);
         start[count] = begin;
@@ -91,9 +92,8 @@ std::optional<FidoAddress> BossAddress(std::string_view text) {
     return std::nullopt;
   }
   size_t dot = text.find('.', slash);
-  std::string_view node_text = text.substr(slash + 1, dot == std::string_view::npos
-                                                          ? std::string_view::npos
-                                                          : dot - slash - 1);
+  std::string_view node_text = text.substr(
+      slash + 1, dot == std::string_view::npos ? std::string_view::npos : dot - slash - 1);
   auto zone = Number(text.substr(0, colon));
   auto net = Number(text.substr(colon + 1, slash - colon - 1));
   auto node = Number(node_text);

@@ -11,15 +11,26 @@
 
 namespace zpm {
 
-enum class Keyword : uint8_t { kNode, kZone, kRegion, kHost, kHub, kPvt, kHold, kDown, kPoint,
-                               kBoss, kUnknown };
+enum class Keyword : uint8_t {
+  kNode,
+  kZone,
+  kRegion,
+  kHost,
+  kHub,
+  kPvt,
+  kHold,
+  kDown,
+  kPoint,
+  kBoss,
+  kUnknown
+};
 
 // An entry line cut into the parts the index needs.
 struct EntryLine {
   Keyword keyword = Keyword::kNode;
   uint16_t number = 0;
-  size_t text_offset = 0;   // where the system name starts in the line
-  std::string_view sysop;   // the third field from the system name on
+  size_t text_offset = 0;  // where the system name starts in the line
+  std::string_view sysop;  // the third field from the system name on
 };
 
 // Follows the structure of a nodelist: every entry line gets its address, or a
@@ -28,10 +39,10 @@ struct EntryLine {
 class NodelistStructure {
  public:
   struct Result {
-    bool entry = false;          // false for comments, blank lines and Boss lines
+    bool entry = false;  // false for comments, blank lines and Boss lines
     std::optional<FidoAddress> address;
     EntryLine line;
-    std::string problem;         // why an entry has no address
+    std::string problem;  // why an entry has no address
   };
 
   Result Read(std::string_view text);

@@ -48,7 +48,8 @@ std::optional<ListKind> KindByName(std::string_view name) {
 // two digits ("Z23").
 bool IsListExtension(std::string_view ext) {
   if (ext.size() != 3) return false;
-  return IsDigits(ext) || (std::isalpha(static_cast<unsigned char>(ext[0])) && IsDigits(ext.substr(1)));
+  return IsDigits(ext) ||
+         (std::isalpha(static_cast<unsigned char>(ext[0])) && IsDigits(ext.substr(1)));
 }
 
 int DayOfName(std::string_view name) {
@@ -68,8 +69,8 @@ ListKind KindByContent(std::string_view text) {
   for (int n = 0; n < 200 && reader.Next(line); ++n) {
     std::string upper = UpperAscii(line.text.substr(0, 5));
     if (upper == "BOSS,") return ListKind::kPointlist;
-    if (n == 1 && line.text.size() >= 2 && (upper[0] == 'A' || upper[0] == 'C' || upper[0] == 'D') &&
-        IsDigits(line.text.substr(1))) {
+    if (n == 1 && line.text.size() >= 2 &&
+        (upper[0] == 'A' || upper[0] == 'C' || upper[0] == 'D') && IsDigits(line.text.substr(1))) {
       return ListKind::kNodediff;
     }
   }
@@ -103,8 +104,9 @@ void ListFinder::SearchDirectory(std::string_view directory) {
       ListFile file;
       file.kind = base.kind;
       file.path = found.host_path;
-      file.installed = HostPath(AsDirectory(directory)) == HostPath(AsDirectory(nodelist_directory_)) &&
-                       IsDigits(ext) && base.kind != ListKind::kNodediff;
+      file.installed =
+          HostPath(AsDirectory(directory)) == HostPath(AsDirectory(nodelist_directory_)) &&
+          IsDigits(ext) && base.kind != ListKind::kNodediff;
       Add(std::move(file), true);
     }
   }

@@ -15,8 +15,8 @@ enum class ListKind { kNodelist, kNodediff, kPointlist };
 
 struct ListFile {
   ListKind kind = ListKind::kNodelist;
-  std::string path;        // as found or given (the archive itself when archived)
-  std::string text;        // the plain text: path, or the unpacked copy
+  std::string path;  // as found or given (the archive itself when archived)
+  std::string text;  // the plain text: path, or the unpacked copy
   std::string first_line;
   int day = 0;             // 1..366; 0 when neither name nor first line tells
   bool given = false;      // named on the command line: used, never removed

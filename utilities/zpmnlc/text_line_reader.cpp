@@ -29,7 +29,8 @@ bool TextLineReader::Fill() {
   // One look for the end mark per block, not one per line.
   if (mark_ == SIZE_MAX) {
     const void* mark = std::memchr(buffer_.data() + end_, 0x1A, static_cast<size_t>(got));
-    if (mark != nullptr) mark_ = static_cast<size_t>(static_cast<const char*>(mark) - buffer_.data());
+    if (mark != nullptr)
+      mark_ = static_cast<size_t>(static_cast<const char*>(mark) - buffer_.data());
   }
   end_ += static_cast<size_t>(got);
   return true;
@@ -70,7 +71,8 @@ bool TextLineReader::Next(Line& line) {
   while (!FindLineEnd(scanned, &end, &mark)) {
     if (end_ - start_ > kMaxLineLength) {
       // Keep the head of an overlong line and go on without holding the rest.
-      if (overlong_.empty()) overlong_.assign(buffer_.data() + start_, buffer_.data() + start_ + kMaxLineLength);
+      if (overlong_.empty())
+        overlong_.assign(buffer_.data() + start_, buffer_.data() + start_ + kMaxLineLength);
       Consume(end_ - start_);
       line.overlong = true;
     }

@@ -42,10 +42,10 @@ class TextLineReader {
 
   DosFile& file_;
   std::vector<char> buffer_;
-  size_t start_ = 0;  // first unread byte
-  size_t end_ = 0;    // end of the bytes in the buffer
+  size_t start_ = 0;        // first unread byte
+  size_t end_ = 0;          // end of the bytes in the buffer
   size_t mark_ = SIZE_MAX;  // the first 1Ah in the buffer, if any
-  int64_t offset_ = 0;  // file offset of buffer_[start_]
+  int64_t offset_ = 0;      // file offset of buffer_[start_]
   uint32_t number_ = 0;
   bool at_end_ = false;
   bool read_error_ = false;

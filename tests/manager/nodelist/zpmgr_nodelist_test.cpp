@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "foundation/records/external_program.h"
 #include "foundation/fido_address.h"
+#include "foundation/records/external_program.h"
 #include "manager/monitor/session_identification.h"
 #include "platform/dos_path.h"
 #include "tests/manager/zpmgr_session.h"
@@ -34,9 +34,9 @@ TEST(ZpmgrWithZpmnlc, ACompiledNodelistNamesTheSessionPartnerAndAltFPollsIt) {
   installation.config().Set(cfg::kUpdNodelist, updater);
   installation.config().Set(cfg::kOutputVisible, 0);
   installation.WriteConfig();
-  installation.dir().WriteBytes(
-      "mgr/NODELIST.MGR",
-      {0, 8, 'N', 'O', 'D', 'E', 'L', 'I', 'S', 'T', 8, 'N', 'O', 'D', 'E', 'D', 'I', 'F', 'F', 0, 0});
+  installation.dir().WriteBytes("mgr/NODELIST.MGR",
+                                {0,   8,   'N', 'O', 'D', 'E', 'L', 'I', 'S', 'T', 8,
+                                 'N', 'O', 'D', 'E', 'D', 'I', 'F', 'F', 0,   0});
   installation.dir().Write("in/NODELIST.352", DeliveredNodelist());
   TmuxSession session(ZpmgrCommand(), ZpmgrOptions(installation));
   ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
@@ -65,8 +65,8 @@ TEST(ZpmgrWithZpmnlc, ACompiledNodelistNamesTheSessionPartnerAndAltFPollsIt) {
   bool written = false;
   for (int i = 0; i < 200 && !written; ++i) {
     for (const std::string& name : installation.dir().List("netmail")) {
-      written = written || installation.dir().Read("netmail/" + name).find("Greta Lind") !=
-                               std::string::npos;
+      written = written ||
+                installation.dir().Read("netmail/" + name).find("Greta Lind") != std::string::npos;
     }
     if (!written) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }

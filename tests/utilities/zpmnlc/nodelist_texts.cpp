@@ -46,9 +46,8 @@ std::vector<std::string> GeneratedNodelistLines(size_t count) {
       lines.push_back("Host," + std::to_string(1000 + i / kNodesPerNet) +
                       ",Generated_Net,Somewhere,Net_Coordinator,1-555-0000,9600,CM");
     }
-    lines.push_back("," + node + ",Generated_System_" + std::to_string(i) +
-                    ",Some_Town,Sysop_" + std::to_string(i) + ",1-555-" + node +
-                    ",9600,CM,XA,V34,IBN");
+    lines.push_back("," + node + ",Generated_System_" + std::to_string(i) + ",Some_Town,Sysop_" +
+                    std::to_string(i) + ",1-555-" + node + ",9600,CM,XA,V34,IBN");
   }
   return lines;
 }

@@ -61,10 +61,10 @@ TEST_F(CompileTest, EveryEntryIsFoundWithItsFieldsAndWalkedInAddressOrder) {
   EXPECT_EQ(FieldOf({2, 200, 100, 2}, 3), "Second Point");
   EXPECT_EQ(FieldOf({2, 300, 1, 0}, 1), "First Of 300");
   EXPECT_EQ(FieldOf({2, 200, 104, 0}, 1), "(none)");
-  std::vector<FidoAddress> expected = {
-      {2, 2, 0, 0},     {2, 20, 0, 0},    {2, 200, 0, 0},   {2, 200, 10, 0},
-      {2, 200, 100, 0}, {2, 200, 100, 1}, {2, 200, 100, 2}, {2, 200, 101, 0},
-      {2, 200, 102, 0}, {2, 200, 103, 0}, {2, 300, 0, 0},   {2, 300, 1, 0}};
+  std::vector<FidoAddress> expected = {{2, 2, 0, 0},     {2, 20, 0, 0},    {2, 200, 0, 0},
+                                       {2, 200, 10, 0},  {2, 200, 100, 0}, {2, 200, 100, 1},
+                                       {2, 200, 100, 2}, {2, 200, 101, 0}, {2, 200, 102, 0},
+                                       {2, 200, 103, 0}, {2, 300, 0, 0},   {2, 300, 1, 0}};
   EXPECT_EQ(Walk(), expected);
 
   // The nodelist stays byte for byte as delivered; the inbound is emptied.
@@ -134,12 +134,11 @@ TEST_F(CompileTest, HostileLinesAreReportedAndTheRestIsIndexed) {
   dir.Write("in/NODELIST.352", NodelistFile(352, lines));
   NlcRun run = Compile();
   ASSERT_EQ(run.errorlevel, 0) << run.output;
-  for (const char* message :
-       {"line 5: longer than 1024 characters", "line 6: fewer than 7 fields",
-        "line 8: unknown keyword '\?\?\?'", "line 9: unknown keyword 'Bogus'",
-        "line 10: the number '70000' is not 0..65535",
-        "line 11: the number '99999' is not 0..65535",
-        "line 12: below a refused Host line, not indexed"}) {
+  for (const char* message : {"line 5: longer than 1024 characters", "line 6: fewer than 7 fields",
+                              "line 8: unknown keyword '\?\?\?'", "line 9: unknown keyword 'Bogus'",
+                              "line 10: the number '70000' is not 0..65535",
+                              "line 11: the number '99999' is not 0..65535",
+                              "line 12: below a refused Host line, not indexed"}) {
     EXPECT_NE(run.output.find(message), std::string::npos) << message << "\n" << run.output;
   }
   EXPECT_EQ(FieldOf({2, 200, 1, 0}, 1), "Good One");

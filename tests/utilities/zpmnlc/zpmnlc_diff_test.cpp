@@ -22,13 +22,10 @@ class DiffTest : public testing::Test {
     new_lines.erase(new_lines.begin() + 7);  // Hold,102 (line 9) goes
     new_list = NodelistFile(352, new_lines);
   }
-  NlcRun Run() {
-    return RunNlc({"--nodelist", dir.Path("nl"), "--inbound", dir.Path("in")});
-  }
+  NlcRun Run() { return RunNlc({"--nodelist", dir.Path("nl"), "--inbound", dir.Path("in")}); }
   // The diff from the old list to the new one.
   std::vector<std::string> Commands() const {
-    return {"D1", "A1", FirstLine(new_list), "C5", "D1", "A1", new_lines[5], "C1", "D1",
-            "C4"};
+    return {"D1", "A1", FirstLine(new_list), "C5", "D1", "A1", new_lines[5], "C1", "D1", "C4"};
   }
   std::string Field1(const FidoAddress& address) {
     NodelistIndex index = OpenNodelistIndex(dir.Path("nl"));
@@ -55,8 +52,8 @@ TEST_F(DiffTest, ADiffMakesTheNewNodelistByteForByte) {
 }
 
 TEST_F(DiffTest, TwoDiffsApplyInTurnAndAnArchivedOneIsUnpacked) {
-  dir.Write("in/NODEDIFF.Z52", ZipOf("NODEDIFF.352", NodediffFile(FirstLine(old_list),
-                                                                  Commands())));
+  dir.Write("in/NODEDIFF.Z52",
+            ZipOf("NODEDIFF.352", NodediffFile(FirstLine(old_list), Commands())));
   std::vector<std::string> third = new_lines;
   third.push_back(",2,Newcomer,Elsewhere,New_Sysop,1,9600");
   std::string third_list = NodelistFile(359, third);
@@ -87,7 +84,8 @@ TEST_F(DiffTest, ADiffThatDoesNotFitLeavesEverythingAsItWas) {
       {NodediffFile(FirstLine(old_list), wrong_crc), "the new nodelist fails its CRC check"},
       {NodediffFile(NodelistHeader(338) + " : 12345", Commands()),
        "it is for the nodelist ';A Friday, December 18, 2026 -- Day number 338 : 12345'"},
-      {NodediffFile(FirstLine(old_list), too_long), "it asks for more lines than the old nodelist has"},
+      {NodediffFile(FirstLine(old_list), too_long),
+       "it asks for more lines than the old nodelist has"},
       {NodediffFile(FirstLine(old_list), no_command), "line 5 ('Copy 5') is no nodediff command"},
   };
   std::vector<uint8_t> index = dir.ReadBytes("nl/NODELIST.BLX");

@@ -31,7 +31,8 @@ TEST(ZpmnlcCommandLine, HelpVersionAndBadArguments) {
       {{"--nodelist"}, 2, "zpmnlc: --nodelist needs a directory"},
       {{"--inbound", "a", "--frobnicate"}, 2, "zpmnlc: unknown option '--frobnicate'"},
       {{"--nodelist", "a", "--nodelist", "b"}, 2, "--nodelist is given twice"},
-      {{"--nodelist", "/nonexistent/nl"}, 1,
+      {{"--nodelist", "/nonexistent/nl"},
+       1,
        "The nodelist directory '/nonexistent/nl' does not exist"},
   };
   for (const Case& c : cases) {
@@ -119,8 +120,9 @@ TEST(ZpmnlcInterrupted, AKilledRunLeavesTheOldIndexWhole) {
   ASSERT_EQ(RunNlc(arguments).errorlevel, 0);
   std::string some_bbs;
   EXPECT_EQ(Entries(dir.Path("nl"), &some_bbs), big_entries);
-  EXPECT_EQ(dir.List("nl"), (std::vector<std::string>{"NODELIST." + std::to_string(day - 1), "NODELIST.BLX",
-                                                      "USERLIST.BLX", "ZPMNLC.LCK"}));
+  EXPECT_EQ(dir.List("nl"),
+            (std::vector<std::string>{"NODELIST." + std::to_string(day - 1), "NODELIST.BLX",
+                                      "USERLIST.BLX", "ZPMNLC.LCK"}));
 }
 
 }  // namespace
