@@ -231,18 +231,6 @@ std::string NodelistLine(const NodelistEntry& entry) {
   return line + "\r\n";
 }
 
-namespace {
-
-// A character of a name key: "_" read as a blank, a..z in upper case.
-char NameKeyChar(char c) { return c == '_' ? ' ' : UpperAscii(c); }
-
-}  // namespace
-
-std::string SysopNameKey(std::string_view sysop) {
-  std::string key(sysop.substr(0, kNameKeyLength));
-  for (char& c : key) c = NameKeyChar(c);
-  return key;
-}
 
 void NodelistIndexBuilder::Reserve(size_t entries) {
   addresses_.reserve(entries);
@@ -259,7 +247,7 @@ void NodelistIndexBuilder::AddName(std::string_view sysop, uint32_t reference) {
   bool blank = true;
   item.length = static_cast<uint8_t>(std::min(sysop.size(), kNameKeyLength));
   for (size_t i = 0; i < item.length; ++i) {
-    auto c = static_cast<uint8_t>(NameKeyChar(sysop[i]));
+    auto c = static_cast<uint8_t>(SysopNameKeyChar(sysop[i]));
     item.words[i / 8] |= uint64_t{c} << (56 - 8 * (i % 8));
     blank = blank && c == ' ';
   }

@@ -46,10 +46,6 @@ struct NodelistWriteOptions {
 // blanks written as "_".
 std::string NodelistLine(const NodelistEntry& entry);
 
-// The USERLIST.BLX key of a sysop name: "_" read as a blank, upper case, cut to
-// 24 characters.
-std::string SysopNameKey(std::string_view sysop);
-
 // Builds NODELIST.BLX and USERLIST.BLX from keys and data references; memory holds
 // only those, never the entry texts. No key appears twice: of entries with the same
 // address or sysop name the first one added is kept.
