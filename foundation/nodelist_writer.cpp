@@ -300,17 +300,32 @@ bool NodelistIndexBuilder::Write(std::string_view directory, std::string_view ex
                           view.SetItem(slot, item.reference, child,
                                        std::string_view(name, item.length));
                         });
-  if (!WriteFile(directory, "USERLIST.BLX", name_tree.Build(names_.size(), ""), error)) {
-    return false;
-  }
   TreeBuilder address_tree(kAddressKeyLength, items_per_page,
                            [this](IndexPageView& view, size_t slot, size_t i, uint32_t child) {
                              const AddressItem& item = addresses_[i];
                              view.SetItem(slot, item.reference, child,
                                           AddressKey(UnpackedAddress(item.key)));
                            });
-  return WriteFile(directory, "NODELIST.BLX", address_tree.Build(addresses_.size(), extension),
-                   error);
+  // The name index goes to the disk while the address index is built; both are put in
+  // place only when both are written, the address index last.
+  StagedReplacement names;
+  StagedReplacement addresses;
+  std::string names_path = NodelistFilePath(directory, "USERLIST.BLX");
+  std::string addresses_path = NodelistFilePath(directory, "NODELIST.BLX");
+  int code = 0;
+  auto fail = [&](const std::string& path) {
+    if (error != nullptr) {
+      *error = "Unable to write '" + UpperAscii(path) + "' (error " + std::to_string(code) + ")";
+    }
+    return false;
+  };
+  if (!names.Stage(names_path, name_tree.Build(names_.size(), ""), &code)) return fail(names_path);
+  if (!addresses.Stage(addresses_path, address_tree.Build(addresses_.size(), extension), &code)) {
+    return fail(addresses_path);
+  }
+  if (!names.Commit(&code)) return fail(names_path);
+  if (!addresses.Commit(&code)) return fail(addresses_path);
+  return true;
 }
 
 bool WriteNodelistIndex(std::string_view directory, std::span<const NodelistEntry> entries,
