@@ -2,6 +2,8 @@
 // its CRC; diffs that do not fit refused without touching the current index.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "foundation/nodelist_index.h"
 #include "tests/support/temp_dir.h"
 #include "tests/utilities/zpmnlc/nodelist_texts.h"
@@ -102,6 +104,31 @@ TEST_F(DiffTest, ADiffThatDoesNotFitLeavesEverythingAsItWas) {
                                                         "USERLIST.BLX", "ZPMNLC.LCK"}));
     EXPECT_TRUE(dir.Exists("in/NODEDIFF.352"));  // kept for the sysop to look at
     EXPECT_EQ(Field1({2, 200, 100, 0}), "Some BBS");
+  }
+}
+
+TEST_F(DiffTest, AnArchiveThatCannotBeUnpackedIsReportedAndKept) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"NODEDIFF.A52", std::string("\x1a\x08NODEDIFF.352\0", 16) + std::string(40, 'x'),
+       "ARC archives cannot be unpacked here"},
+      {"NODEDIFF.Z52", "PK\x03\x04" + std::string(60, '\xff'), "Unable to unpack"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write(std::string("in/") + c.name, c.bytes);
+    NlcRun run = Run();
+    EXPECT_EQ(run.errorlevel, 1);
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_TRUE(dir.Exists(std::string("in/") + c.name));
+    EXPECT_EQ(Field1({2, 200, 100, 0}), "Some BBS");
+    EXPECT_EQ(dir.List("nl"), (std::vector<std::string>{"NODELIST.345", "NODELIST.BLX",
+                                                        "USERLIST.BLX", "ZPMNLC.LCK"}));
+    std::remove(dir.Path(std::string("in/") + c.name).c_str());
   }
 }
 
