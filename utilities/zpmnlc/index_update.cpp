@@ -83,16 +83,20 @@ std::string Run::CurrentExtension() const {
   return IsPlainExtension(ext) ? ext : std::string();
 }
 
+// A day that is known is newer than one that is not (0).
+bool NewerKnownDay(int a, int b) { return b == 0 ? a != 0 : a != 0 && NewerDay(a, b); }
+
 // The newest of the candidates: a file named on the command line before any other;
 // of the same day the nodelist directory's own copy.
 const ListFile* Newest(const std::vector<ListFile>& files, ListKind kind) {
   const ListFile* best = nullptr;
+  auto rank = [](const ListFile& f) { return f.given ? 2 : f.installed ? 1 : 0; };
   for (const ListFile& file : files) {
     if (file.kind != kind) continue;
-    auto rank = [](const ListFile& f) { return f.given ? 2 : f.installed ? 1 : 0; };
     if (best == nullptr || (file.given && !best->given) ||
         (file.given == best->given &&
-         (NewerDay(file.day, best->day) || (file.day == best->day && rank(file) > rank(*best))))) {
+         (NewerKnownDay(file.day, best->day) ||
+          (file.day == best->day && rank(file) > rank(*best))))) {
       best = &file;
     }
   }
@@ -246,12 +250,21 @@ void RemoveAll(const std::vector<const ListFile*>& files) {
   for (const ListFile* file : files) RemoveFile(file->path);
 }
 
-// Removes the nodelist directory's older NODELIST.nnn or POINTLST.nnn files.
+// The day of a NODELIST.nnn-style name; -1 when the extension is not three digits.
+int DayOfExtension(std::string_view name) {
+  std::string ext = SplitPath(name).ext;
+  if (ext.size() != 4 || ext.find_first_not_of("0123456789", 1) != std::string::npos) return -1;
+  return std::stoi(ext.substr(1));
+}
+
+// Removes the nodelist directory's NODELIST.nnn or POINTLST.nnn files older than the
+// one kept (a newer one the sysop left there stays).
 void RemoveOlder(const std::string& dir, std::string_view base, const std::string& kept) {
+  int kept_day = DayOfExtension(kept);
   for (const FoundFile& file : FindFiles(dir + std::string(base) + ".*", attr::kNormal)) {
-    std::string ext = SplitPath(file.name).ext;
-    bool day_name = ext.size() == 4 && ext.find_first_not_of("0123456789", 1) == std::string::npos;
-    if (day_name && file.host_path != HostPath(kept)) RemoveFile(file.host_path);
+    int day = DayOfExtension(file.name);
+    if (day < 0 || file.host_path == HostPath(kept) || NewerKnownDay(day, kept_day)) continue;
+    RemoveFile(file.host_path);
   }
 }
 

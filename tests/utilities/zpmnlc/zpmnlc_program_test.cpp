@@ -70,10 +70,16 @@ TEST(ZpmnlcCommandLine, AFileNamedOnTheCommandLineIsUsedAndKept) {
   TempDir dir;
   dir.MakeDir("nl");
   dir.Write("my.list", NodelistFile(352, SmallNodelistLines()));
+  // Older and newer lists in the nodelist directory: the older one goes, the newer
+  // one (and a private list without a day) stay.
+  dir.Write("nl/NODELIST.345", NodelistFile(345, SmallNodelistLines()));
+  dir.Write("nl/NODELIST.359", "newer");
   NlcRun run = RunNlc({"--nodelist", dir.Path("nl"), dir.Path("my.list")});
   ASSERT_EQ(run.errorlevel, 0) << run.output;
   EXPECT_TRUE(dir.Exists("my.list"));
   EXPECT_TRUE(dir.Exists("nl/NODELIST.352"));
+  EXPECT_FALSE(dir.Exists("nl/NODELIST.345"));
+  EXPECT_TRUE(dir.Exists("nl/NODELIST.359"));
   run = RunNlc({"--nodelist", dir.Path("nl"), dir.Path("missing.list")});
   EXPECT_EQ(run.errorlevel, 1);
   EXPECT_NE(run.output.find("File not found"), std::string::npos) << run.output;
