@@ -8,13 +8,13 @@
 #include <optional>
 #include <vector>
 
-#include "foundation/child_process.h"
 #include "foundation/program_search.h"
+#include "platform/child_process.h"
 #include "platform/dos_file.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
-#include "platform/file_moves.h"
+#include "platform/file_operations.h"
 
 namespace zpm {
 namespace {
@@ -77,7 +77,7 @@ UnpackResult WithLibarchive(std::string_view file, std::string_view output) {
     result.problem = out.is_open() ? CopyEntry(a.get(), out) : "it cannot be written";
     out.Close();
     result.ok = result.problem.empty();
-    if (!result.ok) RemoveFile(output);
+    if (!result.ok) RemoveFile(HostPath(output));
     return result;
   }
   result.problem = "it holds no file";
@@ -116,7 +116,7 @@ UnpackResult WithProgram(std::string_view file, std::string_view output,
     result.problem = "'" + *program + "' could not unpack it";
   } else if (files.front().size > kMaxMemberSize) {
     result.problem = "its file is larger than any nodelist";
-  } else if (!RenameFile(files.front().host_path, output)) {
+  } else if (!RenameFile(files.front().host_path, HostPath(output))) {
     result.problem = "it cannot be written";
   } else {
     result.ok = true;
@@ -135,14 +135,11 @@ bool LooksLikeArchive(std::string_view file) { return KindOf(file) != Kind::kUnk
 UnpackResult UnpackArchive(std::string_view archive, std::string_view output,
                            std::string_view work_directory) {
   switch (KindOf(archive)) {
-    case Kind::kLibarchive:
-      return WithLibarchive(archive, output);
-    case Kind::kArj:
-      return WithProgram(archive, output, work_directory);
+    case Kind::kLibarchive: return WithLibarchive(archive, output);
+    case Kind::kArj: return WithProgram(archive, output, work_directory);
     case Kind::kArc:
       return UnpackResult{false, "", "ARC archives cannot be unpacked here; unpack it by hand"};
-    case Kind::kUnknown:
-      break;
+    case Kind::kUnknown: break;
   }
   return UnpackResult{false, "", "it is no archive of a known kind"};
 }

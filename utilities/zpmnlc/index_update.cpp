@@ -8,7 +8,7 @@
 #include "platform/dos_file.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
-#include "platform/file_moves.h"
+#include "platform/file_operations.h"
 #include "utilities/zpmnlc/nodediff_apply.h"
 #include "utilities/zpmnlc/nodelist_compile.h"
 #include "utilities/zpmnlc/nodelist_sources.h"
@@ -72,7 +72,7 @@ void Run::RemoveLeftovers() {
   for (const std::string& pattern : patterns) {
     for (const FoundFile& file : FindFiles(pattern, attr::kNormal)) RemoveFile(file.host_path);
   }
-  RemoveDirectory(dir_ + "ZPMNLC.TWD");
+  RemoveDirectory(HostPath(dir_ + "ZPMNLC.TWD"));
 }
 
 std::string Run::CurrentExtension() const {
@@ -94,9 +94,8 @@ const ListFile* Newest(const std::vector<ListFile>& files, ListKind kind) {
   for (const ListFile& file : files) {
     if (file.kind != kind) continue;
     if (best == nullptr || (file.given && !best->given) ||
-        (file.given == best->given &&
-         (NewerKnownDay(file.day, best->day) ||
-          (file.day == best->day && rank(file) > rank(*best))))) {
+        (file.given == best->given && (NewerKnownDay(file.day, best->day) ||
+                                       (file.day == best->day && rank(file) > rank(*best))))) {
       best = &file;
     }
   }
@@ -139,7 +138,7 @@ void Run::ApplyDiffs() {
       plan_.refused = true;
       break;
     }
-    if (base.unpacked) RemoveFile(base.text);
+    if (base.unpacked) RemoveFile(HostPath(base.text));
     base.text = output;
     base.unpacked = true;
     base.installed = false;
@@ -192,7 +191,7 @@ bool Run::CopyToTemporary(ListFile& file) {
   ok = ok && out.Sync() && out.Close();
   if (!ok) {
     out_ << "Unable to copy '" << file.path << "' into '" << dir_ << "'\n";
-    RemoveFile(copy);
+    RemoveFile(HostPath(copy));
     return false;
   }
   file.text = copy;
@@ -227,14 +226,15 @@ bool Run::Compile() {
   }
   installed_name_ = InstalledName(dir_, "NODELIST", list);
   int code = 0;
-  if (list.text != installed_name_ && !RenameFile(list.text, installed_name_, &code)) {
+  if (list.text != installed_name_ &&
+      !RenameFile(HostPath(list.text), HostPath(installed_name_), &code)) {
     out_ << "Unable to write '" << HostPath(installed_name_) << "' (error " << code << ")\n";
     return false;
   }
   if (plan_.pointlist) {
     installed_points_ = InstalledName(dir_, "POINTLST", *plan_.pointlist);
     if (plan_.pointlist->text != installed_points_) {
-      RenameFile(plan_.pointlist->text, installed_points_, &code);
+      RenameFile(HostPath(plan_.pointlist->text), HostPath(installed_points_), &code);
     }
   }
   if (!compiler.Write(dir_, SplitPath(installed_name_).ext.substr(1), &error)) {
@@ -247,7 +247,7 @@ bool Run::Compile() {
 }
 
 void RemoveAll(const std::vector<const ListFile*>& files) {
-  for (const ListFile* file : files) RemoveFile(file->path);
+  for (const ListFile* file : files) RemoveFile(HostPath(file->path));
 }
 
 // The day of a NODELIST.nnn-style name; -1 when the extension is not three digits.

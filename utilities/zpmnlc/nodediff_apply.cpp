@@ -3,7 +3,8 @@
 #include <cstdint>
 
 #include "platform/dos_file.h"
-#include "platform/file_moves.h"
+#include "platform/dos_path.h"
+#include "platform/file_operations.h"
 #include "utilities/zpmnlc/nodelist_crc.h"
 #include "utilities/zpmnlc/nodelist_lines.h"
 #include "utilities/zpmnlc/text_line_reader.h"
@@ -141,7 +142,7 @@ NodediffResult ApplyNodediff(std::string_view old_nodelist, std::string_view nod
   if (result.problem.empty() && !header.crc) result.problem = "the new nodelist has no CRC";
   out_file.Close();
   if (!result.problem.empty()) {
-    RemoveFile(output);
+    RemoveFile(HostPath(output));
     return result;
   }
   result.ok = true;

@@ -7,7 +7,7 @@
 #include "platform/dos_file.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
-#include "platform/file_moves.h"
+#include "platform/file_operations.h"
 #include "utilities/zpmnlc/archive_unpack.h"
 #include "utilities/zpmnlc/nodediff_apply.h"
 #include "utilities/zpmnlc/nodelist_crc.h"
@@ -128,9 +128,9 @@ bool ListFinder::AddGiven(std::string_view name) {
 bool ListFinder::Unpack(ListFile& file, std::string* member) {
   file.text = TemporaryListName(nodelist_directory_, ++temporaries_);
   std::string work = AsDirectory(nodelist_directory_) + "ZPMNLC.TWD";
-  MakeDirectory(work);
+  MakeDirectory(HostPath(work));
   UnpackResult unpacked = UnpackArchive(file.path, file.text, work);
-  RemoveDirectory(work);
+  RemoveDirectory(HostPath(work));
   if (!unpacked.ok) {
     out_ << "Unable to unpack '" << file.path << "': " << unpacked.problem << "\n";
     refused_ = true;
