@@ -72,6 +72,7 @@ inline constexpr uint8_t kAltEsc = 0x01;
 
 // Alt and a letter: the scan code of the letter's key (Alt-Q 10h, Alt-Z 2Ch ...).
 inline constexpr uint8_t kAltQ = 0x10;
+inline constexpr uint8_t kAltE = 0x12;
 inline constexpr uint8_t kAltH = 0x23;
 inline constexpr uint8_t kAltZ = 0x2C;
 inline constexpr uint8_t kAltX = 0x2D;
