@@ -40,6 +40,7 @@
 #include "platform/speaker.h"
 #include "platform/terminal.h"
 #include "platform/terminal_keyboard.h"
+#include "platform/terminal_session.h"
 #include "platform/video_buffer.h"
 
 namespace zpm {
@@ -88,12 +89,6 @@ class ProcessEnd : public ProgramEnd {
   const ManagerState& state_;
 };
 
-void RingBell() {
-  if (::write(STDOUT_FILENO, "\a", 1) < 0) {
-    // A bell that cannot ring is no reason to stop.
-  }
-}
-
 // The task status monitor, the BBS lines and the on-line messages.
 void ConnectMonitor(ManagerContext& context) {
   ManagerHooks& hooks = context.hooks;
@@ -115,22 +110,16 @@ void ConnectMonitor(ManagerContext& context) {
 }
 
 int Run(ManagerState& state) {
-  SystemClock clock;
-  VideoBuffer buffer(80, 25);
-  Terminal terminal;
-  HeadlessRenderer headless;
-  TerminalKeyboard keyboard;
-  BellSpeaker speaker(RingBell);
   InstallStopSignals();
-  Renderer& renderer = terminal.Start() ? static_cast<Renderer&>(terminal) : headless;
-  if (terminal.started()) {
-    keyboard.WatchResize(terminal.resize_fd(), [&] { terminal.Present(buffer); });
-  }
-  Screen screen(buffer, renderer, keyboard, clock, speaker);
+  TerminalSession session;
+  SystemClock& clock = session.clock();
+  Terminal& terminal = session.terminal();
+  Renderer& renderer = session.renderer();
+  Screen screen(session.buffer(), renderer, session.keyboard(), clock, session.speaker());
   screen.SetGeometry();
   ScreenLogWindow log_window(screen, state);
   Log log(clock, log_window);
-  SignalPlayer signals(speaker, clock);
+  SignalPlayer signals(session.speaker(), clock);
   Launcher launcher(renderer);
   ProcessEnd end(terminal, state);
   ManagerHooks hooks;

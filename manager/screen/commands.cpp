@@ -25,6 +25,7 @@
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
+#include "platform/running_program.h"
 
 namespace zpm {
 namespace {
@@ -108,11 +109,8 @@ void FaxViewer(ManagerContext& context) {
 std::string SetupProgramPath(ManagerContext& context) {
   std::string name = context.state.dirs.manager + "ZPMSETUP.EXE";
   if (!FindFiles(name, attr::kArchive).empty()) return name;
-  char self[PATH_MAX];
-  ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) return name;
-  std::string beside(self, static_cast<size_t>(length));
-  beside = beside.substr(0, beside.rfind('/') + 1);
+  std::string beside = RunningProgramDirectory();
+  if (beside.empty()) return name;
   for (const char* candidate : {"zpmcfg", "../setup/zpmcfg"}) {
     if (::access((beside + candidate).c_str(), X_OK) == 0) return beside + candidate;
   }
