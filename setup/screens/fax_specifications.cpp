@@ -18,8 +18,8 @@ ScreenDef FaxSpecificationsScreen() {
   def.help = HelpMode::kFixed;
   def.fixed_help = "Filenames to search from the fax inbound directory. Wildcards allowed";
   for (int i = 0; i < kFaxSpecCount; ++i) {
-    def.items.push_back(TextItem(i, kNumbers[static_cast<size_t>(i)], "", cfg::FaxFileSpec(i), 12,
-                                 FieldType::kFileNameAsTyped));
+    // Masks take wild cards, which a file-name field refuses.
+    def.items.push_back(TextItem(i, kNumbers[static_cast<size_t>(i)], "", cfg::FaxFileSpec(i), 12));
   }
   return def;
 }
