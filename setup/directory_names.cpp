@@ -7,8 +7,8 @@ namespace zpm {
 std::string WithTrailingSeparator(std::string_view directory) {
   std::string stored(directory);
   if (stored.empty() || IsSeparator(stored.back())) return stored;
-  const bool slashes = stored.find('/') != std::string::npos &&
-                       stored.find('\\') == std::string::npos;
+  const bool slashes =
+      stored.find('/') != std::string::npos && stored.find('\\') == std::string::npos;
   stored += slashes ? '/' : '\\';
   return stored;
 }

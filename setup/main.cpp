@@ -37,9 +37,9 @@ int Run(const SetupOptions& options) {
 
   ConfigRecord record;
   SetupDirectories dirs = FindSetupDirectories(RunningProgramDirectory());
-  SetupSession session{screen, launcher, record, dirs.home, dirs.mailer,
-                       options.config_file.empty() ? dirs.home + "SETUP.MGR"
-                                                   : options.config_file};
+  const std::string config_file =
+      options.config_file.empty() ? dirs.home + "SETUP.MGR" : options.config_file;
+  SetupSession session{screen, launcher, record, dirs.home, dirs.mailer, config_file};
   session.no_timer = options.no_timer;
   try {
     SetupEnd end = RunSetup(session, options);

@@ -32,9 +32,15 @@ int RunMainMenu(SetupSession& session) {
   Menu menu{frame, 32, 10, {}, leave};
   menu.items = {
       {"System data", "Miscellaneous system options", "4.4",
-       [&] { RunSystemDataMenu(session, frame); return MenuResult(); }},
+       [&] {
+         RunSystemDataMenu(session, frame);
+         return MenuResult();
+       }},
       {"Miscellaneous", "Miscellaneous options", "4.5",
-       [&] { RunMiscellaneousMenu(session, frame); return MenuResult(); }},
+       [&] {
+         RunMiscellaneousMenu(session, frame);
+         return MenuResult();
+       }},
       {"Event manager", "Event configuration", "4.6", [&] { return Stay(ManageEvents, session); }},
       {"Nodelist manager", "Automatical nodelist updating", "4.7",
        [&] { return Stay(ManageNodelists, session); }},

@@ -50,8 +50,8 @@ void MenuRun::Open() {
 }
 
 void MenuRun::DrawItem(int index, bool selected) {
-  const std::string text = " " + PadRight(menu_.items[static_cast<size_t>(index)].label, width_) +
-                           " ";
+  const std::string text =
+      " " + PadRight(menu_.items[static_cast<size_t>(index)].label, width_) + " ";
   WriteAt(screen_, menu_.column - 1, menu_.first_row + index,
           selected ? kSelectedAttribute : kItemAttribute, text);
 }

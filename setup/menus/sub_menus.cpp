@@ -74,12 +74,11 @@ void RunMiscellaneousMenu(SetupSession& session, const WindowFrame& parent) {
       {"User functions", "User definable functions", "4.5.3", OpensEntry(session, EditRules)},
       {"Function keys", "User definable function keys", "4.5.4",
        OpensEntry(session, EditFunctionKeys)},
-      {"Audio control", "Audio control", "4.5.5",
-       OpensScreen(session, frame, AudioControlScreen)},
+      {"Audio control", "Audio control", "4.5.5", OpensScreen(session, frame, AudioControlScreen)},
       {"Colors", "Adjust colors", "4.5.6", OpensScreen(session, frame, ColorsScreen)},
       {"Log options", "Log options", "4.5.7", OpensScreen(session, frame, LogOptionsScreen)},
-      {"Protection", "Protect access to DOS shell, queue manager, nodelist compiler, etc.",
-       "4.5.8", OpensScreen(session, frame, ProtectionScreen)},
+      {"Protection", "Protect access to DOS shell, queue manager, nodelist compiler, etc.", "4.5.8",
+       OpensScreen(session, frame, ProtectionScreen)},
   };
   RunSubMenu(session, parent, menu);
 }

@@ -19,7 +19,9 @@ constexpr int kFirstRow = 9;
 constexpr int kStorable = 8;  // drives per byte
 
 // Position p: column p / 12, row p % 12; the first column holds C..N, the second O..Z.
-char DriveAt(int position) { return static_cast<char>((position < kRows ? 'C' : 'O') + position % kRows); }
+char DriveAt(int position) {
+  return static_cast<char>((position < kRows ? 'C' : 'O') + position % kRows);
+}
 
 int ColumnOf(int position) { return position < kRows ? 30 : 44; }
 
@@ -40,8 +42,8 @@ void Toggle(FieldRecord& program, int position) {
 }
 
 void DrawPosition(Screen& screen, const FieldRecord& marks, int position, bool selected) {
-  const std::string text = std::string(" ") + (Marked(marks, position) ? '\xFE' : ' ') + " " +
-                           DriveAt(position) + ": ";
+  const std::string text =
+      std::string(" ") + (Marked(marks, position) ? '\xFE' : ' ') + " " + DriveAt(position) + ": ";
   const uint8_t attribute = selected ? 0x71 : Storable(position) ? 0x07 : 0x08;
   WriteAt(screen, ColumnOf(position) - 1, kFirstRow + position % kRows, attribute, text);
 }

@@ -9,7 +9,7 @@ namespace zpm {
 namespace {
 
 constexpr std::array<std::string_view, kFaxSpecCount> kNumbers = {" 1", " 2", " 3", " 4", " 5",
-                                                                   " 6", " 7", " 8", " 9", "10"};
+                                                                  " 6", " 7", " 8", " 9", "10"};
 
 }  // namespace
 

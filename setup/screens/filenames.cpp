@@ -7,7 +7,8 @@ namespace zpm {
 ScreenDef FilenamesScreen() {
   ScreenDef def{WindowFrame{Rect{8, 9, 72, 16}, "Filenames"}, 10, 21, 11, "4.4.4"};
   def.items = {
-      TextItem(0, "Reply msg", "Full path to the file which will be sent when replying to a message",
+      TextItem(0, "Reply msg",
+               "Full path to the file which will be sent when replying to a message",
                cfg::kReplyMsg, 50),
       TextItem(1, "USERNET", "Full path to the USERNET.XXX files (required w/PCBoard support)",
                cfg::kUsernet, 50),

@@ -21,22 +21,26 @@ void Normalise(FieldRecord& r) {
 
 ScreenDef GlobalOptionsScreen() {
   ScreenDef def{WindowFrame{Rect{21, 6, 63, 22}, "Global options"}, 23, 42, 8, "4.5.1"};
-  ScreenItem blackout = NumberItem(2, "\xC0" "Blackout timer", "Blackout timer (in seconds)",
-                                   ItemKind::kByte, cfg::kBlackoutTimer, 3, 255);
+  ScreenItem blackout =
+      NumberItem(2,
+                 "\xC0"
+                 "Blackout timer",
+                 "Blackout timer (in seconds)", ItemKind::kByte, cfg::kBlackoutTimer, 3, 255);
   blackout.shown = NumberOr(cfg::kBlackoutTimer, -1, "", " seconds");
   ScreenItem mailer{6, "Mailer version", "ZenoPost version", ItemKind::kFixed, cfg::kMailerVersion};
   mailer.shown = [](const FieldRecord&) { return std::string("ZenoPost 2.29"); };
   ScreenItem visible = NumberItem(9, "Visible nodes", "The amount of nodes to display at a time",
                                   ItemKind::kByte, cfg::kVisibleNodes, 3, 15);
   visible.shown = NumberOr(cfg::kVisibleNodes, 0, "Disabled");
-  ScreenItem bbs_node = NumberItem(12, "Inst'l to the BBS",
-                                   "Install ZPMGR on one of the nodes (usually nodes + 1)",
-                                   ItemKind::kByte, cfg::kInstlToTheBbs, 3, 255);
+  ScreenItem bbs_node =
+      NumberItem(12, "Inst'l to the BBS", "Install ZPMGR on one of the nodes (usually nodes + 1)",
+                 ItemKind::kByte, cfg::kInstlToTheBbs, 3, 255);
   bbs_node.shown = NumberOr(cfg::kInstlToTheBbs, 0, "Inactive");
   def.items = {
       NumberItem(0, "Your country code", "Your country code", ItemKind::kWord,
                  cfg::kYourCountryCode, 3, 999),
-      ToggleItem(1, "Screen blanking", "Blank screen when blackout timer has expired and no activity",
+      ToggleItem(1, "Screen blanking",
+                 "Blank screen when blackout timer has expired and no activity",
                  cfg::kScreenBlanking),
       blackout,
       ToggleItem(3, "Time format", "Time format (separators will be taken from the environment)",
@@ -48,12 +52,16 @@ ScreenDef GlobalOptionsScreen() {
                  cfg::kResetBrightBg),
       mailer,
       CycleItem(7, "BBS software", "BBS software", cfg::kBbsSoftware,
-                {{0, "RemoteAccess 2.0x"}, {1, "Concord 0.01 Gamma-2"}, {3, "PCBoard 15.x"},
+                {{0, "RemoteAccess 2.0x"},
+                 {1, "Concord 0.01 Gamma-2"},
+                 {3, "PCBoard 15.x"},
                  {kBbsDisabled, "Disabled"}}),
       NumberItem(8, "Active nodes", "Number of active nodes (1-255)", ItemKind::kByte,
                  cfg::kActiveNodes, 3, 255, 1),
       visible,
-      ToggleItem(10, "\xC0" "Display info",
+      ToggleItem(10,
+                 "\xC0"
+                 "Display info",
                  "When disabled ZPMGR will not display information about the active nodes",
                  cfg::kDisplayInfo),
       ToggleItem(11, "Announce users",

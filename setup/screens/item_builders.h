@@ -25,9 +25,8 @@ inline ScreenItem PathItem(int row, std::string_view label, std::string_view hel
   return item;
 }
 
-inline ScreenItem NumberItem(int row, std::string_view label, std::string_view help,
-                             ItemKind kind, FieldRef field, int width, int maximum,
-                             int minimum = 0) {
+inline ScreenItem NumberItem(int row, std::string_view label, std::string_view help, ItemKind kind,
+                             FieldRef field, int width, int maximum, int minimum = 0) {
   ScreenItem item{row, label, help, kind, field};
   item.width = width;
   item.maximum = maximum;
@@ -35,15 +34,15 @@ inline ScreenItem NumberItem(int row, std::string_view label, std::string_view h
   return item;
 }
 
-inline ScreenItem ToggleItem(int row, std::string_view label, std::string_view help,
-                             FieldRef field, std::vector<ValueText> texts = {}) {
+inline ScreenItem ToggleItem(int row, std::string_view label, std::string_view help, FieldRef field,
+                             std::vector<ValueText> texts = {}) {
   ScreenItem item{row, label, help, ItemKind::kToggle, field};
   item.values = std::move(texts);
   return item;
 }
 
-inline ScreenItem CycleItem(int row, std::string_view label, std::string_view help,
-                            FieldRef field, std::vector<ValueText> values) {
+inline ScreenItem CycleItem(int row, std::string_view label, std::string_view help, FieldRef field,
+                            std::vector<ValueText> values) {
   ScreenItem item{row, label, help, ItemKind::kCycle, field};
   item.values = std::move(values);
   return item;

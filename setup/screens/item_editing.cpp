@@ -43,8 +43,8 @@ void EditNumberItem(ScreenRun& run, int column) {
     value = number;
   } else if (item.kind == ItemKind::kByte) {
     uint8_t number = static_cast<uint8_t>(value);
-    key = EditByte(screen, column, run.row(), item.width, number,
-                   static_cast<uint8_t>(item.maximum));
+    key =
+        EditByte(screen, column, run.row(), item.width, number, static_cast<uint8_t>(item.maximum));
     value = number;
   } else {
     uint16_t number = static_cast<uint16_t>(value);
@@ -69,8 +69,7 @@ void StepCycle(ScreenRun& run) {
   const int64_t now = FieldNumber(run.record, item.field);
   auto at = std::find_if(item.values.begin(), item.values.end(),
                          [now](const ValueText& v) { return v.value == now; });
-  auto next = at == item.values.end() || at + 1 == item.values.end() ? item.values.begin()
-                                                                      : at + 1;
+  auto next = at == item.values.end() || at + 1 == item.values.end() ? item.values.begin() : at + 1;
   SetFieldNumber(run.record, item.field, next->value);
 }
 

@@ -46,20 +46,17 @@ std::string ShownValue(const ScreenItem& item, const FieldRecord& record) {
   switch (item.kind) {
     case ItemKind::kText:
     case ItemKind::kPath:
-    case ItemKind::kTime:
-      return FieldText(record, item.field);
+    case ItemKind::kTime: return FieldText(record, item.field);
     case ItemKind::kByte:
     case ItemKind::kWord:
-    case ItemKind::kLong:
-      return std::to_string(FieldNumber(record, item.field));
+    case ItemKind::kLong: return std::to_string(FieldNumber(record, item.field));
     case ItemKind::kToggle:
-      if (!item.values.empty()) return std::string(CycleText(item, FieldNumber(record, item.field)));
+      if (!item.values.empty())
+        return std::string(CycleText(item, FieldNumber(record, item.field)));
       return std::string(FieldNumber(record, item.field) != 0 ? kYes : kNo);
-    case ItemKind::kCycle:
-      return std::string(CycleText(item, FieldNumber(record, item.field)));
+    case ItemKind::kCycle: return std::string(CycleText(item, FieldNumber(record, item.field)));
     case ItemKind::kAction:
-    case ItemKind::kFixed:
-      break;
+    case ItemKind::kFixed: break;
   }
   return {};
 }

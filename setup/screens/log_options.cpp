@@ -24,9 +24,9 @@ void ToggleLogBit(FieldRecord& r, int bit) {
 ScreenDef LogOptionsScreen() {
   ScreenDef def{WindowFrame{Rect{23, 7, 56, 21}, "Log options"}, 25, 52, 9, "4.5.7"};
   static constexpr std::string_view kLabels[] = {
-      "! Fatal errors",    "? Other errors",        "$ Accounting info",
-      "* Received files",  "+ Brief messages",      "- Trivial messages",
-      ": Existing semaphores", "% Transfer messages", "# Password errors",
+      "! Fatal errors",        "? Other errors",           "$ Accounting info",
+      "* Received files",      "+ Brief messages",         "- Trivial messages",
+      ": Existing semaphores", "% Transfer messages",      "# Password errors",
       "~ Session information", "  DEBUG: All of the above"};
   for (int bit = 0; bit <= kDebugBit; ++bit) {
     ScreenItem item = ToggleItem(bit, kLabels[bit], "",

@@ -58,23 +58,24 @@ std::string ProposedSemaphore(std::string_view program_file) {
 
 ScreenDef ProgramEntryScreen(std::string_view label) {
   ScreenDef def{WindowFrame{Rect{4, 8, 76, 20}, std::string(label)}, 6, 25, 10, "4.4.6"};
-  ScreenItem memory = NumberItem(2, "\xC3Memory",
-                                 "Memory requirements (~0~-Never swap, ~640~-Swap always)",
-                                 ItemKind::kWord, pf::kMemory, 3, 640);
+  ScreenItem memory =
+      NumberItem(2, "\xC3Memory", "Memory requirements (~0~-Never swap, ~640~-Swap always)",
+                 ItemKind::kWord, pf::kMemory, 3, 640);
   memory.shown = NumberOr(pf::kMemory, 0, "No swapping", " kB");
-  ScreenItem diskspace = Own(NumberItem(7, "Minimum diskspace",
-                                        "Minimum available diskspace to execute program",
-                                        ItemKind::kLong, pf::kMinimumDiskspace, 6, 0),
-                             EditMinimumDiskspace);
+  ScreenItem diskspace =
+      Own(NumberItem(7, "Minimum diskspace", "Minimum available diskspace to execute program",
+                     ItemKind::kLong, pf::kMinimumDiskspace, 6, 0),
+          EditMinimumDiskspace);
   diskspace.shown = NumberOr(pf::kMinimumDiskspace, 0, "Disabled", " kB");
-  ScreenItem drives = ActionItem(8, "\xC0" "Check drives",
+  ScreenItem drives = ActionItem(8,
+                                 "\xC0"
+                                 "Check drives",
                                  "Check available diskspace from these drives",
                                  [](ScreenRun& run) { SelectDrives(run.session, run.record); });
   drives.editable = [](const FieldRecord& p) { return p.Get(pf::kMinimumDiskspace) != 0; };
   drives.shown = [](const FieldRecord& p) {
     std::string letters = CheckDriveLetters(p);
-    return letters.empty() || p.Get(pf::kMinimumDiskspace) == 0 ? std::string("Disabled")
-                                                                 : letters;
+    return letters.empty() || p.Get(pf::kMinimumDiskspace) == 0 ? std::string("Disabled") : letters;
   };
   def.items = {
       TextItem(0, "Program file", "Program file name. It must be found in the DOS path",

@@ -21,9 +21,9 @@ namespace zpm {
 struct ScreenRun;
 
 enum class ItemKind {
-  kText,    // a text field of the item's FieldType and width
-  kPath,    // EditPath; a trailing "\" is added to a value that lacks one
-  kByte,    // number fields with a maximum (and a minimum for bytes and words)
+  kText,  // a text field of the item's FieldType and width
+  kPath,  // EditPath; a trailing "\" is added to a value that lacks one
+  kByte,  // number fields with a maximum (and a minimum for bytes and words)
   kWord,
   kLong,
   kTime,    // HH:MM

@@ -22,8 +22,8 @@ constexpr int kColumn = 32;
 constexpr int kFirstRow = 3;
 
 void DrawSpeed(Screen& screen, int index, bool selected) {
-  const std::string text = " " + PadLeft(std::to_string(kSpeeds[static_cast<size_t>(index)]), 6) +
-                           " ";
+  const std::string text =
+      " " + PadLeft(std::to_string(kSpeeds[static_cast<size_t>(index)]), 6) + " ";
   WriteAt(screen, kColumn - 1, kFirstRow + index, selected ? 0x71 : 0x07, text);
 }
 
@@ -44,12 +44,18 @@ std::optional<int32_t> PickSpeed(SetupSession& session, int32_t current) {
   for (bool done = false; !done;) {
     std::optional<UiKey> key = ReadSetupKey(timer, screen);
     int next = selected;
-    if (!key || *key == ui_key::kEsc) done = true;
-    else if (*key == ui_key::kEnter) picked = kSpeeds[static_cast<size_t>(selected)], done = true;
-    else if (*key == ui_key::kUp) next = (selected + kCount - 1) % kCount;
-    else if (*key == ui_key::kDown) next = (selected + 1) % kCount;
-    else if (*key == ui_key::kHome) next = 0;
-    else if (*key == ui_key::kEnd) next = kCount - 1;
+    if (!key || *key == ui_key::kEsc)
+      done = true;
+    else if (*key == ui_key::kEnter)
+      picked = kSpeeds[static_cast<size_t>(selected)], done = true;
+    else if (*key == ui_key::kUp)
+      next = (selected + kCount - 1) % kCount;
+    else if (*key == ui_key::kDown)
+      next = (selected + 1) % kCount;
+    else if (*key == ui_key::kHome)
+      next = 0;
+    else if (*key == ui_key::kEnd)
+      next = kCount - 1;
     DrawSpeed(screen, selected, false);
     selected = next;
     DrawSpeed(screen, selected, true);

@@ -7,11 +7,11 @@
 namespace zpm {
 
 struct SetupOptions {
-  bool import = false;     // IMPORT: import from the mailer, save, end
-  bool no_shadow = false;  // -Noshadow
-  bool no_timer = false;   // -Notimer
-  bool mono = false;       // -Mono: draw without colours
-  bool usage = false;      // -? or ?
+  bool import = false;      // IMPORT: import from the mailer, save, end
+  bool no_shadow = false;   // -Noshadow
+  bool no_timer = false;    // -Notimer
+  bool mono = false;        // -Mono: draw without colours
+  bool usage = false;       // -? or ?
   std::string config_file;  // -C: / -CONFIG:, as typed; empty: the home directory's
 };
 

@@ -25,7 +25,6 @@ struct ConfigOpenResult {
 
 // held keeps the open file (and its lock) for the caller. A read error on the opened
 // file throws RunTimeError.
-ConfigOpenResult OpenConfiguration(std::string_view file_name, ConfigRecord& record,
-                                   DosFile& held);
+ConfigOpenResult OpenConfiguration(std::string_view file_name, ConfigRecord& record, DosFile& held);
 
 }  // namespace zpm

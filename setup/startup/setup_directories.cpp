@@ -1,7 +1,7 @@
 #include "setup/startup/setup_directories.h"
 
-#include "setup/directory_names.h"
 #include "platform/environment.h"
+#include "setup/directory_names.h"
 
 namespace zpm {
 

@@ -14,15 +14,15 @@ namespace tf = task_status_field;
 // Main -> System data -> Semaphores -> Node status, the node number, then the
 // editor's keys; the editor drops the keys that wait when it opens.
 std::string EditNode(const std::string& node, const std::string& keys) {
-  return "{Enter}{Down}{Down}{Down}{Down}{Enter}{wait:1}{Enter}" + node + "{Enter}{wait:1}" +
-         keys;
+  return "{Enter}{Down}{Down}{Down}{Down}{Enter}{wait:1}{Enter}" + node + "{Enter}{wait:1}" + keys;
 }
 
 class NodeStatus : public testing::Test {
  protected:
   void SetUp() override { f_.WriteConfig(); }
   std::vector<TaskStatusRecord> Records() {
-    return ReadTaskStatusFile(f_.dir.Path("SEMAFORE.MGR")).value_or(std::vector<TaskStatusRecord>{});
+    return ReadTaskStatusFile(f_.dir.Path("SEMAFORE.MGR"))
+        .value_or(std::vector<TaskStatusRecord>{});
   }
   void Run(const std::string& keys) { f_.Run(keys + "{Esc}{Esc}{Esc}"); }
   SetupFixture f_;
@@ -40,8 +40,7 @@ TEST_F(NodeStatus, ANewNodeIsAppendedAndEditedAgainInPlace) {
   SetupFixture second;
   second.dir.WriteBytes("SETUP.MGR", f_.dir.ReadBytes("SETUP.MGR"));
   second.dir.WriteBytes("SEMAFORE.MGR", f_.dir.ReadBytes("SEMAFORE.MGR"));
-  second.Run(EditNode("3", "{Down}{Down}{Down}{Down}{Enter}Idle{Enter}{Esc}Y") +
-             "{Esc}{Esc}{Esc}");
+  second.Run(EditNode("3", "{Down}{Down}{Down}{Down}{Enter}Idle{Enter}{Esc}Y") + "{Esc}{Esc}{Esc}");
   auto twice = ReadTaskStatusFile(second.dir.Path("SEMAFORE.MGR")).value();
   ASSERT_EQ(twice.size(), 2u);
   EXPECT_EQ(twice[1].Get(tf::kMailerAlive), "/sem/Alive.3");

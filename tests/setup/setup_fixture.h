@@ -21,8 +21,8 @@ struct SetupFixture {
   TempDir dir;
   Launcher launcher{ui.renderer};
   ConfigRecord record;
-  SetupSession session{ui.screen, launcher, record, dir.path() + "/", "",
-                       dir.path() + "/SETUP.MGR"};
+  SetupSession session{ui.screen,        launcher, record,
+                       dir.path() + "/", "",       dir.path() + "/SETUP.MGR"};
 
   // SETUP.MGR with the defaults, changed by edit.
   template <class Edit>

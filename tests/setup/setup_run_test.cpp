@@ -32,8 +32,8 @@ std::string HelpAtEsc(SetupFixture& f, std::string_view keys) {
 }
 
 TEST(SetupCommandLine, SwitchesArePrefixesAndTheTenthParameterIsTheLast) {
-  SetupOptions o = ParseSetupCommandLine({"import", "-NOSHADOWS", "/notimer", "-mono",
-                                          "-C:D:\\Test.MGR", "-bogus"});
+  SetupOptions o = ParseSetupCommandLine(
+      {"import", "-NOSHADOWS", "/notimer", "-mono", "-C:D:\\Test.MGR", "-bogus"});
   EXPECT_TRUE(o.import && o.no_shadow && o.no_timer && o.mono);
   EXPECT_FALSE(o.usage);
   EXPECT_EQ(o.config_file, "D:\\Test.MGR");
@@ -105,8 +105,11 @@ TEST_F(SaveQuestion, YSavesNDropsEscReturnsToTheMenu) {
   struct Case {
     const char* answer;
     const char* name;
-  } cases[] = {{"{Esc}Y", "New"}, {"{Esc}y", "New"}, {"{Esc}N", "Old"},
-               {"{Esc}{Esc}{Up}{Enter}Y", "New"}, {"{Esc}{Esc}{Esc}N", "Old"}};
+  } cases[] = {{"{Esc}Y", "New"},
+               {"{Esc}y", "New"},
+               {"{Esc}N", "Old"},
+               {"{Esc}{Esc}{Up}{Enter}Y", "New"},
+               {"{Esc}{Esc}{Esc}N", "Old"}};
   for (const Case& c : cases) {
     SetupFixture f;
     f.WriteConfig([](ConfigRecord& r) { r.Set(cfg::kName, "Old"); });
@@ -117,8 +120,7 @@ TEST_F(SaveQuestion, YSavesNDropsEscReturnsToTheMenu) {
 }
 
 TEST_F(SaveQuestion, UndoneChangesAreNoChanges) {
-  SetupEnd end =
-      f_.Run("{Enter}{Enter}{wait:1}{Enter}New{Enter}{Enter}Old{Enter}{Esc}{Esc}{Esc}");
+  SetupEnd end = f_.Run("{Enter}{Enter}{wait:1}{Enter}New{Enter}{Enter}Old{Enter}{Esc}{Esc}{Esc}");
   EXPECT_EQ(end.exit_code, 0);
   EXPECT_EQ(f_.Saved().Get(cfg::kName), "Old");
 }
@@ -148,9 +150,9 @@ TEST(SetupWrite, AFileThatCannotBeCreatedEndsWithTheMessageAndCodeOne) {
   };
   SetupEnd end = f.Run("{wait:1} {Esc}");
   EXPECT_EQ(end.exit_code, 1);
-  EXPECT_NE(shown.find("Unable to create '" + UpperAscii(f.session.config_file) +
-                       "': Access denied"),
-            std::string::npos)
+  EXPECT_NE(
+      shown.find("Unable to create '" + UpperAscii(f.session.config_file) + "': Access denied"),
+      std::string::npos)
       << shown;
   EXPECT_FALSE(f.dir.Exists("missing"));
 }

@@ -44,8 +44,9 @@ class Zpmcfg : public testing::Test {
     TmuxSession::Options options;
     options.columns = columns;
     options.rows = rows;
-    options.environment = {{"ZPMGR", dir_.Path("mgr")}, {"ZP", ""},        {"TEMP", "/tmp"},
-                           {"TERM", "xterm-256color"},  {"LANG", "C.UTF-8"}, {"ZPM_DRIVE_D", dir_.path()}};
+    options.environment = {
+        {"ZPMGR", dir_.Path("mgr")}, {"ZP", ""},          {"TEMP", "/tmp"},
+        {"TERM", "xterm-256color"},  {"LANG", "C.UTF-8"}, {"ZPM_DRIVE_D", dir_.path()}};
     return options;
   }
   void WriteConfig(const ConfigRecord& record) const {
@@ -72,11 +73,10 @@ TEST_F(Zpmcfg, UsageText) {
   TmuxSession session(ZpmcfgCommand({"-?"}), Options());
   EXPECT_EQ(WaitForErrorlevel(session), 0);
   const std::string pane = session.CapturePane();
-  for (const char* line : {"ZenoPost Task Manager SETUP 1.00.SW", "Usage:",
-                           "  ZPMCFG [command] [switches]",
-                           "  Import     Import configuration from ZenoPost",
-                           "  -C:<file>  Use <file> as SETUP.MGR",
-                           "  -Notimer   Disable \"Go-back\" timer"}) {
+  for (const char* line :
+       {"ZenoPost Task Manager SETUP 1.00.SW", "Usage:", "  ZPMCFG [command] [switches]",
+        "  Import     Import configuration from ZenoPost", "  -C:<file>  Use <file> as SETUP.MGR",
+        "  -Notimer   Disable \"Go-back\" timer"}) {
     EXPECT_NE(pane.find(line), std::string::npos) << line << "\n" << pane;
   }
   EXPECT_FALSE(dir_.Exists("mgr/SETUP.MGR"));
