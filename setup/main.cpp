@@ -7,6 +7,7 @@
 #include "foundation/config_record.h"
 #include "foundation/dos_shell.h"
 #include "foundation/launcher.h"
+#include "foundation/program_identity.h"
 #include "foundation/screen.h"
 #include "platform/environment.h"
 #include "platform/run_time_error.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr int kRunTimeErrorExitCode = 1;
 
 int Run(const SetupOptions& options) {
+  if (RefuseUndrivableTerminal("zpmcfg", "the setup screens", std::cout)) return 1;
   TerminalSession terminal_session(options.mono);
   Terminal& terminal = terminal_session.terminal();
   Renderer& renderer = terminal_session.renderer();
@@ -59,8 +61,10 @@ int Run(const SetupOptions& options) {
 
 int main(int argc, char** argv) {
   zpm::EnsureComspec();
-  zpm::SetupOptions options = zpm::ParseSetupCommandLine({argv + 1, argv + argc});
-  if (options.usage) {
+  const std::vector<std::string> parameters(argv + 1, argv + argc);
+  if (zpm::AnswerVersion("zpmcfg", parameters, std::cout)) return 0;
+  zpm::SetupOptions options = zpm::ParseSetupCommandLine(parameters);
+  if (options.usage || zpm::AsksForHelp(parameters)) {
     for (const std::string& line : zpm::SetupUsageLines()) std::cout << line << '\n';
     return 0;
   }
