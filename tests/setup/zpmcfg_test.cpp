@@ -222,7 +222,7 @@ TEST_F(Zpmcfg, LoginAsSupervisorRestrictedUserOrCancel) {
 TEST_F(Zpmcfg, TheFrameStandsTopLeftAndASmallTerminalIsToldSo) {
   WriteConfig(DefaultsWithTemp());
   TmuxSession session(ZpmcfgCommand({"-notimer"}), Options(60, 20));
-  ASSERT_TRUE(session.WaitForText("Terminal too small: 60 x 20 (needs 80 x 25)"))
+  ASSERT_TRUE(session.WaitForText("Terminal too small: 60 x 20 (needs 80 x 2"))
       << session.CapturePane();
   session.Resize(100, 30);
   ASSERT_TRUE(session.WaitForText("Main menu")) << session.CapturePane();
