@@ -10,6 +10,7 @@
 #include "foundation/crc32.h"
 #include "foundation/new_configuration.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tmux_keys.h"
 #include "tests/support/tmux_session.h"
 
 namespace zpm::test {
@@ -55,12 +56,6 @@ class Zpmcfg : public testing::Test {
   ConfigRecord Saved() const {
     return ConfigRecord(ByteRecord(kConfigSize, dir_.ReadBytes("mgr/SETUP.MGR")));
   }
-  // Sends one key and waits for the text it brings.
-  static void Press(const TmuxSession& session, const std::string& key, std::string_view expect) {
-    session.SendKeys({key});
-    EXPECT_TRUE(session.WaitForText(expect)) << key << " -> " << expect << "\n"
-                                             << session.CapturePane();
-  }
   TempDir dir_;
 };
 
@@ -93,8 +88,8 @@ TEST_F(Zpmcfg, WithoutSetupMgrEscWritesNothing) {
 TEST_F(Zpmcfg, SpaceAndExitWriteTheDefaultsWithoutAQuestion) {
   TmuxSession session(ZpmcfgCommand(), Options());
   ASSERT_TRUE(session.WaitForText("Press ESC to abort"));
-  Press(session, "Space", "Main menu");
-  Press(session, "Up", "Exit program.");
+  PressAndExpect(session, "Space", "Main menu");
+  PressAndExpect(session, "Up", "Exit program.");
   session.SendKeys({"Enter"});
   EXPECT_EQ(WaitForErrorlevel(session), 0) << session.CapturePane();
   EXPECT_EQ(dir_.ReadBytes("mgr/SETUP.MGR"), DefaultsWithTemp().raw());
@@ -113,8 +108,8 @@ TEST_F(Zpmcfg, ImportWritesWithoutScreens) {
 TEST_F(Zpmcfg, ConfigSwitchTakesADosName) {
   TmuxSession session(ZpmcfgCommand({"-C:D:\\TEST.MGR"}), Options());
   ASSERT_TRUE(session.WaitForText("D:\\TEST.MGR")) << session.CapturePane();
-  Press(session, "Space", "Main menu");
-  Press(session, "Up", "Exit program.");
+  PressAndExpect(session, "Space", "Main menu");
+  PressAndExpect(session, "Up", "Exit program.");
   session.SendKeys({"Enter"});
   EXPECT_EQ(WaitForErrorlevel(session), 0);
   EXPECT_EQ(dir_.ReadBytes("TEST.MGR").size(), kConfigSize);
@@ -132,21 +127,21 @@ TEST_F(Zpmcfg, SaveChangesWithYNAndEsc) {
     WriteConfig(record);
     TmuxSession session(ZpmcfgCommand(), Options());
     ASSERT_TRUE(session.WaitForText("Main menu"));
-    Press(session, "Enter", "System data");
-    Press(session, "Enter", "Site information");
+    PressAndExpect(session, "Enter", "System data");
+    PressAndExpect(session, "Enter", "Site information");
     session.SendKeys({"Enter"});
     session.SendText("New");
-    Press(session, "Enter", "New ");
-    Press(session, "Escape", "Site information\n");  // the sub-menu's help line
-    Press(session, "Escape", "Miscellaneous system options");
-    Press(session, "Escape", "Save changes? (Y,N)");
+    PressAndExpect(session, "Enter", "New ");
+    PressAndExpect(session, "Escape", "Site information\n");  // the sub-menu's help line
+    PressAndExpect(session, "Escape", "Miscellaneous system options");
+    PressAndExpect(session, "Escape", "Save changes? (Y,N)");
     for (size_t i = 0; i < c.answer.size(); ++i) {
       if (c.answer[i] == "Escape") {
-        Press(session, "Escape", "Miscellaneous system options");
+        PressAndExpect(session, "Escape", "Miscellaneous system options");
       } else if (c.answer[i] == "Up") {
-        Press(session, "Up", "Exit program.");
+        PressAndExpect(session, "Up", "Exit program.");
       } else if (c.answer[i] == "Enter") {
-        Press(session, "Enter", "Save changes? (Y,N)");
+        PressAndExpect(session, "Enter", "Save changes? (Y,N)");
       } else {
         session.SendText(c.answer[i]);
       }
@@ -160,9 +155,9 @@ TEST_F(Zpmcfg, MenusWrapBothWays) {
   WriteConfig(DefaultsWithTemp());
   TmuxSession session(ZpmcfgCommand(), Options());
   ASSERT_TRUE(session.WaitForText("Miscellaneous system options"));
-  Press(session, "Up", "Exit program. Use Alt-Z to temporary shell to DOS");
-  Press(session, "Down", "Miscellaneous system options");
-  Press(session, "Escape", "errorlevel 0");
+  PressAndExpect(session, "Up", "Exit program. Use Alt-Z to temporary shell to DOS");
+  PressAndExpect(session, "Down", "Miscellaneous system options");
+  PressAndExpect(session, "Escape", "errorlevel 0");
 }
 
 // A Supervisor BOSS and a Normal user JOE, both with passwords.
@@ -188,9 +183,9 @@ TEST_F(Zpmcfg, LoginAsSupervisorRestrictedUserOrCancel) {
     WriteConfig(WithUsers());
     TmuxSession session(ZpmcfgCommand(), Options());
     ASSERT_TRUE(session.WaitForText("Press Enter to select the user"));
-    Press(session, "Enter", "Enter a valid password");
+    PressAndExpect(session, "Enter", "Enter a valid password");
     session.SendText("boss");
-    Press(session, "Enter", "Main menu");
+    PressAndExpect(session, "Enter", "Main menu");
     session.SendKeys({"Escape"});
     EXPECT_EQ(WaitForErrorlevel(session), 0);
   }
@@ -199,11 +194,11 @@ TEST_F(Zpmcfg, LoginAsSupervisorRestrictedUserOrCancel) {
     TmuxSession session(ZpmcfgCommand(), Options());
     ASSERT_TRUE(session.WaitForText("Press Enter to select the user"));
     session.SendKeys({"Down"});
-    Press(session, "Enter", "Enter a valid password");
+    PressAndExpect(session, "Enter", "Enter a valid password");
     session.SendText("joe1");
-    Press(session, "Enter", "Your access level prevents you");
+    PressAndExpect(session, "Enter", "Your access level prevents you");
     session.SendText("NewPw");
-    Press(session, "Enter", "Save changes? (Y,N)");
+    PressAndExpect(session, "Enter", "Save changes? (Y,N)");
     session.SendText("Y");
     EXPECT_EQ(WaitForErrorlevel(session), 0);
     EXPECT_EQ(static_cast<uint32_t>(Saved().User(1).Get(user_field::kPassword)),
@@ -229,7 +224,7 @@ TEST_F(Zpmcfg, TheFrameStandsTopLeftAndASmallTerminalIsToldSo) {
   std::string pane = session.CapturePane();
   EXPECT_EQ(pane.rfind("\xE2\x95\x92", 0), 0u) << pane;  // ╒ in the top-left corner
   EXPECT_NE(pane.find("ZenoPost Task Manager SETUP 1.00.SW"), std::string::npos);
-  Press(session, "Escape", "errorlevel 0");
+  PressAndExpect(session, "Escape", "errorlevel 0");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/config_record.h"
+#include "tests/support/tmux_keys.h"
 #include "tests/support/tmux_session.h"
 #include "tests/tools/demo_environment.h"
 #include "tools/zpmdemo/demo_install.h"
@@ -10,13 +11,8 @@
 namespace zpm::demo::test {
 namespace {
 
+using zpm::test::PressAndExpect;
 using zpm::test::TmuxSession;
-
-void Press(const TmuxSession& session, const std::string& key, std::string_view expect) {
-  session.SendKeys({key});
-  EXPECT_TRUE(session.WaitForText(expect)) << key << " -> " << expect << "\n"
-                                           << session.CapturePane();
-}
 
 TEST(DemoSetup, AltCEditsTheDemoConfiguration) {
   if (!zpm::test::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
@@ -32,15 +28,15 @@ TEST(DemoSetup, AltCEditsTheDemoConfiguration) {
       {"sh", "-c", "cd \"$ZPMGR\" && \"$0\"; echo \"errorlevel $?\"; exec cat", ZPM_ZPMGR},
       options);
   ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
-  Press(session, "M-c", "Main menu");
-  Press(session, "Enter", "Site information");
-  Press(session, "Enter", "ZPM Demo System");
+  PressAndExpect(session, "M-c", "Main menu");
+  PressAndExpect(session, "Enter", "Site information");
+  PressAndExpect(session, "Enter", "ZPM Demo System");
   session.SendKeys({"Enter"});
   session.SendText("Demo Renamed");
-  Press(session, "Enter", "Demo Renamed ");
-  Press(session, "Escape", "Site information\n");
-  Press(session, "Escape", "Miscellaneous system options");
-  Press(session, "Escape", "Save changes? (Y,N)");
+  PressAndExpect(session, "Enter", "Demo Renamed ");
+  PressAndExpect(session, "Escape", "Site information\n");
+  PressAndExpect(session, "Escape", "Miscellaneous system options");
+  PressAndExpect(session, "Escape", "Save changes? (Y,N)");
   session.SendText("y");
   ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
   ConfigRecord saved(ByteRecord(kConfigSize, dir.ReadBytes("mgr/SETUP.MGR")));

@@ -4,28 +4,23 @@
 
 #include "foundation/config_record.h"
 #include "tests/manager/zpmgr_session.h"
+#include "tests/support/tmux_keys.h"
 
 namespace zpm::test {
 namespace {
 
-void Press(const TmuxSession& session, const std::string& key, std::string_view expect) {
-  session.SendKeys({key});
-  EXPECT_TRUE(session.WaitForText(expect)) << key << " -> " << expect << "\n"
-                                           << session.CapturePane();
-}
-
 // In zpmcfg: Miscellaneous, Global options, Visible nodes := 2, and save.
 void SetTwoVisibleNodes(const TmuxSession& session) {
-  Press(session, "Down", "Miscellaneous options");
-  Press(session, "Enter", "Global options");
-  Press(session, "Enter", "Your country code");
+  PressAndExpect(session, "Down", "Miscellaneous options");
+  PressAndExpect(session, "Enter", "Global options");
+  PressAndExpect(session, "Enter", "Your country code");
   for (int i = 0; i < 9; ++i) session.SendKeys({"Down"});
-  Press(session, "Enter", "\xE2\x96\x91");  // the field being edited
+  PressAndExpect(session, "Enter", "\xE2\x96\x91");  // the field being edited
   session.SendText("2");
-  Press(session, "Enter", "The amount of nodes to display at a time");
-  Press(session, "Escape", "Global options\n");
-  Press(session, "Escape", "Miscellaneous options");
-  Press(session, "Escape", "Save changes? (Y,N)");
+  PressAndExpect(session, "Enter", "The amount of nodes to display at a time");
+  PressAndExpect(session, "Escape", "Global options\n");
+  PressAndExpect(session, "Escape", "Miscellaneous options");
+  PressAndExpect(session, "Escape", "Save changes? (Y,N)");
   session.SendText("y");
 }
 
@@ -39,17 +34,17 @@ TEST(SetupRoundTrip, ZpmgrStartsOnPathsThatZpmcfgSaved) {
         "sh", "-c", "cd \"$ZPMGR\" && \"$0\"; echo \"errorlevel $?\"; exec cat", ZPM_ZPMCFG};
     TmuxSession setup(command, ZpmgrOptions(installation));
     ASSERT_TRUE(setup.WaitForText("Main menu")) << setup.CapturePane();
-    Press(setup, "Enter", "System data");
-    Press(setup, "Down", "System users");
-    Press(setup, "Down", "Pathnames");
-    Press(setup, "Enter", "Semaphore 1");
+    PressAndExpect(setup, "Enter", "System data");
+    PressAndExpect(setup, "Down", "System users");
+    PressAndExpect(setup, "Down", "Pathnames");
+    PressAndExpect(setup, "Enter", "Semaphore 1");
     for (int i = 0; i < 3; ++i) setup.SendKeys({"Down"});
-    Press(setup, "Enter", "\xE2\x96\x91");
+    PressAndExpect(setup, "Enter", "\xE2\x96\x91");
     setup.SendText(inbound);
-    Press(setup, "Enter", inbound + "/");
-    Press(setup, "Escape", "Pathnames\n");
-    Press(setup, "Escape", "Miscellaneous system options");
-    Press(setup, "Escape", "Save changes? (Y,N)");
+    PressAndExpect(setup, "Enter", inbound + "/");
+    PressAndExpect(setup, "Escape", "Pathnames\n");
+    PressAndExpect(setup, "Escape", "Miscellaneous system options");
+    PressAndExpect(setup, "Escape", "Save changes? (Y,N)");
     setup.SendText("y");
     ASSERT_EQ(WaitForErrorlevel(setup), 0) << setup.CapturePane();
   }
@@ -71,7 +66,7 @@ TEST(SetupRoundTrip, AltCRunsZpmcfgAndTheManagerUsesWhatItSaved) {
   TmuxSession session(ZpmgrCommand(), ZpmgrOptions(installation));
   ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
   ASSERT_TRUE(session.WaitForText("Node 3")) << session.CapturePane();
-  Press(session, "M-c", "Main menu");
+  PressAndExpect(session, "M-c", "Main menu");
   SetTwoVisibleNodes(session);
   ASSERT_TRUE(session.WaitFor([](const std::string& screen) {
     return screen.find("Node 2") != std::string::npos && screen.find("Node 3") == std::string::npos;
