@@ -9,6 +9,7 @@
 
 #include "foundation/config_record.h"
 #include "foundation/crc32.h"
+#include "foundation/new_configuration.h"
 #include "foundation/records/external_program.h"
 #include "tests/setup/setup_fixture.h"
 
@@ -120,6 +121,40 @@ TEST(ConfigScreens, EachScreenStoresItsFieldAtTheRecordOffset) {
     std::vector<uint8_t> field(saved.begin() + c.offset, saved.begin() + c.offset + c.bytes.size());
     EXPECT_EQ(field, c.bytes) << c.what;
   }
+}
+
+TEST(ConfigScreens, CoSysOpWaitsForTheSysOp) {
+  SetupFixture f;
+  f.WriteConfig();
+  f.Run(SystemData(1) + "{Down}{Down}{Down}{Enter}Bob{Enter}{Up}{Enter}Ann{Enter}{Down}{Enter}Bob" +
+        "{Enter}{Esc}{Esc}{Esc}Y");
+  EXPECT_EQ(f.Saved().Get(cfg::kSysOp), "Ann");
+  EXPECT_EQ(f.Saved().Get(cfg::kCoSysOp), "Bob");
+  SetupFixture g;
+  g.WriteConfig();
+  g.Run(SystemData(1) + "{Down}{Down}{Down}{Enter}Bob{Enter}{Esc}{Esc}{Esc}Y");
+  EXPECT_EQ(g.dir.ReadBytes("SETUP.MGR"), [] {
+    ConfigRecord r = DefaultConfiguration();
+    r.Set(cfg::kMaxBps, 14400);  // shown, so brought into range
+    return r.raw();
+  }());
+}
+
+TEST(ConfigScreens, EqualInboundsKeepPathnamesOpenUntilOneIsEmptied) {
+  SetupFixture f;
+  f.WriteConfig([](ConfigRecord& r) {
+    r.Set(cfg::kInbound, "D:\\IN\\");
+    r.Set(cfg::kSecInbound, "d:\\in\\");
+  });
+  bool told = false;
+  f.ui.screen.hooks().idle = [&] {
+    told |= f.Row(10).find("\"Inbound\" and \"SecInbound\" paths cannot be the same") !=
+            std::string::npos;
+  };
+  f.Run(SystemData(3) + "{Esc}x{wait:1}{Down}{Down}{Down}{Enter}{CtrlY}{Enter}{Esc}{Esc}{Esc}Y");
+  EXPECT_TRUE(told);
+  EXPECT_EQ(f.Saved().Get(cfg::kInbound), "");
+  EXPECT_EQ(f.Saved().Get(cfg::kSecInbound), "d:\\in\\");
 }
 
 }  // namespace
