@@ -227,5 +227,18 @@ TEST_F(Zpmcfg, TheFrameStandsTopLeftAndASmallTerminalIsToldSo) {
   PressAndExpect(session, "Escape", "errorlevel 0");
 }
 
+TEST_F(Zpmcfg, MonoDrawsWithoutColours) {
+  static const std::regex kColour("\x1b\\[[0-9;]*(3[0-7]|4[0-7]|[34]8;5;[0-9]+)[;m]");
+  WriteConfig(DefaultsWithTemp());
+  for (bool mono : {false, true}) {
+    TmuxSession session(
+        ZpmcfgCommand(mono ? std::vector<std::string>{"-Mono"} : std::vector<std::string>{}),
+        Options());
+    ASSERT_TRUE(session.WaitForText("Main menu"));
+    EXPECT_EQ(std::regex_search(session.CapturePane(true), kColour), !mono) << mono;
+    PressAndExpect(session, "Escape", "errorlevel 0");
+  }
+}
+
 }  // namespace
 }  // namespace zpm::test
