@@ -1,17 +1,8 @@
 #include "platform/terminal_session.h"
 
-#include <unistd.h>
+#include "platform/console_io.h"
 
 namespace zpm {
-namespace {
-
-void RingBell() {
-  if (::write(STDOUT_FILENO, "\a", 1) < 0) {
-    // A bell that cannot ring is no reason to stop.
-  }
-}
-
-}  // namespace
 
 TerminalSession::TerminalSession(bool monochrome) : speaker_(RingBell) {
   terminal_.set_monochrome(monochrome);

@@ -11,7 +11,7 @@
 #include "foundation/screen.h"
 #include "platform/environment.h"
 #include "platform/run_time_error.h"
-#include "platform/running_program.h"
+#include "platform/own_program.h"
 #include "platform/terminal_session.h"
 #include "setup/setup_session.h"
 #include "setup/startup/command_line.h"
@@ -38,7 +38,7 @@ int Run(const SetupOptions& options) {
   screen.hooks().alt_z = [&](int) { PromptShell(launcher, AnsiConsolePresent()); };
 
   ConfigRecord record;
-  SetupDirectories dirs = FindSetupDirectories(RunningProgramDirectory());
+  SetupDirectories dirs = FindSetupDirectories(OwnProgramDirectory());
   const std::string config_file =
       options.config_file.empty() ? dirs.home + "SETUP.MGR" : options.config_file;
   SetupSession session{screen, launcher, record, dirs.home, dirs.mailer, config_file};
