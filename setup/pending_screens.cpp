@@ -1,4 +1,5 @@
-// Screens of the setup program that are still to come: each returns at once.
+// Stand-ins for the screens that are built in their own folders, so that zpmcfg
+// links meanwhile: each does nothing. The real screens replace them one by one.
 #include "setup/entry_points.h"
 
 namespace zpm {

@@ -6,7 +6,7 @@
 #include "foundation/field_editor.h"
 #include "foundation/message_box.h"
 #include "platform/dos_path.h"
-#include "setup/editors/save_question.h"
+#include "setup/save_question.h"
 #include "setup/events/event_file.h"
 
 namespace zpm {
@@ -143,12 +143,12 @@ std::optional<EventRecord> EventEditor::Run(bool& changed) {
   window.may_close = [&](bool) {
     if (SameSettings(original_, record_)) return true;
     changed = true;
-    SaveAnswer answer = AskToSaveChanges(window.timer(), session_.screen);
-    if (answer == SaveAnswer::kReturn) {
+    SaveAnswer answer = AskSaveChanges(session_);
+    if (answer == SaveAnswer::kBack) {
       window.DrawSelection();
       return false;
     }
-    if (answer == SaveAnswer::kSave) to_save = record_;
+    if (answer == SaveAnswer::kYes) to_save = record_;
     return true;
   };
   window.Run();

@@ -11,7 +11,7 @@
 #include "foundation/windows.h"
 #include "setup/editors/editor_keys.h"
 #include "setup/editors/item_window.h"
-#include "setup/editors/save_question.h"
+#include "setup/save_question.h"
 #include "setup/entry_points.h"
 #include "setup/nodelist/nodelist_file.h"
 
@@ -108,10 +108,10 @@ void NodelistManager::Edit(size_t number) {
   window.decorate = [this, text] { FrameText(text); };
   window.may_close = [&](bool) {
     if (SameEntry(original, entry)) return true;
-    SaveAnswer answer = AskToSaveChanges(window.timer(), screen());
-    if (answer == SaveAnswer::kReturn) window.DrawSelection();
-    if (answer == SaveAnswer::kSave) WriteNodelistEntry(file_name_, number, entry);
-    return answer != SaveAnswer::kReturn;
+    SaveAnswer answer = AskSaveChanges(session_);
+    if (answer == SaveAnswer::kBack) window.DrawSelection();
+    if (answer == SaveAnswer::kYes) WriteNodelistEntry(file_name_, number, entry);
+    return answer != SaveAnswer::kBack;
   };
   window.Run();
   Reload();
