@@ -20,6 +20,9 @@ inline constexpr uint8_t kSpace = 0x39;
 
 // F1..F10 and their Shift, Ctrl and Alt forms run in steps of one.
 inline constexpr uint8_t kF1 = 0x3B;
+inline constexpr uint8_t kF3 = 0x3D;
+inline constexpr uint8_t kF4 = 0x3E;
+inline constexpr uint8_t kF5 = 0x3F;
 inline constexpr uint8_t kF10 = 0x44;
 inline constexpr uint8_t kShiftF1 = 0x54;
 inline constexpr uint8_t kCtrlF1 = 0x5E;
@@ -72,6 +75,8 @@ inline constexpr uint8_t kAltEsc = 0x01;
 
 // Alt and a letter: the scan code of the letter's key (Alt-Q 10h, Alt-Z 2Ch ...).
 inline constexpr uint8_t kAltQ = 0x10;
+inline constexpr uint8_t kAltE = 0x12;
+inline constexpr uint8_t kAltF = 0x21;
 inline constexpr uint8_t kAltH = 0x23;
 inline constexpr uint8_t kAltZ = 0x2C;
 inline constexpr uint8_t kAltX = 0x2D;

@@ -24,6 +24,8 @@ struct SetupSession {
   bool no_timer = false;           // -Notimer: the GoBackTimer never runs out
   bool new_configuration = false;  // the record was made in this run
   bool changed = false;            // set by edits the exit question must offer to save
+
+  std::string last_edited_file;  // F3/Alt-E offers the file edited last
 };
 
 }  // namespace zpm
