@@ -14,4 +14,4 @@ bool RemoveFile(std::string_view dos_name) {
   return ::unlink(host.c_str()) == 0 || errno == ENOENT;
 }
 
-} // namespace zpm
+}  // namespace zpm

@@ -9,4 +9,4 @@ namespace zpm {
 // existed).
 bool RemoveFile(std::string_view dos_name);
 
-} // namespace zpm
+}  // namespace zpm

@@ -9,4 +9,4 @@ namespace zpm {
 // cannot be told.
 std::string RunningProgramDirectory();
 
-} // namespace zpm
+}  // namespace zpm

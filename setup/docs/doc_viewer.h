@@ -13,7 +13,7 @@ namespace zpm {
 // Opens the viewer with the index home + ZPM_DOC.IDX, building it when it is
 // missing, empty or stale; on failure the error message instead. help_text is
 // shown on the help line afterwards.
-void ViewDocumentation(Screen &screen, const std::string &home,
-                       DocSection section, std::string_view help_text);
+void ViewDocumentation(Screen& screen, const std::string& home, DocSection section,
+                       std::string_view help_text);
 
-} // namespace zpm
+}  // namespace zpm

@@ -20,21 +20,20 @@ using ListingLines = std::vector<std::string>;
 
 // The listing around a body: header, dashes, an empty line, the body, an empty
 // line and the end mark.
-ListingLines FramedListing(ExportKind kind, const ListingLines &body,
-                           const LocalTime &date);
+ListingLines FramedListing(ExportKind kind, const ListingLines& body, const LocalTime& date);
 
 // The configuration record; SEMAFORE.MGR is read from home (a DOS directory
 // name ending in a separator). An audio time that is not five characters long
 // is set to "00:00" in the record first.
-ListingLines SystemDataBody(ConfigRecord &config, const std::string &home);
-ListingLines EventManagerBody(const std::vector<EventRecord> &events);
-ListingLines NodelistManagerBody(const std::vector<NodelistListEntry> &entries);
+ListingLines SystemDataBody(ConfigRecord& config, const std::string& home);
+ListingLines EventManagerBody(const std::vector<EventRecord>& events);
+ListingLines NodelistManagerBody(const std::vector<NodelistListEntry>& entries);
 
 // The lines as a DOS text file: each ends in CR LF; the bytes are code page
 // 437.
-std::string ListingText(const ListingLines &lines);
+std::string ListingText(const ListingLines& lines);
 
 // "Yes" or "No".
 std::string_view YesNo(bool value);
 
-} // namespace zpm
+}  // namespace zpm

@@ -15,64 +15,51 @@ namespace {
 constexpr std::string_view kSpoolName = "ZPMPRINT.$$$";
 
 std::span<const uint8_t> Bytes(std::string_view text) {
-  return {reinterpret_cast<const uint8_t *>(text.data()), text.size()};
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
 // The first print command along PATH; empty when the host has none.
 std::string FindPrintCommand() {
-  for (const char *command : {"lp", "lpr"}) {
+  for (const char* command : {"lp", "lpr"}) {
     std::string name = command;
-    if (FindProgram(name, GetEnv("PATH"), false) == program_kind::kProgram)
-      return name;
+    if (FindProgram(name, GetEnv("PATH"), false) == program_kind::kProgram) return name;
   }
   return {};
 }
 
-std::string Print(Launcher &launcher, std::string_view text,
-                  const std::string &spool_directory) {
+std::string Print(Launcher& launcher, std::string_view text, const std::string& spool_directory) {
   std::string command = FindPrintCommand();
-  if (command.empty())
-    return "Unable to print: no print command (lp or lpr) found";
+  if (command.empty()) return "Unable to print: no print command (lp or lpr) found";
   std::string spool = spool_directory + std::string(kSpoolName);
   if (!ReplaceFileAtomically(spool, Bytes(text))) {
     return "Unable to create '" + HostPath(spool) + "': Access denied";
   }
   SpawnOptions options;
   options.terminal = ChildTerminal::kDetached;
-  int exit_code =
-      launcher.SwapSpawn(command, "\"" + HostPath(spool) + "\"", options);
+  int exit_code = launcher.SwapSpawn(command, "\"" + HostPath(spool) + "\"", options);
   RemoveFile(spool);
-  if (exit_code == 0)
-    return {};
-  if (exit_code < 0)
-    return "Unable to execute '" + command + "'";
-  return "Unable to print: '" + command + "' ended with errorlevel " +
-         std::to_string(exit_code);
+  if (exit_code == 0) return {};
+  if (exit_code < 0) return "Unable to execute '" + command + "'";
+  return "Unable to print: '" + command + "' ended with errorlevel " + std::to_string(exit_code);
 }
 
-} // namespace
+}  // namespace
 
 bool IsPrinterDevice(std::string_view name) {
   std::string upper = UpperAscii(name);
-  if (upper.ends_with(':'))
-    upper.pop_back();
-  static constexpr std::array<std::string_view, 4> kDevices = {"PRN", "LPT1",
-                                                               "LPT2", "LPT3"};
+  if (upper.ends_with(':')) upper.pop_back();
+  static constexpr std::array<std::string_view, 4> kDevices = {"PRN", "LPT1", "LPT2", "LPT3"};
   for (std::string_view device : kDevices) {
-    if (upper == device)
-      return true;
+    if (upper == device) return true;
   }
   return false;
 }
 
-std::string DeliverListing(Launcher &launcher, std::string_view name,
-                           std::string_view text,
-                           const std::string &spool_directory) {
-  if (IsPrinterDevice(name))
-    return Print(launcher, text, spool_directory);
-  if (ReplaceFileAtomically(name, Bytes(text)))
-    return {};
+std::string DeliverListing(Launcher& launcher, std::string_view name, std::string_view text,
+                           const std::string& spool_directory) {
+  if (IsPrinterDevice(name)) return Print(launcher, text, spool_directory);
+  if (ReplaceFileAtomically(name, Bytes(text))) return {};
   return "Unable to create '" + HostPath(name) + "': Access denied";
 }
 
-} // namespace zpm
+}  // namespace zpm

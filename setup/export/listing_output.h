@@ -15,8 +15,7 @@ bool IsPrinterDevice(std::string_view name);
 // Writes text to the file name, or prints it for a printer device through the
 // host's print command (lp, else lpr, found along PATH) from a temporary file
 // in spool_directory. Empty on success, else the message to show.
-std::string DeliverListing(Launcher &launcher, std::string_view name,
-                           std::string_view text,
-                           const std::string &spool_directory);
+std::string DeliverListing(Launcher& launcher, std::string_view name, std::string_view text,
+                           const std::string& spool_directory);
 
-} // namespace zpm
+}  // namespace zpm

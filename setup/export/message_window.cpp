@@ -12,12 +12,11 @@ constexpr int kMessageTimeoutMs = 30'000;
 constexpr int kLeftmost = 2;
 constexpr int kRightmost = 78;
 
-} // namespace
+}  // namespace
 
-Rect GrownWindow(const Rect &base, size_t length, size_t fits) {
+Rect GrownWindow(const Rect& base, size_t length, size_t fits) {
   Rect area = base;
-  if (length <= fits)
-    return area;
+  if (length <= fits) return area;
   int extra = static_cast<int>(length - fits);
   area.left -= extra / 2 + extra % 2;
   area.right += extra / 2;
@@ -28,13 +27,11 @@ Rect GrownWindow(const Rect &base, size_t length, size_t fits) {
   return area;
 }
 
-void ShowFileMessage(Screen &screen, const Rect &base, size_t fits,
-                     std::string_view text) {
+void ShowFileMessage(Screen& screen, const Rect& base, size_t fits, std::string_view text) {
   Rect area = GrownWindow(base, text.size(), fits);
   OpenWindow(screen, area, kMessageAttribute);
   int room = area.right - area.left - 3;
-  WriteAt(screen, area.left + 2, (area.top + area.bottom) / 2,
-          kMessageAttribute,
+  WriteAt(screen, area.left + 2, (area.top + area.bottom) / 2, kMessageAttribute,
           text.substr(0, static_cast<size_t>(room > 0 ? room : 0)));
   HelpLine(screen, "Press any key to continue");
   screen.keyboard().Flush();
@@ -43,4 +40,4 @@ void ShowFileMessage(Screen &screen, const Rect &base, size_t fits,
   HelpLine(screen, "");
 }
 
-} // namespace zpm
+}  // namespace zpm

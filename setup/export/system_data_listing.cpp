@@ -9,18 +9,18 @@ namespace zpm {
 namespace {
 
 // A label (leading blanks included) and the field whose text follows it.
-template <typename Field> using Labelled = std::pair<std::string_view, Field>;
+template <typename Field>
+using Labelled = std::pair<std::string_view, Field>;
 
 template <typename Record>
-void AddTexts(ListingLines &lines, const Record &record,
+void AddTexts(ListingLines& lines, const Record& record,
               std::initializer_list<Labelled<StringField>> items) {
-  for (const auto &[label, field] : items)
-    lines.push_back(std::string(label) + record.Get(field));
+  for (const auto& [label, field] : items) lines.push_back(std::string(label) + record.Get(field));
 }
 
-void AddFlags(ListingLines &lines, const ConfigRecord &config,
+void AddFlags(ListingLines& lines, const ConfigRecord& config,
               std::initializer_list<Labelled<FlagField>> items) {
-  for (const auto &[label, field] : items) {
+  for (const auto& [label, field] : items) {
     lines.push_back(std::string(label) + std::string(YesNo(config.Get(field))));
   }
 }
@@ -31,12 +31,12 @@ std::string Line(std::string_view label, std::string_view value) {
 
 // A name from a table by a stored value; out of range gives fallback.
 template <size_t N>
-std::string_view Named(const std::array<std::string_view, N> &names,
-                       unsigned value, std::string_view fallback) {
+std::string_view Named(const std::array<std::string_view, N>& names, unsigned value,
+                       std::string_view fallback) {
   return value < N ? names[value] : fallback;
 }
 
-void AddSiteInformation(ListingLines &lines, const ConfigRecord &config) {
+void AddSiteInformation(ListingLines& lines, const ConfigRecord& config) {
   namespace c = cfg;
   lines.push_back("  Site information");
   AddTexts(lines, config,
@@ -49,33 +49,28 @@ void AddSiteInformation(ListingLines &lines, const ConfigRecord &config) {
             {"    Phone 3       ", c::kPhone3},
             {"    Flags         ", c::kFlags}});
   int32_t bps = config.Get(c::kMaxBps);
-  lines.push_back(Line("    Max BPS       ",
-                       bps == 0 ? "Local only" : std::to_string(bps) + " BPS"));
+  lines.push_back(
+      Line("    Max BPS       ", bps == 0 ? "Local only" : std::to_string(bps) + " BPS"));
 }
 
 std::string Padded(std::string text, size_t width) {
-  if (text.size() < width)
-    text.resize(width, ' ');
+  if (text.size() < width) text.resize(width, ' ');
   return text;
 }
 
-void AddSystemUsers(ListingLines &lines, const ConfigRecord &config) {
-  static constexpr std::array<std::string_view, 3> kLevels = {
-      "Normal", "Supervisor", "Remote"};
+void AddSystemUsers(ListingLines& lines, const ConfigRecord& config) {
+  static constexpr std::array<std::string_view, 3> kLevels = {"Normal", "Supervisor", "Remote"};
   lines.push_back("  System users");
   for (int i = 0; i < kUserCount; ++i) {
     FieldRecord user = config.User(i);
     std::string name = user.Get(user_field::kName);
-    if (name.empty())
-      continue;
-    lines.push_back(
-        "    User " + Padded(std::to_string(i + 1), 9) + Padded(name, 36) +
-        std::string(
-            Named(kLevels, user.Get(user_field::kAccessLevel), "Normal")));
+    if (name.empty()) continue;
+    lines.push_back("    User " + Padded(std::to_string(i + 1), 9) + Padded(name, 36) +
+                    std::string(Named(kLevels, user.Get(user_field::kAccessLevel), "Normal")));
   }
 }
 
-void AddPathnames(ListingLines &lines, const ConfigRecord &config) {
+void AddPathnames(ListingLines& lines, const ConfigRecord& config) {
   namespace c = cfg;
   lines.push_back("  Pathnames");
   AddTexts(lines, config,
@@ -94,7 +89,7 @@ void AddPathnames(ListingLines &lines, const ConfigRecord &config) {
             {"    Semaphore 2   ", c::kSemaphore2}});
 }
 
-void AddFilenames(ListingLines &lines, const ConfigRecord &config) {
+void AddFilenames(ListingLines& lines, const ConfigRecord& config) {
   lines.push_back("  Filenames");
   AddTexts(lines, config,
            {{"    Reply msg     ", cfg::kReplyMsg},
@@ -103,7 +98,7 @@ void AddFilenames(ListingLines &lines, const ConfigRecord &config) {
             {"    Log file      ", cfg::kLogFile}});
 }
 
-void AddTaskStatus(ListingLines &lines, const TaskStatusRecord &record) {
+void AddTaskStatus(ListingLines& lines, const TaskStatusRecord& record) {
   namespace t = task_status_field;
   AddTexts(lines, record,
            {{"      Mailer alive   ", t::kMailerAlive},
@@ -121,7 +116,7 @@ void AddTaskStatus(ListingLines &lines, const TaskStatusRecord &record) {
             {"      ZPTerminal     ", t::kZpTerminal}});
 }
 
-void AddTaskStatusFile(ListingLines &lines, const std::string &home) {
+void AddTaskStatusFile(ListingLines& lines, const std::string& home) {
   lines.push_back("    Task status (default)");
   std::optional<std::vector<TaskStatusRecord>> records =
       ReadTaskStatusFile(home + std::string(kTaskStatusFileName));
@@ -138,8 +133,7 @@ void AddTaskStatusFile(ListingLines &lines, const std::string &home) {
   }
 }
 
-void AddSemaphores(ListingLines &lines, const ConfigRecord &config,
-                   const std::string &home) {
+void AddSemaphores(ListingLines& lines, const ConfigRecord& config, const std::string& home) {
   namespace c = cfg;
   lines.push_back("  Semaphores");
   lines.push_back("");
@@ -161,125 +155,115 @@ void AddSemaphores(ListingLines &lines, const ConfigRecord &config,
 }
 
 // C..J from the first byte, O..V from the second.
-std::string CheckDrives(const ExternalProgram &program) {
+std::string CheckDrives(const ExternalProgram& program) {
   std::string drives;
   uint8_t first = program.Get(program_field::kCheckDrivesFirst);
   uint8_t second = program.Get(program_field::kCheckDrivesSecond);
   for (int bit = 0; bit < 8; ++bit) {
-    if (first & (1 << bit))
-      drives += static_cast<char>('C' + bit);
+    if (first & (1 << bit)) drives += static_cast<char>('C' + bit);
   }
   for (int bit = 0; bit < 8; ++bit) {
-    if (second & (1 << bit))
-      drives += static_cast<char>('O' + bit);
+    if (second & (1 << bit)) drives += static_cast<char>('O' + bit);
   }
   return drives;
 }
 
-void AddProgramEntry(ListingLines &lines, const ExternalProgram &program) {
+void AddProgramEntry(ListingLines& lines, const ExternalProgram& program) {
   namespace p = program_field;
+  lines.push_back(Line("      Program file       ", program.Get(p::kProgramFile)));
   lines.push_back(
-      Line("      Program file       ", program.Get(p::kProgramFile)));
-  lines.push_back(Line("      \xC3"
-                       "Switches          ",
-                       program.Get(p::kSwitches)));
-  lines.push_back(Line("      \xC3"
-                       "Memory            ",
-                       std::to_string(program.Get(p::kMemory)) + " kB"));
-  lines.push_back(Line("      \xC0"
-                       "New task          ",
-                       YesNo(program.Get(p::kNewTask))));
+      Line("      \xC3"
+           "Switches          ",
+           program.Get(p::kSwitches)));
   lines.push_back(
-      Line("      Disable rescan     ", YesNo(program.Get(p::kDisableRescan))));
-  lines.push_back(Line("      Freeze ZenoPost    ",
-                       YesNo(program.Get(p::kFreezeZenoPost))));
+      Line("      \xC3"
+           "Memory            ",
+           std::to_string(program.Get(p::kMemory)) + " kB"));
   lines.push_back(
-      Line("      Create semaphore   ", program.Get(p::kCreateSemaphore)));
+      Line("      \xC0"
+           "New task          ",
+           YesNo(program.Get(p::kNewTask))));
+  lines.push_back(Line("      Disable rescan     ", YesNo(program.Get(p::kDisableRescan))));
+  lines.push_back(Line("      Freeze ZenoPost    ", YesNo(program.Get(p::kFreezeZenoPost))));
+  lines.push_back(Line("      Create semaphore   ", program.Get(p::kCreateSemaphore)));
   int32_t space = program.Get(p::kMinimumDiskspace);
   lines.push_back(
-      Line("      Minimum diskspace  ",
-           space == 0 ? "Disabled" : std::to_string(space) + " kB"));
-  lines.push_back(Line("      \xC0"
-                       "Check drives      ",
-                       space == 0 ? "Disabled" : CheckDrives(program)));
+      Line("      Minimum diskspace  ", space == 0 ? "Disabled" : std::to_string(space) + " kB"));
+  lines.push_back(
+      Line("      \xC0"
+           "Check drives      ",
+           space == 0 ? "Disabled" : CheckDrives(program)));
 }
 
-void AddExternalUtilities(ListingLines &lines, const ConfigRecord &config) {
+void AddExternalUtilities(ListingLines& lines, const ConfigRecord& config) {
   namespace c = cfg;
-  static const std::array<std::pair<std::string_view, ProgramSlot>, 14>
-      kUtilities = {{
-          {"Mail reader", c::kMailReader},
-          {"Msg editor", c::kMsgEditor},
-          {"Node manager", c::kNodeManager},
-          {"Fax viewer", c::kFaxViewer},
-          {"Editor", c::kEditor},
-          {"Toss mail", c::kTossMailProgram},
-          {"Scan mail", c::kScanMail},
-          {"Toss files", c::kTossFiles},
-          {"Import mail", c::kImportMail},
-          {"Upd nodelist", c::kUpdNodelist},
-          {"Session start", c::kSessionStart},
-          {"Session end", c::kSessionEnd},
-          {"Caller in", c::kCallerIn},
-          {"Caller out", c::kCallerOut},
-      }};
+  static const std::array<std::pair<std::string_view, ProgramSlot>, 14> kUtilities = {{
+      {"Mail reader", c::kMailReader},
+      {"Msg editor", c::kMsgEditor},
+      {"Node manager", c::kNodeManager},
+      {"Fax viewer", c::kFaxViewer},
+      {"Editor", c::kEditor},
+      {"Toss mail", c::kTossMailProgram},
+      {"Scan mail", c::kScanMail},
+      {"Toss files", c::kTossFiles},
+      {"Import mail", c::kImportMail},
+      {"Upd nodelist", c::kUpdNodelist},
+      {"Session start", c::kSessionStart},
+      {"Session end", c::kSessionEnd},
+      {"Caller in", c::kCallerIn},
+      {"Caller out", c::kCallerOut},
+  }};
   lines.push_back("  External utilities");
-  for (const auto &[name, slot] : kUtilities) {
+  for (const auto& [name, slot] : kUtilities) {
     lines.push_back("");
     lines.push_back("    " + std::string(name));
     AddProgramEntry(lines, config.Get(slot));
   }
 }
 
-void AddOptions(ListingLines &lines, const ConfigRecord &config) {
+void AddOptions(ListingLines& lines, const ConfigRecord& config) {
   static constexpr std::array<std::string_view, 10> kSwapMethods = {
       "XMS/EMS/Disk", "EMS/XMS/Disk", "XMS/EMS", "EMS/XMS", "XMS/Disk",
       "EMS/Disk",     "XMS",          "EMS",     "Disk",    "None"};
   lines.push_back("  Options");
   lines.push_back(
-      Line("    Swap method     ",
-           Named(kSwapMethods, config.Get(cfg::kSwapMethod), "None")));
-  lines.push_back(
-      Line("    Output visible  ", YesNo(config.Get(cfg::kOutputVisible))));
+      Line("    Swap method     ", Named(kSwapMethods, config.Get(cfg::kSwapMethod), "None")));
+  lines.push_back(Line("    Output visible  ", YesNo(config.Get(cfg::kOutputVisible))));
 }
 
-void AddGlobalOptions(ListingLines &lines, const ConfigRecord &config) {
+void AddGlobalOptions(ListingLines& lines, const ConfigRecord& config) {
   namespace c = cfg;
-  static constexpr std::array<std::string_view, 4> kBbs = {
-      "RemoteAccess 2.0x", "Concord 0.01", "ProBoard 2.0x", "PCBoard 15.x"};
+  static constexpr std::array<std::string_view, 4> kBbs = {"RemoteAccess 2.0x", "Concord 0.01",
+                                                           "ProBoard 2.0x", "PCBoard 15.x"};
   lines.push_back("  Global options");
-  lines.push_back(Line("    Your country code  ",
-                       std::to_string(config.Get(c::kYourCountryCode))));
+  lines.push_back(Line("    Your country code  ", std::to_string(config.Get(c::kYourCountryCode))));
+  lines.push_back(Line("    Screen blanking    ", YesNo(config.Get(c::kScreenBlanking))));
   lines.push_back(
-      Line("    Screen blanking    ", YesNo(config.Get(c::kScreenBlanking))));
-  lines.push_back(Line("    Time format        ",
-                       config.Get(c::kTimeFormat24Hrs) ? "24 hrs" : "12 hrs"));
+      Line("    Time format        ", config.Get(c::kTimeFormat24Hrs) ? "24 hrs" : "12 hrs"));
+  lines.push_back(Line("    Enable bright BG     ", YesNo(config.Get(c::kEnableBrightBg))));
   lines.push_back(
-      Line("    Enable bright BG     ", YesNo(config.Get(c::kEnableBrightBg))));
-  lines.push_back(Line("    \xC0"
-                       "Reset bright BG     ",
-                       YesNo(config.Get(c::kResetBrightBg))));
+      Line("    \xC0"
+           "Reset bright BG     ",
+           YesNo(config.Get(c::kResetBrightBg))));
   lines.push_back("    Mailer version     ZenoPost 2.29");
-  lines.push_back(Line("    BBS software       ",
-                       Named(kBbs, config.Get(c::kBbsSoftware), "Disabled")));
-  lines.push_back(Line("    Active nodes       ",
-                       std::to_string(config.Get(c::kActiveNodes))));
-  lines.push_back(Line("    \xC0"
-                       "Display info      ",
-                       YesNo(config.Get(c::kDisplayInfo))));
   lines.push_back(
-      Line("    Announce users     ", YesNo(config.Get(c::kAnnounceUsers))));
+      Line("    BBS software       ", Named(kBbs, config.Get(c::kBbsSoftware), "Disabled")));
+  lines.push_back(Line("    Active nodes       ", std::to_string(config.Get(c::kActiveNodes))));
+  lines.push_back(
+      Line("    \xC0"
+           "Display info      ",
+           YesNo(config.Get(c::kDisplayInfo))));
+  lines.push_back(Line("    Announce users     ", YesNo(config.Get(c::kAnnounceUsers))));
   uint8_t bbs_node = config.Get(c::kInstlToTheBbs);
-  lines.push_back(Line("    Inst'l to the BBS  ",
-                       bbs_node == 0 ? "Disabled" : std::to_string(bbs_node)));
+  lines.push_back(
+      Line("    Inst'l to the BBS  ", bbs_node == 0 ? "Disabled" : std::to_string(bbs_node)));
 }
 
-void AddMultitasker(ListingLines &lines, const ConfigRecord &config) {
-  static constexpr std::array<std::string_view, 4> kKinds = {
-      "Detect", "BIOS", "DESQview", "OS/2"};
+void AddMultitasker(ListingLines& lines, const ConfigRecord& config) {
+  static constexpr std::array<std::string_view, 4> kKinds = {"Detect", "BIOS", "DESQview", "OS/2"};
   lines.push_back("  Multitasker options");
-  lines.push_back(Line("    Multitasker       ",
-                       Named(kKinds, config.Get(cfg::kMultitasker), "Detect")));
+  lines.push_back(
+      Line("    Multitasker       ", Named(kKinds, config.Get(cfg::kMultitasker), "Detect")));
 }
 
 std::string FunctionKeyName(int index) {
@@ -287,32 +271,34 @@ std::string FunctionKeyName(int index) {
   return index < 12 ? name : "Shift-" + name;
 }
 
-void AddFunctionKeys(ListingLines &lines, const ConfigRecord &config) {
+void AddFunctionKeys(ListingLines& lines, const ConfigRecord& config) {
   namespace p = program_field;
-  static constexpr std::array<std::string_view, 5> kSwap = {
-      "Disabled", "XMS", "EMS", "Disk", "Anywhere"};
+  static constexpr std::array<std::string_view, 5> kSwap = {"Disabled", "XMS", "EMS", "Disk",
+                                                            "Anywhere"};
   lines.push_back("  Function keys");
   for (int i = 0; i < kFunctionKeyCount; ++i) {
     ExternalProgram key = config.Get(cfg::FunctionKey(i));
     std::string description = key.Get(p::kProgramTitle);
-    if (description.empty())
-      continue;
+    if (description.empty()) continue;
     lines.push_back("    " + FunctionKeyName(i));
     lines.push_back(Line("      Description    ", description));
     lines.push_back(Line("      Program file   ", key.Get(p::kProgramFile)));
-    lines.push_back(Line("      \xC3"
-                         "Switches      ",
-                         key.Get(p::kSwitches)));
-    lines.push_back(Line("      \xC3"
-                         "Swap          ",
-                         Named(kSwap, key.Get(p::kSwap), "Disabled")));
-    lines.push_back(Line("      \xC0"
-                         "New task      ",
-                         YesNo(key.Get(p::kNewTask))));
+    lines.push_back(
+        Line("      \xC3"
+             "Switches      ",
+             key.Get(p::kSwitches)));
+    lines.push_back(
+        Line("      \xC3"
+             "Swap          ",
+             Named(kSwap, key.Get(p::kSwap), "Disabled")));
+    lines.push_back(
+        Line("      \xC0"
+             "New task      ",
+             YesNo(key.Get(p::kNewTask))));
   }
 }
 
-void AddAudioControl(ListingLines &lines, ConfigRecord &config) {
+void AddAudioControl(ListingLines& lines, ConfigRecord& config) {
   namespace c = cfg;
   lines.push_back("  Audio control");
   AddFlags(lines, config,
@@ -324,15 +310,14 @@ void AddAudioControl(ListingLines &lines, ConfigRecord &config) {
             {"    Fax waiting       ", c::kFaxWaiting},
             {"    Fatal error       ", c::kFatalError}});
   for (StringField time : {c::kAudioStartTime, c::kAudioEndTime}) {
-    if (config.Get(time).size() != 5)
-      config.Set(time, "00:00");
+    if (config.Get(time).size() != 5) config.Set(time, "00:00");
   }
   AddTexts(lines, config,
            {{"    Audio start time  ", c::kAudioStartTime},
             {"    Audio end time    ", c::kAudioEndTime}});
 }
 
-void AddColors(ListingLines &lines, const ConfigRecord &config) {
+void AddColors(ListingLines& lines, const ConfigRecord& config) {
   static constexpr std::array<std::pair<std::string_view, int>, 11> kColors = {{
       {"    Header            ", 0},
       {"    Highlight         ", 7},
@@ -347,12 +332,12 @@ void AddColors(ListingLines &lines, const ConfigRecord &config) {
       {"    Window highlight  ", 16},
   }};
   lines.push_back("  Colors");
-  for (const auto &[label, slot] : kColors) {
+  for (const auto& [label, slot] : kColors) {
     lines.push_back(Line(label, std::to_string(config.Get(cfg::Colour(slot)))));
   }
 }
 
-void AddLogOptions(ListingLines &lines, const ConfigRecord &config) {
+void AddLogOptions(ListingLines& lines, const ConfigRecord& config) {
   namespace c = cfg;
   lines.push_back("  Log options");
   AddFlags(lines, config,
@@ -369,11 +354,10 @@ void AddLogOptions(ListingLines &lines, const ConfigRecord &config) {
             {"      DEBUG: All of the above  ", c::kDebugAllOfTheAbove}});
 }
 
-void AddProtection(ListingLines &lines, const ConfigRecord &config) {
+void AddProtection(ListingLines& lines, const ConfigRecord& config) {
   namespace c = cfg;
   lines.push_back("  Protection");
-  lines.push_back(
-      Line("    Password          ", YesNo(config.Get(c::kPassword) != 0)));
+  lines.push_back(Line("    Password          ", YesNo(config.Get(c::kPassword) != 0)));
   AddFlags(lines, config,
            {{"    Quit              ", c::kProtectQuit},
             {"    DOS shell         ", c::kProtectDosShell},
@@ -387,9 +371,9 @@ void AddProtection(ListingLines &lines, const ConfigRecord &config) {
             {"    Fax viewer        ", c::kProtectFaxViewer}});
 }
 
-} // namespace
+}  // namespace
 
-ListingLines SystemDataBody(ConfigRecord &config, const std::string &home) {
+ListingLines SystemDataBody(ConfigRecord& config, const std::string& home) {
   ListingLines lines = {"System data", ""};
   auto block = [&](auto add) {
     add();
@@ -414,4 +398,4 @@ ListingLines SystemDataBody(ConfigRecord &config, const std::string &home) {
   return lines;
 }
 
-} // namespace zpm
+}  // namespace zpm
