@@ -25,7 +25,7 @@ struct SetupSession {
   bool new_configuration = false;  // the record was made in this run
   bool changed = false;            // set by edits the exit question must offer to save
 
-  std::string last_edited_file;  // F3/Alt-E offers the file edited last
+  std::string last_edited_file{};  // F3/Alt-E offers the file edited last
 };
 
 }  // namespace zpm
