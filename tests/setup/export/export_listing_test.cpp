@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "foundation/records/task_status_record.h"
 #include "setup/entry_points.h"
 #include "setup/export/export_listings.h"
@@ -300,21 +302,17 @@ TEST_F(ExportTest, EscAndAnEmptyNameWriteNothing) {
 }
 
 TEST_F(ExportTest, AFileThatCannotBeCreatedIsReported) {
-  dir.MakeDir("locked");
-  chmod(dir.Path("locked").c_str(), 0500);
-  bool reported = false;
+  std::string seen;
   screen.hooks().idle = [&] {
-    if (!reported && Row(10).find("Unable to create '") != std::string::npos) {
-      reported = true;
+    if (seen.empty() && Row(10).find("Unable to create '") != std::string::npos) {
+      seen = Row(10);
       keyboard.Type("x");
     }
   };
-  keyboard.Type("{Enter}");
-  keyboard.Type("{CtrlY}" + dir.Path("locked/SETUP.TXT") + "{Enter}");
+  keyboard.Type("{Enter}{CtrlY}" + dir.Path("missing/SETUP.TXT") + "{Enter}");
   ExportData(session);
-  chmod(dir.Path("locked").c_str(), 0700);
-  EXPECT_TRUE(reported || getuid() == 0);
-  EXPECT_FALSE(dir.Exists("locked/SETUP.TXT") && getuid() != 0);
+  EXPECT_NE(seen.find("missing/SETUP.TXT': Access denied"), std::string::npos) << seen;
+  EXPECT_FALSE(dir.Exists("missing"));
 }
 
 class PrintTest : public ExportTest {
