@@ -1,6 +1,5 @@
 // The three listings of Export data, compared whole, and where they go.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -66,14 +65,18 @@ std::vector<std::string> EmptyUtility(const std::string& name) {
   return {"",
           "    " + name,
           "      Program file       ",
-          "      \xC3" "Switches          ",
-          "      \xC3" "Memory            0 kB",
-          "      \xC0" "New task          No",
+          "      \xC3"
+          "Switches          ",
+          "      \xC3"
+          "Memory            0 kB",
+          "      \xC0"
+          "New task          No",
           "      Disable rescan     No",
           "      Freeze ZenoPost    No",
           "      Create semaphore   ",
           "      Minimum diskspace  Disabled",
-          "      \xC0" "Check drives      Disabled"};
+          "      \xC0"
+          "Check drives      Disabled"};
 }
 
 std::vector<std::string> TaskStatusLines(const std::string& alive) {
@@ -130,84 +133,154 @@ TEST_F(ExportTest, SystemDataListsTheWholeRecordLineByLine) {
   config.Set(cfg::kPassword, 1234);
   config.Set(cfg::kProtectSetup, true);
   config.Set(cfg::kReceived, "RECEIVED.*");
-  ASSERT_TRUE(WriteTaskStatusFile(dir.Path("SEMAFORE.MGR"),
-                                  {StatusRecord(0, "BLALIVE.$NODE$"), StatusRecord(1, "A.1"),
-                                   StatusRecord(2, "A.2")}));
+  ASSERT_TRUE(WriteTaskStatusFile(
+      dir.Path("SEMAFORE.MGR"),
+      {StatusRecord(0, "BLALIVE.$NODE$"), StatusRecord(1, "A.1"), StatusRecord(2, "A.2")}));
 
   std::vector<std::string> want = {
-      Header("System data"), kDashes, "", "System data", "",
-      "  Site information", "    Name          Test Site", "    Location      ",
-      "    SysOp         ", "    Co-SysOp      ", "    Phone 1       ", "    Phone 2       ",
-      "    Phone 3       ", "    Flags         ", "    Max BPS       Local only", "",
+      Header("System data"),
+      kDashes,
+      "",
+      "System data",
+      "",
+      "  Site information",
+      "    Name          Test Site",
+      "    Location      ",
+      "    SysOp         ",
+      "    Co-SysOp      ",
+      "    Phone 1       ",
+      "    Phone 2       ",
+      "    Phone 3       ",
+      "    Flags         ",
+      "    Max BPS       Local only",
+      "",
       "  System users",
-      "    User 3        JOHN SYSOP                          Supervisor", "", "  Pathnames",
-      "    System        ", "    Netmail       ", "    Nodelist      ", "    Inbound       ",
-      "    SecInbound    ", "    AltInbound    ", "    FaxInbound    ", "    Packets       ",
-      "    Common        ", "    Temporary     ", "    Swapping      ", "    Semaphore 1   ",
-      "    Semaphore 2   ", "", "  Filenames", "    Reply msg     ", "    USERNET       ",
-      "    PCBSTATS      ", "    Log file      ", "", "  Semaphores", "",
+      "    User 3        JOHN SYSOP                          Supervisor",
+      "",
+      "  Pathnames",
+      "    System        ",
+      "    Netmail       ",
+      "    Nodelist      ",
+      "    Inbound       ",
+      "    SecInbound    ",
+      "    AltInbound    ",
+      "    FaxInbound    ",
+      "    Packets       ",
+      "    Common        ",
+      "    Temporary     ",
+      "    Swapping      ",
+      "    Semaphore 1   ",
+      "    Semaphore 2   ",
+      "",
+      "  Filenames",
+      "    Reply msg     ",
+      "    USERNET       ",
+      "    PCBSTATS      ",
+      "    Log file      ",
+      "",
+      "  Semaphores",
+      "",
       "    Task status (default)"};
   Append(want, TaskStatusLines("BLALIVE.$NODE$"));
   Append(want, {"", "    Task status (task 2)"});
   Append(want, TaskStatusLines("A.1"));
   Append(want, {"", "    Task status (task 3)"});
   Append(want, TaskStatusLines("A.2"));
-  Append(want, {"", "    Toss mail     ", "    Scan msgbase  ", "    Process .TIC  ",
-                "    Force toss    ", "    Force .TIC    ", "    New local     ",
-                "    New echomail  ", "    New netmail   ", "    ECHOMAIL.JAM  ",
-                "    NETMAIL.JAM   ", "    Received      RECEIVED.*", "    ZPMGR online  ", "",
-                "  External utilities"});
+  Append(want,
+         {"", "    Toss mail     ", "    Scan msgbase  ", "    Process .TIC  ",
+          "    Force toss    ", "    Force .TIC    ", "    New local     ", "    New echomail  ",
+          "    New netmail   ", "    ECHOMAIL.JAM  ", "    NETMAIL.JAM   ",
+          "    Received      RECEIVED.*", "    ZPMGR online  ", "", "  External utilities"});
   for (const char* name : {"Mail reader", "Msg editor", "Node manager", "Fax viewer"}) {
     Append(want, EmptyUtility(name));
   }
   Append(want, {"", "    Editor", "      Program file       vi",
-                "      \xC3" "Switches          ", "      \xC3" "Memory            128 kB",
-                "      \xC0" "New task          No", "      Disable rescan     No",
-                "      Freeze ZenoPost    Yes", "      Create semaphore   ",
-                "      Minimum diskspace  500 kB", "      \xC0" "Check drives      CEP"});
+                "      \xC3"
+                "Switches          ",
+                "      \xC3"
+                "Memory            128 kB",
+                "      \xC0"
+                "New task          No",
+                "      Disable rescan     No", "      Freeze ZenoPost    Yes",
+                "      Create semaphore   ", "      Minimum diskspace  500 kB",
+                "      \xC0"
+                "Check drives      CEP"});
   for (const char* name : {"Toss mail", "Scan mail", "Toss files", "Import mail", "Upd nodelist",
                            "Session start", "Session end", "Caller in", "Caller out"}) {
     Append(want, EmptyUtility(name));
   }
-  Append(want, {"", "  Options", "    Swap method     XMS/EMS/Disk", "    Output visible  No", "",
-                "Miscellaneous", "", "  Global options", "    Your country code  0",
-                "    Screen blanking    No", "    Time format        12 hrs",
-                "    Enable bright BG     No", "    \xC0" "Reset bright BG     No",
-                "    Mailer version     ZenoPost 2.29", "    BBS software       Disabled",
-                "    Active nodes       2", "    \xC0" "Display info      No",
-                "    Announce users     No", "    Inst'l to the BBS  Disabled", "",
-                "  Multitasker options", "    Multitasker       Detect", "", "  Function keys",
-                "    Shift-F2", "      Description    Mail reader",
-                "      Program file   GOLDED", "      \xC3" "Switches      -c",
-                "      \xC3" "Swap          Anywhere", "      \xC0" "New task      Yes", "",
-                "  Audio control", "    Clock             Yes", "    BBS caller        No",
-                "    Session started   No", "    Session ended     No",
-                "    Mail waiting      No", "    Fax waiting       No",
-                "    Fatal error       No", "    Audio start time  00:00",
-                "    Audio end time    22:30", "", "  Colors", "    Header            30"});
-  for (const char* label : {"Highlight         ", "Data entry        ", "Error             ",
-                            "Normal text       ", "Frame             ", "Titles            ",
-                            "Window text       ", "Window frames     ", "Window select     ",
-                            "Window highlight  "}) {
+  Append(want, {"",
+                "  Options",
+                "    Swap method     XMS/EMS/Disk",
+                "    Output visible  No",
+                "",
+                "Miscellaneous",
+                "",
+                "  Global options",
+                "    Your country code  0",
+                "    Screen blanking    No",
+                "    Time format        12 hrs",
+                "    Enable bright BG     No",
+                "    \xC0"
+                "Reset bright BG     No",
+                "    Mailer version     ZenoPost 2.29",
+                "    BBS software       Disabled",
+                "    Active nodes       2",
+                "    \xC0"
+                "Display info      No",
+                "    Announce users     No",
+                "    Inst'l to the BBS  Disabled",
+                "",
+                "  Multitasker options",
+                "    Multitasker       Detect",
+                "",
+                "  Function keys",
+                "    Shift-F2",
+                "      Description    Mail reader",
+                "      Program file   GOLDED",
+                "      \xC3"
+                "Switches      -c",
+                "      \xC3"
+                "Swap          Anywhere",
+                "      \xC0"
+                "New task      Yes",
+                "",
+                "  Audio control",
+                "    Clock             Yes",
+                "    BBS caller        No",
+                "    Session started   No",
+                "    Session ended     No",
+                "    Mail waiting      No",
+                "    Fax waiting       No",
+                "    Fatal error       No",
+                "    Audio start time  00:00",
+                "    Audio end time    22:30",
+                "",
+                "  Colors",
+                "    Header            30"});
+  for (const char* label :
+       {"Highlight         ", "Data entry        ", "Error             ", "Normal text       ",
+        "Frame             ", "Titles            ", "Window text       ", "Window frames     ",
+        "Window select     ", "Window highlight  "}) {
     want.push_back("    " + std::string(label) + "0");
   }
   Append(want, {"", "  Log options"});
-  for (const char* label : {"! Fatal errors             ", "? Other errors             ",
-                            "$ Accounting info          ", "* Received files           ",
-                            "+ Brief messages           ", "- Trivial messages         ",
-                            ": Existing semaphores      ", "% Transfer messages        ",
-                            "# Password errors          ", "~ Session information      "}) {
+  for (const char* label :
+       {"! Fatal errors             ", "? Other errors             ", "$ Accounting info          ",
+        "* Received files           ", "+ Brief messages           ", "- Trivial messages         ",
+        ": Existing semaphores      ", "% Transfer messages        ", "# Password errors          ",
+        "~ Session information      "}) {
     want.push_back("    " + std::string(label) + "No");
   }
-  Append(want, {"      DEBUG: All of the above  Yes", "", "  Protection",
-                "    Password          Yes"});
-  for (const char* label : {"Quit              ", "DOS shell         ", "Function keys     ",
-                            "Request files     ", "Forced poll       ", "Nodelist          ",
-                            "Editor            "}) {
+  Append(want,
+         {"      DEBUG: All of the above  Yes", "", "  Protection", "    Password          Yes"});
+  for (const char* label :
+       {"Quit              ", "DOS shell         ", "Function keys     ", "Request files     ",
+        "Forced poll       ", "Nodelist          ", "Editor            "}) {
     want.push_back("    " + std::string(label) + "No");
   }
-  Append(want, {"    Setup             Yes", "    Utilities         No",
-                "    Fax viewer        No", "", "// end of file //"});
+  Append(want, {"    Setup             Yes", "    Utilities         No", "    Fax viewer        No",
+                "", "// end of file //"});
 
   Export(1);
   ExpectLines(Lines(dir.Read("SETUP.TXT")), want);
@@ -249,14 +322,29 @@ TEST_F(ExportTest, EventManagerListsEveryValidRecord) {
   WriteRecords(dir, "EVENT.MGR",
                {Event('@', 0x7F, "/bin/true"), Event('?', 0, ""), Event('X', 0x80, "")});
   Export(2);
-  ExpectLines(Lines(dir.Read("EVENT.TXT")),
-              {Header("Event manager"), kDashes, "", "Event manager", "",
-               "  Event 1", "    Tag         @  Default", "    Days        MTWTFSS-",
-               "    Start time  02:05", "    Length      00:30", "    Errorlevel  100",
-               "    Delay       300", "    Filename    /bin/true", "", "  Event 3",
-               "    Tag         X  Exit with errorlevel", "    Days        -------A",
-               "    Start time  02:05", "    Length      00:30", "    Errorlevel  100",
-               "    Delay       300", "", "// end of file //"});
+  ExpectLines(Lines(dir.Read("EVENT.TXT")), {Header("Event manager"),
+                                             kDashes,
+                                             "",
+                                             "Event manager",
+                                             "",
+                                             "  Event 1",
+                                             "    Tag         @  Default",
+                                             "    Days        MTWTFSS-",
+                                             "    Start time  02:05",
+                                             "    Length      00:30",
+                                             "    Errorlevel  100",
+                                             "    Delay       300",
+                                             "    Filename    /bin/true",
+                                             "",
+                                             "  Event 3",
+                                             "    Tag         X  Exit with errorlevel",
+                                             "    Days        -------A",
+                                             "    Start time  02:05",
+                                             "    Length      00:30",
+                                             "    Errorlevel  100",
+                                             "    Delay       300",
+                                             "",
+                                             "// end of file //"});
 }
 
 TEST_F(ExportTest, NodelistManagerListsNamedEntries) {
@@ -267,10 +355,9 @@ TEST_F(ExportTest, NodelistManagerListsNamedEntries) {
   WriteRecords(dir, "NODELIST.MGR", {first, empty, second});
   Export(3);
   ExpectLines(Lines(dir.Read("NODELIST.TXT")),
-              {Header("Nodelist manager"), kDashes, "", "Nodelist manager", "",
-               "  Nodelist 1", "    Nodelist  NODELIST", "    Nodediff  NODEDIFF", "",
-               "  Nodelist 3", "    Nodelist  ", "    Nodediff  POINTS", "",
-               "// end of file //"});
+              {Header("Nodelist manager"), kDashes, "", "Nodelist manager", "", "  Nodelist 1",
+               "    Nodelist  NODELIST", "    Nodediff  NODEDIFF", "", "  Nodelist 3",
+               "    Nodelist  ", "    Nodediff  POINTS", "", "// end of file //"});
 }
 
 TEST_F(ExportTest, AMissingEventFileIsReportedAndLeavesNoListing) {

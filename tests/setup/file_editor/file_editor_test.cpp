@@ -1,11 +1,11 @@
 // F3/Alt-E: the configured editor with "%FILE%", and the host's editor after it.
-#include <gtest/gtest.h>
+#include "setup/file_editor/file_editor.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "foundation/windows.h"
 #include "setup/entry_points.h"
-#include "setup/file_editor/file_editor.h"
 #include "tests/setup/services_fixture.h"
 
 namespace zpm::test {
@@ -35,7 +35,8 @@ TEST_F(FileEditorTest, TheFileReachesTheEditorInPlaceOfTheMacro) {
   EditFile(session);
   EXPECT_EQ(dir.Read("editor.args"), "/N /etc/hosts\n");
   EXPECT_TRUE(buffer.cells() == before);  // the screen is back as it was
-  EXPECT_EQ(launcher.environment().GetChildEnv("PROMPT"), "$mType \"EXIT\" to return to ZPMGR.$_$m$p$g");
+  EXPECT_EQ(launcher.environment().GetChildEnv("PROMPT"),
+            "$mType \"EXIT\" to return to ZPMGR.$_$m$p$g");
 
   keyboard.Type("{Enter}");  // the name of last time is offered again
   dir.Write("editor.args", "");

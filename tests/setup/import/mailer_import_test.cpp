@@ -1,9 +1,10 @@
 // ImportFromMailer over BL.SYS files built from the mailer's layout.
+#include "setup/import/mailer_import.h"
+
 #include <gtest/gtest.h>
 
 #include "foundation/records/bl_sys.h"
 #include "setup/entry_points.h"
-#include "setup/import/mailer_import.h"
 #include "tests/setup/services_fixture.h"
 
 namespace zpm::test {
@@ -23,7 +24,9 @@ ByteRecord MailerConfiguration() {
   text(bl::kFunctionKeyCommand, 61, "/C DIR /W");
   text(bl::kFunctionKeyDescription, 26, "Directory");
   text(bl::kFunctionKeyCommand + 88, 61, "EDIT.EXE");
-  text(bl::kFunctionKeyCommand + 88 * 23, 61, "/C  \xFF" "TOOL.EXE -A -B");
+  text(bl::kFunctionKeyCommand + 88 * 23, 61,
+       "/C  \xFF"
+       "TOOL.EXE -A -B");
   text(bl::kSwapDirectory, 71, "/SRV/FIDO/SWAP/");
   text(bl::kSemaphoreDirectory, 71, "/SRV/FIDO/SEM/");
   text(bl::kInbound, 71, "/SRV/FIDO/IN/");
