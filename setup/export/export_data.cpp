@@ -115,7 +115,7 @@ void WriteExport(SetupSession& session, const ExportItem& item) {
   WriteAt(screen, 28, 12, 0x70, "Exporting configuration");
   screen.renderer().Present(screen.buffer());
   std::string text = ListingText(FramedListing(item.kind, *body, screen.clock().Now()));
-  std::string failure = DeliverListing(session.launcher, name, text, session.home);
+  std::string failure = DeliverListing(session.launcher, name, text);
   CloseWindow(screen);
   if (!failure.empty()) ShowFileMessage(screen, kCreateFailure, kCreateMessageFits, failure);
 }

@@ -7,12 +7,10 @@
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
-#include "platform/file_removal.h"
+#include "platform/temporary_file.h"
 
 namespace zpm {
 namespace {
-
-constexpr std::string_view kSpoolName = "ZPMPRINT.$$$";
 
 std::span<const uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
@@ -27,17 +25,15 @@ std::string FindPrintCommand() {
   return {};
 }
 
-std::string Print(Launcher& launcher, std::string_view text, const std::string& spool_directory) {
+// The print command gets a private copy under $TMPDIR, removed when it returns.
+std::string Print(Launcher& launcher, std::string_view text) {
   std::string command = FindPrintCommand();
   if (command.empty()) return "Unable to print: no print command (lp or lpr) found";
-  std::string spool = spool_directory + std::string(kSpoolName);
-  if (!ReplaceFileAtomically(spool, Bytes(text))) {
-    return "Unable to create '" + HostPath(spool) + "': Access denied";
-  }
+  TemporaryFile spool("zpmprint", text);
+  if (spool.path().empty()) return "Unable to print: no room for the print file";
   SpawnOptions options;
   options.terminal = ChildTerminal::kDetached;
-  int exit_code = launcher.SwapSpawn(command, "\"" + HostPath(spool) + "\"", options);
-  RemoveFile(spool);
+  int exit_code = launcher.SwapSpawn(command, "\"" + spool.path() + "\"", options);
   if (exit_code == 0) return {};
   if (exit_code < 0) return "Unable to execute '" + command + "'";
   return "Unable to print: '" + command + "' ended with errorlevel " + std::to_string(exit_code);
@@ -55,9 +51,8 @@ bool IsPrinterDevice(std::string_view name) {
   return false;
 }
 
-std::string DeliverListing(Launcher& launcher, std::string_view name, std::string_view text,
-                           const std::string& spool_directory) {
-  if (IsPrinterDevice(name)) return Print(launcher, text, spool_directory);
+std::string DeliverListing(Launcher& launcher, std::string_view name, std::string_view text) {
+  if (IsPrinterDevice(name)) return Print(launcher, text);
   if (ReplaceFileAtomically(name, Bytes(text))) return {};
   return "Unable to create '" + HostPath(name) + "': Access denied";
 }

@@ -17,6 +17,7 @@
 #include "platform/bytes.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
+#include "platform/program_location.h"
 #include "tools/zpmdemo/demo_batch_files.h"
 #include "tools/zpmdemo/demo_layout.h"
 #include "tools/zpmdemo/demo_nodelist.h"
@@ -199,6 +200,19 @@ void InstallManagerFiles(InstallReport& report) {
       events, [&] { return EventsUsable(events); }, [&] { return WriteEvents(events); }, report);
 }
 
+// The sysop manual from beside this program, so that F1 in the demo's setup program
+// finds it in the manager directory. A build without the manual installs none.
+void InstallManual(InstallReport& report) {
+  constexpr size_t kLargestManual = 1 << 20;
+  std::optional<std::vector<uint8_t>> manual =
+      ReadFileBytes(RunningProgramDirectory() + "ZPMGR.DOC", kLargestManual);
+  if (!manual) return;
+  std::string target = Text(path::kManager) + "ZPMGR.DOC";
+  Provide(
+      target, [&] { return ReadFileBytes(target, kLargestManual) == manual; },
+      [&] { return ReplaceFileAtomically(target, *manual); }, report);
+}
+
 void InstallMailerFiles(InstallReport& report) {
   std::string bl_sys = Text(path::kMailer) + "BL.SYS";
   Provide(
@@ -237,6 +251,7 @@ InstallReport InstallDemo(const std::string& root) {
   InstallReport report;
   if (!MakeDirectories(root, report)) return report;
   InstallManagerFiles(report);
+  InstallManual(report);
   InstallMailerFiles(report);
   for (const BatchFile& batch : DemoBatchFiles()) {
     std::string dos_name = Text(path::kBatch) + Text(batch.name);
