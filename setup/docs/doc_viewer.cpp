@@ -196,17 +196,15 @@ void PositionAtSection(Viewer& viewer, DocSection section) {
   }
 }
 
-std::string UpperText(std::string_view text) { return UpperAscii(text); }
-
 void Search(Viewer& viewer) {
   int32_t top = std::max<int32_t>(viewer.top, 1);
   int32_t start = viewer.from_top || top >= viewer.lines ? top : top + 1;
-  std::string wanted = UpperText(viewer.search);
+  std::string wanted = UpperAscii(viewer.search);
   bool found = false;
   for (int32_t n = start; n <= viewer.lines && !found; ++n) {
     std::optional<ByteRecord> record = LineRecord(viewer.index, n);
     if (!record) break;
-    if (UpperText(LineText(viewer.document, *record)).find(wanted) == std::string::npos) continue;
+    if (UpperAscii(LineText(viewer.document, *record)).find(wanted) == std::string::npos) continue;
     viewer.top = n;
     found = true;
   }

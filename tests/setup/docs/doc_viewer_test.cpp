@@ -1,4 +1,6 @@
 // The documentation viewer and its index over small documents made here.
+#include "setup/docs/doc_viewer.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/bytes.h"
@@ -108,6 +110,32 @@ TEST_F(ViewerTest, TheFirstF1BuildsTheIndexAndOpensAtTheSection) {
   EXPECT_EQ(rows[24].substr(0, 40), "Tab-Page F4-Find F5-Find next Esc-Exit  ");
   EXPECT_EQ(Row(25).substr(0, 13), "Caller's help");
   EXPECT_EQ(screen.windows().size(), 0);
+}
+
+// The help line the build shows, seen by a renderer that keeps every bottom row drawn.
+struct HelpLineRecorder : HeadlessRenderer {
+  std::vector<std::string> rows;
+  void Present(const VideoBuffer& buffer) override {
+    std::string row;
+    for (int column = 1; column <= 41; ++column)
+      row += static_cast<char>(buffer.At(column, 25).character);
+    if (rows.empty() || rows.back() != row) rows.push_back(row);
+  }
+};
+
+TEST_F(ViewerTest, TheBuildSaysSoOnTheHelpLine) {
+  WriteDocument(NumberedLines(3));
+  HelpLineRecorder recorder;
+  Screen observed(buffer, recorder, keyboard, clock, speaker);
+  ScopedCwd cwd(dir.Path("elsewhere"));
+  keyboard.Type("{Esc}");
+  ViewDocumentation(observed, session.home, {}, "");
+  ASSERT_FALSE(recorder.rows.empty());
+  EXPECT_EQ(recorder.rows.front(), "Creating a new index file, please wait...");
+  recorder.rows.clear();
+  keyboard.Type("{Esc}");
+  ViewDocumentation(observed, session.home, {}, "");  // the index is up to date now
+  for (const std::string& row : recorder.rows) EXPECT_EQ(row.find("Creating"), std::string::npos);
 }
 
 TEST_F(ViewerTest, ATouchedDocumentRebuildsTheIndex) {
