@@ -102,7 +102,7 @@ std::string AskFileName(Screen& screen, std::string proposal) {
   UiKey key = EditLine(screen, 12, 12, 57, FieldType::kText, proposal);
   CloseWindow(screen);
   HideCursor(screen);
-  return key == ui_key::kEsc ? std::string() : proposal;
+  return key == ui_key::kEnter ? proposal : std::string();  // Esc, or the field timed out
 }
 
 void WriteExport(SetupSession& session, const ExportItem& item) {

@@ -38,7 +38,7 @@ std::string AskFileName(Screen& screen, const std::string& last) {
   UiKey key = EditLine(screen, 4, 10, 73, FieldType::kText, name);
   CloseWindow(screen);
   HideCursor(screen);
-  return key == ui_key::kEsc ? std::string() : name;
+  return key == ui_key::kEnter ? name : std::string();  // Esc, or the field timed out
 }
 
 // The setup program keeps no log of its own: the line goes to the task

@@ -379,10 +379,12 @@ TEST_F(ExportTest, TheMessageNamesTheFileThatCouldNotBeOpened) {
   EXPECT_FALSE(dir.Exists("EVENT.TXT"));
 }
 
-TEST_F(ExportTest, EscAndAnEmptyNameWriteNothing) {
+TEST_F(ExportTest, EscAnEmptyNameOrNoAnswerWriteNothing) {
   keyboard.Type("{Esc}");
   ExportData(session);
   keyboard.Type("{Enter}{CtrlY}{Enter}");
+  ExportData(session);
+  keyboard.Type("{Enter}");  // the file name is left alone until its field times out
   ExportData(session);
   EXPECT_TRUE(dir.List().empty());
   EXPECT_EQ(keyboard.pending_keys(), 0);

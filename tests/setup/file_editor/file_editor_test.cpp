@@ -50,12 +50,14 @@ TEST_F(FileEditorTest, SwitchesWithoutTheMacroLeaveTheFileOut) {
   EXPECT_EQ(EditorArguments("%FILE%", "/a b/c"), "\"/a b/c\"");
 }
 
-TEST_F(FileEditorTest, EscOrAnEmptyNameStartsNothing) {
+TEST_F(FileEditorTest, EscAnEmptyNameOrNoAnswerStartNothing) {
   ConfigureEditor(RecordingEditor("editor"), "%FILE%");
   keyboard.Type("{Esc}");
   EditFile(session);
   keyboard.Type("{Enter}");
   EditFile(session);
+  session.last_edited_file = "/etc/hosts";
+  EditFile(session);  // nobody answers: the field times out
   EXPECT_FALSE(dir.Exists("editor.args"));
   EXPECT_EQ(screen.windows().size(), 0);
 }
