@@ -404,6 +404,23 @@ TEST_F(ExportTest, AFileThatCannotBeCreatedIsReported) {
   EXPECT_FALSE(dir.Exists("missing"));
 }
 
+TEST_F(ExportTest, F1OpensTheManualAtExportData) {
+  dir.Write("ZPMGR.DOC",
+            "          4.8 Export data\r\n    Above\r\n          4.8 Export data\r\n");
+  dir.MakeDir("elsewhere");
+  ScopedCwd cwd(dir.Path("elsewhere"));
+  std::string first_row;
+  keyboard.Type("{F1}");
+  screen.hooks().idle = [&] {
+    if (!first_row.empty() || keyboard.pending_keys() != 0) return;
+    first_row = Row(2, 2, 30);
+    keyboard.Type("{Esc}{Esc}");
+  };
+  ExportData(session);
+  EXPECT_EQ(first_row, "Above                        ");
+  EXPECT_EQ(Row(25, 1, 48), "Export miscellaneous data to text file / printer");
+}
+
 class PrintTest : public ExportTest {
  protected:
   void InstallPrinter(const std::string& script) {
