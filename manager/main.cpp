@@ -140,6 +140,14 @@ int Run(ManagerState& state) {
   ManagerContext context{state, clock, screen, log, signals, launcher, end, hooks};
   log_window.set_on_line([&] { NoteStatusLine(context); });
   hooks.stop_requested = [] { return stop_signal != 0; };
+  // A stop signal that comes while a dialog waits for keys (or the terminal has gone
+  // away under it) ends the program there, as it does in the main loop.
+  bool ending = false;
+  screen.hooks().idle = [&context, &ending] {
+    if (ending || !StopRequested(context)) return;
+    ending = true;
+    EndIfStopRequested(context);
+  };
   ConnectInboundProcessing(context);
   ConnectNodelistUpdate(context);
   ConnectMonitor(context);
