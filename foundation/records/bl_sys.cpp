@@ -74,8 +74,7 @@ BlSysResult ReadBlSys(const std::string& mailer_directory) {
   return result;
 }
 
-std::optional<ByteRecord> ReadBlSysRecord(const std::string& mailer_directory,
-                                          int* open_error) {
+std::optional<ByteRecord> ReadBlSysRecord(const std::string& mailer_directory, int* open_error) {
   int error = 0;
   std::optional<std::vector<uint8_t>> read =
       ReadFileBytes(mailer_directory + "BL.SYS", kBlSysSize, Share::kDenyNone, &error);

@@ -16,7 +16,7 @@ constexpr size_t kAkaCount = 11;
 constexpr size_t kBlSysColourCount = 11;
 
 struct BlSys {
-  std::string system_directory;  // upper case, ends in "\"
+  std::string system_directory;               // upper case, ends in "\"
   std::array<FidoAddress, kAkaCount> akas{};  // entry 0 is the main AKA
   std::array<uint8_t, kBlSysColourCount> colours{};
 };

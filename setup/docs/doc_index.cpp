@@ -6,8 +6,9 @@
 #include "platform/bytes.h"
 #include "platform/dos_file.h"
 #include "platform/dos_find.h"
-#include "platform/file_removal.h"
-#include "platform/program_location.h"
+#include "platform/dos_path.h"
+#include "platform/file_operations.h"
+#include "platform/own_program.h"
 #include "platform/working_directory.h"
 
 #ifndef ZPM_SHARE_DIR
@@ -110,7 +111,7 @@ DocSection ParseSection(std::string_view text) {
 std::vector<std::string> DocumentDirectories(const std::string& home) {
   std::vector<std::string> directories = {AbsoluteDirectory(CurrentDirectory())};
   if (!home.empty()) directories.push_back(AbsoluteDirectory(home));
-  std::string program = RunningProgramDirectory();
+  std::string program = OwnProgramDirectory();
   if (!program.empty()) directories.push_back(program);
   directories.push_back(AbsoluteDirectory(ZPM_SHARE_DIR));
   return directories;
@@ -156,7 +157,7 @@ bool BuildDocIndex(Screen& screen, const std::string& home) {
   std::optional<std::vector<uint8_t>> text;
   if (document) text = ReadFileBytes(document->name, document->size);
   if (!text) {
-    RemoveFile(index_name);
+    RemoveFile(HostPath(index_name));
     return false;
   }
   std::string_view chars(reinterpret_cast<const char*>(text->data()), text->size());

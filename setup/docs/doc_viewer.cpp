@@ -10,7 +10,7 @@
 #include "platform/dos_file.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
-#include "platform/file_removal.h"
+#include "platform/file_operations.h"
 #include "platform/run_time_error.h"
 #include "platform/scan_codes.h"
 #include "setup/entry_points.h"
@@ -116,7 +116,7 @@ DocError OpenFiles(Viewer& viewer, const std::string& home) {
 
 void ShowError(Screen& screen, DocError error, const std::string& home,
                std::string_view help_text) {
-  RemoveFile(home + std::string(kDocIndexName));
+  RemoveFile(HostPath(home + std::string(kDocIndexName)));
   bool cannot_open = error == DocError::kCannotOpen;
   Rect frame = cannot_open ? Rect{16, 8, 61, 12} : Rect{10, 8, 67, 12};
   OpenWindow(screen, frame, 0x70, FrameStyle::kSingle);
@@ -269,25 +269,16 @@ ViewerKey ViewerKeyOf(KeyEvent key) {
   if (key.character == '\t') return ViewerKey::kPage;
   if (key.character != 0 && key.character != 0xE0) return ViewerKey::kOther;
   switch (key.scan) {
-    case scan::kUp:
-      return ViewerKey::kUp;
-    case scan::kDown:
-      return ViewerKey::kDown;
-    case scan::kPgUp:
-      return ViewerKey::kPgUp;
-    case scan::kPgDn:
-      return ViewerKey::kPgDn;
-    case scan::kHome:
-      return ViewerKey::kHome;
-    case scan::kEnd:
-      return ViewerKey::kEnd;
+    case scan::kUp: return ViewerKey::kUp;
+    case scan::kDown: return ViewerKey::kDown;
+    case scan::kPgUp: return ViewerKey::kPgUp;
+    case scan::kPgDn: return ViewerKey::kPgDn;
+    case scan::kHome: return ViewerKey::kHome;
+    case scan::kEnd: return ViewerKey::kEnd;
     case scan::kF4:
-    case scan::kAltF:
-      return ViewerKey::kFind;
-    case scan::kF5:
-      return ViewerKey::kFindNext;
-    default:
-      return ViewerKey::kOther;
+    case scan::kAltF: return ViewerKey::kFind;
+    case scan::kF5: return ViewerKey::kFindNext;
+    default: return ViewerKey::kOther;
   }
 }
 
@@ -301,20 +292,13 @@ bool Scroll(Viewer& viewer, ViewerKey key) {
     case ViewerKey::kDown:
       if (top + kPageStep < viewer.lines) ++top;
       break;
-    case ViewerKey::kPgUp:
-      top = top - kPageStep >= 1 ? top - kPageStep : 1;
-      break;
+    case ViewerKey::kPgUp: top = top - kPageStep >= 1 ? top - kPageStep : 1; break;
     case ViewerKey::kPgDn:
       if (top + kPageStep < viewer.lines) top += kPageStep;
       break;
-    case ViewerKey::kHome:
-      top = 1;
-      break;
-    case ViewerKey::kEnd:
-      top = viewer.lines - kPageStep;
-      break;
-    default:
-      return false;
+    case ViewerKey::kHome: top = 1; break;
+    case ViewerKey::kEnd: top = viewer.lines - kPageStep; break;
+    default: return false;
   }
   viewer.from_top = true;
   return true;

@@ -127,18 +127,13 @@ MenuKey MenuKeyOf(KeyEvent key) {
   if (key.character == 13) return MenuKey::kEnter;
   if (key.character != 0 && key.character != 0xE0) return MenuKey::kNone;
   switch (key.scan) {
-    case scan::kUp:
-      return MenuKey::kUp;
-    case scan::kDown:
-      return MenuKey::kDown;
+    case scan::kUp: return MenuKey::kUp;
+    case scan::kDown: return MenuKey::kDown;
     case scan::kF1:
-    case scan::kAltH:
-      return MenuKey::kHelp;
+    case scan::kAltH: return MenuKey::kHelp;
     case scan::kF3:
-    case scan::kAltE:
-      return MenuKey::kEdit;
-    default:
-      return MenuKey::kNone;
+    case scan::kAltE: return MenuKey::kEdit;
+    default: return MenuKey::kNone;
   }
 }
 

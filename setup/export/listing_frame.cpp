@@ -12,12 +12,9 @@ constexpr size_t kDashCount = 72;
 
 std::string_view KindName(ExportKind kind) {
   switch (kind) {
-    case ExportKind::kSystemData:
-      return "System data     ";
-    case ExportKind::kEventManager:
-      return "Event manager   ";
-    case ExportKind::kNodelistManager:
-      return "Nodelist manager";
+    case ExportKind::kSystemData: return "System data     ";
+    case ExportKind::kEventManager: return "Event manager   ";
+    case ExportKind::kNodelistManager: return "Nodelist manager";
   }
   return {};
 }
@@ -31,14 +28,10 @@ std::string ExportDate(const LocalTime& date) {
 
 std::string_view EventKindText(char tag) {
   switch (tag) {
-    case '@':
-      return "  Default";
-    case 'E':
-      return "  Execute a filename";
-    case 'S':
-      return "  Execute a script";
-    default:
-      return "  Exit with errorlevel";
+    case '@': return "  Default";
+    case 'E': return "  Execute a filename";
+    case 'S': return "  Execute a script";
+    default: return "  Exit with errorlevel";
   }
 }
 

@@ -20,7 +20,7 @@
 #include "manager/bbs/bbs_records.h"
 #include "manager/history/history_records.h"
 #include "platform/clock.h"
-#include "platform/program_location.h"
+#include "platform/own_program.h"
 #include "tools/zpmdemo/demo_activity.h"
 #include "tools/zpmdemo/demo_batch_files.h"
 #include "tools/zpmdemo/demo_layout.h"
@@ -225,7 +225,7 @@ void InstallManagerFiles(InstallReport& report) {
 void InstallManual(InstallReport& report) {
   constexpr size_t kLargestManual = 1 << 20;
   std::optional<std::vector<uint8_t>> manual =
-      ReadFileBytes(RunningProgramDirectory() + "ZPMGR.DOC", kLargestManual);
+      ReadFileBytes(OwnProgramDirectory() + "ZPMGR.DOC", kLargestManual);
   if (!manual) return;
   std::string target = Text(path::kManager) + "ZPMGR.DOC";
   Provide(

@@ -405,8 +405,7 @@ TEST_F(ExportTest, AFileThatCannotBeCreatedIsReported) {
 }
 
 TEST_F(ExportTest, F1OpensTheManualAtExportData) {
-  dir.Write("ZPMGR.DOC",
-            "          4.8 Export data\r\n    Above\r\n          4.8 Export data\r\n");
+  dir.Write("ZPMGR.DOC", "          4.8 Export data\r\n    Above\r\n          4.8 Export data\r\n");
   dir.MakeDir("elsewhere");
   ScopedCwd cwd(dir.Path("elsewhere"));
   std::string first_row;
