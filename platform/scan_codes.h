@@ -20,6 +20,9 @@ inline constexpr uint8_t kSpace = 0x39;
 
 // F1..F10 and their Shift, Ctrl and Alt forms run in steps of one.
 inline constexpr uint8_t kF1 = 0x3B;
+inline constexpr uint8_t kF3 = 0x3D;
+inline constexpr uint8_t kF4 = 0x3E;
+inline constexpr uint8_t kF5 = 0x3F;
 inline constexpr uint8_t kF10 = 0x44;
 inline constexpr uint8_t kShiftF1 = 0x54;
 inline constexpr uint8_t kCtrlF1 = 0x5E;

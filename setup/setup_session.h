@@ -29,6 +29,8 @@ struct SetupSession {
   // CRC-32 of the record as it was when the main menu opened: a record that differs
   // from it at the exit counts as changed.
   uint32_t loaded_crc = 0;
+
+  std::string last_edited_file{};  // F3/Alt-E offers the file edited last
 };
 
 }  // namespace zpm

@@ -1,5 +1,6 @@
 #include "foundation/records/bl_sys.h"
 
+#include "foundation/text_trim.h"
 #include "platform/bytes.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
@@ -23,13 +24,12 @@ bool HasSignature(const std::vector<uint8_t>& bytes) {
   return true;
 }
 
+bool HasRevision(const ByteRecord& record) {
+  return record.size() >= kRevisionOffset + 2 && record.U16(kRevisionOffset) == kRevision;
+}
+
 std::string SystemDirectory(const ByteRecord& record) {
-  std::string text = record.Chars(kDirectoryOffset, kDirectoryLength);
-  while (!text.empty() && (text.back() == '\0' || text.back() == ' ' ||
-                           static_cast<uint8_t>(text.back()) == 0xFF)) {
-    text.pop_back();
-  }
-  text = UpperAscii(text);
+  std::string text = UpperAscii(BlSysText(record, kDirectoryOffset, kDirectoryLength));
   if (text.empty() || !IsSeparator(text.back())) text += '\\';
   return text;
 }
@@ -51,7 +51,7 @@ BlSysResult ReadBlSys(const std::string& mailer_directory) {
     return result;
   }
   ByteRecord record(bytes.size(), bytes);
-  if (record.size() < kRevisionOffset + 2 || record.U16(kRevisionOffset) != kRevision) {
+  if (!HasRevision(record)) {
     result.message = unreadable + "Invalid system revision";
     return result;
   }
@@ -72,6 +72,21 @@ BlSysResult ReadBlSys(const std::string& mailer_directory) {
   bl.system_directory = SystemDirectory(record);
   result.ok = true;
   return result;
+}
+
+std::optional<ByteRecord> ReadBlSysRecord(const std::string& mailer_directory, int* open_error) {
+  int error = 0;
+  std::optional<std::vector<uint8_t>> read =
+      ReadFileBytes(mailer_directory + "BL.SYS", kBlSysSize, Share::kDenyNone, &error);
+  if (open_error) *open_error = read ? 0 : error;
+  if (!read || read->size() < kBlSysSize || !HasSignature(*read)) return std::nullopt;
+  ByteRecord record(kBlSysSize, *read);
+  if (!HasRevision(record)) return std::nullopt;
+  return record;
+}
+
+std::string BlSysText(const ByteRecord& record, size_t offset, size_t size) {
+  return TrimRight(record.Chars(offset, size));
 }
 
 const std::array<int, kBlSysColourCount>& BlSysColourSlots() {

@@ -21,6 +21,7 @@
 #include "manager/bbs/bbs_records.h"
 #include "manager/history/history_records.h"
 #include "platform/clock.h"
+#include "platform/own_program.h"
 #include "tools/zpmdemo/demo_activity.h"
 #include "tools/zpmdemo/demo_batch_files.h"
 #include "tools/zpmdemo/demo_layout.h"
@@ -233,6 +234,19 @@ void InstallManagerFiles(InstallReport& report) {
       events, [&] { return EventsUsable(events); }, [&] { return WriteEvents(events); }, report);
 }
 
+// The sysop manual from beside this program, so that F1 in the demo's setup program
+// finds it in the manager directory. A build without the manual installs none.
+void InstallManual(InstallReport& report) {
+  constexpr size_t kLargestManual = 1 << 20;
+  std::optional<std::vector<uint8_t>> manual =
+      ReadFileBytes(OwnProgramDirectory() + "ZPMGR.DOC", kLargestManual);
+  if (!manual) return;
+  std::string target = Text(path::kManager) + "ZPMGR.DOC";
+  Provide(
+      target, [&] { return ReadFileBytes(target, kLargestManual) == manual; },
+      [&] { return ReplaceFileAtomically(target, *manual); }, report);
+}
+
 void InstallMailerFiles(InstallReport& report) {
   std::string bl_sys = Text(path::kMailer) + "BL.SYS";
   Provide(
@@ -295,6 +309,7 @@ InstallReport InstallDemo(const std::string& root) {
   InstallReport report;
   if (!MakeDirectories(root, report)) return report;
   InstallManagerFiles(report);
+  InstallManual(report);
   InstallMailerFiles(report);
   InstallBbsFiles(report);
   for (const BatchFile& batch : DemoBatchFiles()) {

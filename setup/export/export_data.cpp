@@ -1,0 +1,186 @@
+// Export data: the menu of the three listings, the file name window and the
+// progress window around the listing.
+#include <array>
+
+#include "foundation/field_editor.h"
+#include "foundation/help_line.h"
+#include "foundation/ui_keys.h"
+#include "foundation/windows.h"
+#include "platform/dos_file.h"
+#include "platform/dos_path.h"
+#include "platform/scan_codes.h"
+#include "setup/entry_points.h"
+#include "setup/export/export_listings.h"
+#include "setup/export/listing_output.h"
+#include "setup/export/message_window.h"
+#include "setup/go_back_timer.h"
+
+namespace zpm {
+namespace {
+
+constexpr Rect kMainWindow{30, 8, 49, 18};
+constexpr Rect kMenuWindow{30, 10, 49, 16};
+constexpr Rect kFilenameWindow{10, 10, 70, 14};
+constexpr Rect kProgressWindow{26, 10, 52, 14};
+constexpr Rect kOpenFailure{17, 8, 61, 12};
+constexpr Rect kOpenNodelistFailure{16, 8, 63, 12};
+constexpr Rect kCreateFailure{16, 8, 62, 12};
+// The message texts that fit those windows unwidened: a name of nine
+// characters.
+constexpr size_t kOpenMessageFits = 41;
+constexpr size_t kCreateMessageFits = 43;
+constexpr std::string_view kExportHelp = "Export miscellaneous data to text file / printer";
+
+struct ExportItem {
+  std::string_view label;
+  ExportKind kind;
+  std::string_view proposal;
+};
+constexpr std::array<ExportItem, 3> kItems = {{
+    {"System data", ExportKind::kSystemData, "SETUP.TXT"},
+    {"Event manager", ExportKind::kEventManager, "EVENT.TXT"},
+    {"Nodelist manager", ExportKind::kNodelistManager, "NODELIST.TXT"},
+}};
+
+// The cells of the Main window, put back when the export returns to it.
+class MainWindowCells {
+ public:
+  explicit MainWindowCells(Screen& screen) : screen_(screen) {
+    for (int row = kMainWindow.top; row <= kMainWindow.bottom; ++row) {
+      for (int column = kMainWindow.left; column <= kMainWindow.right; ++column) {
+        cells_.push_back(ReadCell(screen, column, row));
+      }
+    }
+  }
+  ~MainWindowCells() {
+    size_t i = 0;
+    for (int row = kMainWindow.top; row <= kMainWindow.bottom; ++row) {
+      for (int column = kMainWindow.left; column <= kMainWindow.right; ++column) {
+        screen_.buffer().Set(column, row, cells_[i++]);
+      }
+    }
+  }
+  MainWindowCells(const MainWindowCells&) = delete;
+  MainWindowCells& operator=(const MainWindowCells&) = delete;
+
+ private:
+  Screen& screen_;
+  std::vector<Cell> cells_;
+};
+
+void DrawItems(Screen& screen, size_t selected) {
+  for (size_t i = 0; i < kItems.size(); ++i) {
+    std::string text = " " + std::string(kItems[i].label);
+    text.resize(kMenuWindow.right - kMenuWindow.left - 1, ' ');
+    WriteAt(screen, kMenuWindow.left + 1, 12 + static_cast<int>(i), i == selected ? 0x71 : 0x07,
+            text);
+  }
+  HelpLine(screen, kExportHelp);
+}
+
+// The body of the listing; no value (after the message) when its file cannot be
+// read.
+std::optional<ListingLines> ListingBody(SetupSession& session, ExportKind kind) {
+  if (kind == ExportKind::kSystemData) return SystemDataBody(session.config, session.home);
+  bool events = kind == ExportKind::kEventManager;
+  std::string file = session.home + (events ? "EVENT.MGR" : "NODELIST.MGR");
+  std::string message = "Unable to open '" + HostPath(file) + "': Access denied";
+  if (events) {
+    std::optional<std::vector<EventRecord>> records = ReadEventFile(file);
+    if (records) return EventManagerBody(*records);
+    ShowFileMessage(session.screen, kOpenFailure, kOpenMessageFits, message);
+    return std::nullopt;
+  }
+  std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(file, kMaxNodelistFileSize);
+  if (bytes) return NodelistManagerBody(SplitNodelistListEntries(*bytes));
+  ShowFileMessage(session.screen, kOpenNodelistFailure, kOpenMessageFits, message);
+  return std::nullopt;
+}
+
+std::string AskFileName(Screen& screen, std::string proposal) {
+  OpenTitledWindow(screen, kFilenameWindow, 0x0B, "Filename");
+  UiKey key = EditLine(screen, 12, 12, 57, FieldType::kText, proposal);
+  CloseWindow(screen);
+  HideCursor(screen);
+  return key == ui_key::kEnter ? proposal : std::string();  // Esc, or the field timed out
+}
+
+void WriteExport(SetupSession& session, const ExportItem& item) {
+  Screen& screen = session.screen;
+  std::string name = AskFileName(screen, session.home + std::string(item.proposal));
+  if (name.empty()) return;
+  std::optional<ListingLines> body = ListingBody(session, item.kind);
+  if (!body) return;
+  OpenWindow(screen, kProgressWindow, 0x70);
+  WriteAt(screen, 28, 12, 0x70, "Exporting configuration");
+  screen.renderer().Present(screen.buffer());
+  std::string text = ListingText(FramedListing(item.kind, *body, screen.clock().Now()));
+  std::string failure = DeliverListing(session.launcher, name, text);
+  CloseWindow(screen);
+  if (!failure.empty()) ShowFileMessage(screen, kCreateFailure, kCreateMessageFits, failure);
+}
+
+enum class MenuKey { kNone, kUp, kDown, kEnter, kLeave, kHelp, kEdit };
+
+MenuKey MenuKeyOf(KeyEvent key) {
+  if (key.character == 27) return MenuKey::kLeave;
+  if (key.character == 13) return MenuKey::kEnter;
+  if (key.character != 0 && key.character != 0xE0) return MenuKey::kNone;
+  switch (key.scan) {
+    case scan::kUp: return MenuKey::kUp;
+    case scan::kDown: return MenuKey::kDown;
+    case scan::kF1:
+    case scan::kAltH: return MenuKey::kHelp;
+    case scan::kF3:
+    case scan::kAltE: return MenuKey::kEdit;
+    default: return MenuKey::kNone;
+  }
+}
+
+// The next key of the menu; no value when the GoBackTimer ran out. Alt-Z opens
+// the shell here.
+std::optional<MenuKey> ReadMenuKey(GoBackTimer& timer, Screen& screen) {
+  for (;;) {
+    if (!WaitForKey(screen, timer.Deadline())) return std::nullopt;
+    KeyEvent key = screen.keyboard().ReadKey();
+    timer.Restart();
+    if (!IsAltZ(key)) return MenuKeyOf(key);
+    if (screen.hooks().alt_z) screen.hooks().alt_z(screen.shell_kind());
+    HideCursor(screen);
+  }
+}
+
+// The menu until a choice or Esc; the chosen item, if any.
+std::optional<size_t> ChooseExport(SetupSession& session) {
+  Screen& screen = session.screen;
+  GoBackTimer timer(session);
+  size_t selected = 0;
+  for (;;) {
+    DrawItems(screen, selected);
+    std::optional<MenuKey> key = ReadMenuKey(timer, screen);
+    if (!key || *key == MenuKey::kLeave) return std::nullopt;
+    if (*key == MenuKey::kEnter) return selected;
+    if (*key == MenuKey::kUp) selected = (selected + kItems.size() - 1) % kItems.size();
+    if (*key == MenuKey::kDown) selected = (selected + 1) % kItems.size();
+    if (*key == MenuKey::kHelp) ShowDocumentation(session, "4.8", kExportHelp);
+    if (*key == MenuKey::kEdit) {
+      DrawFrame(screen, kMenuWindow, screen.palette()[slot::kInactiveFrame], FrameStyle::kSingle);
+      EditFile(session);
+      DrawTitledFrame(screen, kMenuWindow, screen.palette()[slot::kStandardWindow], "Export data");
+    }
+  }
+}
+
+}  // namespace
+
+void ExportData(SetupSession& session) {
+  Screen& screen = session.screen;
+  MainWindowCells main_window(screen);
+  DrawFrame(screen, kMainWindow, screen.palette()[slot::kInactiveFrame], FrameStyle::kSingle);
+  OpenTitledWindow(screen, kMenuWindow, screen.palette()[slot::kStandardWindow], "Export data");
+  std::optional<size_t> choice = ChooseExport(session);
+  CloseWindow(screen);
+  if (choice) WriteExport(session, kItems[*choice]);
+}
+
+}  // namespace zpm
