@@ -12,6 +12,7 @@
 #include "foundation/text_trim.h"
 #include "foundation/ui_keys.h"
 #include "foundation/windows.h"
+#include "manager/netmail/bso_outbound.h"
 #include "manager/netmail/netmail_folder.h"
 
 namespace zpm {
@@ -212,6 +213,7 @@ void ConnectNetmail(ManagerContext& context) {
   context.hooks.process_netmail = [&context] { return ProcessNetmailFolder(context); };
   context.hooks.forced_poll = [&context] { WritePollMessage(context, {}); };
   context.hooks.request_files = [&context] { WriteFileRequest(context); };
+  context.hooks.retry_outbound = [&context] { RetryWaitingOutbound(context); };
   context.state.monitor.hooks.forced_poll = [&context](const FidoAddress& address) {
     if (address.zone != 0) WritePollMessageTo(context, address, kUnknownSysop);
   };

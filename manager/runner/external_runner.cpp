@@ -23,8 +23,6 @@
 namespace zpm {
 namespace {
 
-constexpr size_t kMaxProgramFile = 50;
-constexpr size_t kMaxProgramPath = 79;
 constexpr uint8_t kSwapMethodNone = 9;
 constexpr uint32_t kFreezeWaitSeconds = 30;
 constexpr uint8_t kEscape = 27;
@@ -147,9 +145,9 @@ void PauseForKey(ManagerContext& context) {
 }
 
 // The run itself: the manager's semaphores, the log and the screen around the child.
-// False when the log could not be opened again.
+// False when the log could not be opened again; errorlevel: none when it did not start.
 bool RunChild(ManagerContext& context, const std::string& program, const std::string& switches,
-              bool pause) {
+              bool pause, std::optional<int>& errorlevel) {
   ChildScreen child_screen = ClearScreenForChild(context);
   std::string s1 = context.Semaphore1();
   DeleteSemaphore(context.log, s1 + "ZPALIVE.MGR");
@@ -164,6 +162,7 @@ bool RunChild(ManagerContext& context, const std::string& program, const std::st
   bool pause_on_terminal = pause && options.terminal == ChildTerminal::kHandOver;
   if (pause_on_terminal) options.pause_prompt = kPausePrompt;
   int result = context.launcher.SwapSpawn(program, switches, options);
+  if (result != -1) errorlevel = result;
 
   bool log_open = context.log.ReopenLog();
   if (FileSize(context.log.file_name()) != log_size) {
@@ -198,11 +197,11 @@ void ReportStartFailure(ManagerContext& context, const std::string& program, int
                        : dos_error == 3 ? "': Path not found"
                        : dos_error == 8 ? "': Insufficient memory"
                                         : nullptr;
-  if (reason != nullptr) ReportError(context, "Unable to execute '" + UpperAscii(program) + reason);
+  if (reason != nullptr) ReportError(context, "Unable to execute '" + HostPath(program) + reason);
 }
 
 std::string ProgramDirectory(const std::string& program) {
-  std::string dir = SplitPath(program.substr(0, kMaxProgramPath)).dir;
+  std::string dir = SplitPath(program).dir;
   if (dir.size() > 1 && IsSeparator(dir.back()) && dir[dir.size() - 2] != ':') dir.pop_back();
   return dir;
 }
@@ -242,28 +241,30 @@ std::string FreeSpaceText(int64_t f) {
   return std::to_string(f) + " bytes free)";
 }
 
-void RunExternalProgram(ManagerContext& context, bool change_dir, const ExternalProgram& record) {
+std::optional<int> RunExternalProgram(ManagerContext& context, bool change_dir,
+                                      const ExternalProgram& record) {
   ExternalProgram program = record;
   std::string file = program.Get(program_field::kProgramFile);
   if (file.empty()) {
     ReportError(context, "Unable to execute: Program not defined");
     WaitingLine(context);
-    return;
+    return std::nullopt;
   }
-  file = Trim(ExpandEnvironment(file)).substr(0, kMaxProgramFile);
+  // Names reach the host as written and at full length: tossers open what they get.
+  file = Trim(ExpandEnvironment(file));
   if (IsErrorlevelForm(file)) {
     std::string digits = file.substr(1);
     context.log.WriteStatus(log_char::kPlain, "\xC0" "Exiting with errorlevel " + digits);
     int number = std::stoi(digits);
     ExitProgram(context, number & 0xFF, "> Exiting with errorlevel " + std::to_string(number));
-    return;
+    return std::nullopt;
   }
   std::string saved_directory = CurrentDirectory();
-  std::string path = UpperAscii(file.substr(0, file.find(' ')));
+  std::string path = file.substr(0, file.find(' '));
   std::string found;
   if (!ProgramExists(path, &found)) {
-    ReportError(context, "Unable to execute '" + path + "': File not found");
-    return;
+    ReportError(context, "Unable to execute '" + HostPath(path) + "': File not found");
+    return std::nullopt;
   }
   std::string run = found.empty() ? path : found;
   std::string switches = program.Get(program_field::kSwitches);
@@ -276,11 +277,11 @@ void RunExternalProgram(ManagerContext& context, bool change_dir, const External
                            "'COMMAND.COM'");
       if (!ProgramExists("COMMAND.COM", &run)) {
         ReportError(context, "Unable to execute 'COMMAND.COM': File not found");
-        return;
+        return std::nullopt;
       }
     }
   }
-  if (!EnoughDiskSpace(context, program)) return;
+  if (!EnoughDiskSpace(context, program)) return std::nullopt;
 
   RunSemaphores created;
   std::string s1 = context.Semaphore1();
@@ -299,7 +300,7 @@ void RunExternalProgram(ManagerContext& context, bool change_dir, const External
         if (*semaphore) DeleteSemaphore(context.log, (*semaphore)->name);
       }
       EndIfStopRequested(context);
-      return;
+      return std::nullopt;
     }
   }
   std::string custom = Trim(program.Get(program_field::kCreateSemaphore));
@@ -308,17 +309,19 @@ void RunExternalProgram(ManagerContext& context, bool change_dir, const External
   std::string directory = ProgramDirectory(file);
   if (change_dir && !directory.empty() && !ChangeDirectory(directory)) {
     ReportError(context,
-                "Unable to locate the destination directory: '" + UpperAscii(directory) + "'");
+                "Unable to locate the destination directory: '" + HostPath(directory) + "'");
     WaitingLine(context);
     CleanUp(context, created);
-    return;
+    return std::nullopt;
   }
-  bool log_open = RunChild(context, run, switches, (flags & 0x08) != 0);
+  std::optional<int> errorlevel;
+  bool log_open = RunChild(context, run, switches, (flags & 0x08) != 0, errorlevel);
   CleanUp(context, created);
   ReturnToDirectory(context, saved_directory);
   NormalCursor(context.screen);
   if (!log_open) ExitForUnopenedLog(context);
   EndIfStopRequested(context);  // a stop that came during the run, once all is undone
+  return errorlevel;
 }
 
 }  // namespace zpm

@@ -57,7 +57,7 @@ TEST_F(InboundTest, ReceivedSemaphoreTossesFoundPacketsAndIsRemoved) {
   m_.dir().Write("sem/RECEIVED.001", "");
   Poll(m_.context);
   EXPECT_EQ(Ran(), "toss\n");
-  EXPECT_TRUE(Logged("Mail packet found: '0000ABCD.PKT'"));
+  EXPECT_TRUE(Logged("Mail packet found: '0000abcd.pkt'"));  // as found
   EXPECT_FALSE(Logged("PACKET01.PKT"));
   EXPECT_TRUE(Logged("No file packets found"));
   EXPECT_FALSE(m_.dir().Exists("sem/RECEIVED.001"));

@@ -72,7 +72,7 @@ class RulesTest : public ::testing::Test, public test::ManagerFixture {
   std::vector<std::string> Messages() {
     std::vector<std::string> names;
     for (const std::string& name : installation.dir().List("netmail")) {
-      if (name.find(".MSG") != std::string::npos) names.push_back(name);
+      if (UpperAscii(name).find(".MSG") != std::string::npos) names.push_back(name);
     }
     return names;
   }

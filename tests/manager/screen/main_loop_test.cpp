@@ -167,7 +167,7 @@ TEST_F(MainLoopTest, MissingSetupProgramIsReportedAndTheConfigurationReread) {
   RunCommand(m_.context, Command::kSetupProgram);
   bool reported = false;
   for (const std::string& line : m_.installation.LogLines()) {
-    reported |= line.ends_with("MGR/ZPMSETUP.EXE': File not found");
+    reported |= line.ends_with("mgr/ZPMSETUP.EXE': File not found");
   }
   EXPECT_TRUE(reported);
   EXPECT_EQ(m_.state.config.record.Get(cfg::kBlackoutTimer), 0);
