@@ -143,12 +143,15 @@ bool AnyNew(const std::set<std::string>& now, const std::set<std::string>& befor
   return std::any_of(now.begin(), now.end(), [&](const auto& name) { return !before.count(name); });
 }
 
-void SearchMailAndWhatArrivesMeanwhile(ManagerContext& context, bool force) {
+// A packet that came in while the tosser ran is tossed now when its mailer left no
+// new flag (a flag starts the next search); one the tosser would not take (it was
+// there before) is left alone.
+void SearchMailAndWhatArrivesMeanwhile(ManagerContext& context, bool force,
+                                       const std::string& semaphore) {
   std::set<std::string> before = MailPacketNames(context);
   SearchMailPackets(context, force);
-  // A packet that came in while the tosser ran is tossed now, even when its mailer
-  // left no flag; one the tosser would not take (there before) is left alone.
   for (int round = 0; round < kExtraTossRounds; ++round) {
+    if (!semaphore.empty() && SemaphoreExists(semaphore)) break;
     std::set<std::string> now = MailPacketNames(context);
     if (!AnyNew(now, before)) break;
     before = std::move(now);
@@ -156,14 +159,15 @@ void SearchMailAndWhatArrivesMeanwhile(ManagerContext& context, bool force) {
   }
 }
 
-void MailPart(ManagerContext& context, bool given) {
+void MailPart(ManagerContext& context, const std::string& semaphore) {
+  bool given = !semaphore.empty();
   WakeForWork(context);
   bool force = !given || SemaphoreFormExists(context, kForceTossSlot);
   std::string inbound = context.config().Get(cfg::kInbound);
   std::string second = context.config().Get(cfg::kSecInbound);
   auto masks = {"*.MO?", "*.TU?", "*.WE?", "*.TH?", "*.FR?", "*.SA?", "*.SU?", "*.PKT"};
   if (AnyMatches(inbound, masks) || AnyMatches(second, masks) || force) {
-    SearchMailAndWhatArrivesMeanwhile(context, force);
+    SearchMailAndWhatArrivesMeanwhile(context, force, semaphore);
   } else {
     Status(context, log_char::kBrief, "Searching for incoming mail packets");
     Status(context, log_char::kTrivial, "No mail packets found");
@@ -247,7 +251,7 @@ void SemaphoreSearch(ManagerContext& context, const std::string& semaphore) {
   // suppressed, to be found again then.
   bool stays = given && !loop.files_enabled && !loop.nodelist_enabled;
   if (!stays) RemoveSemaphore(context, semaphore);
-  if (loop.toss_enabled || !given) MailPart(context, given);
+  if (loop.toss_enabled || !given) MailPart(context, semaphore);
   if (stays) return;
   FilePart(context, given);
   WaitingUnlessRescanPending(context);

@@ -63,6 +63,50 @@ TEST_F(InboundTest, ReceivedSemaphoreTossesFoundPacketsAndIsRemoved) {
   EXPECT_FALSE(m_.dir().Exists("sem/RECEIVED.001"));
 }
 
+// A tosser that, on its first run, does what a mailer may do meanwhile (run), and
+// tosses (removes) every packet it finds.
+void WriteTosser(TempDir& dir, const std::string& meanwhile, int errorlevel = 0) {
+  std::string ran = "'" + dir.Path("ran") + "'";
+  std::string first = "'" + dir.Path("first-run-done") + "'";
+  WriteScript(dir, "bin/TOSS.BAT",
+              "echo toss >> " + ran + "\nrm -f '" + dir.Path("in") + "'/*.pkt\n" +
+                  "if [ ! -e " + first + " ]; then touch " + first + "; " + meanwhile + "; fi\n" +
+                  "exit " + std::to_string(errorlevel) + "\n");
+}
+
+TEST_F(InboundTest, AFlagMadeWhileTheTosserRunsStartsAnotherToss) {
+  WriteTosser(m_.dir(), "echo late > '" + m_.dir().Path("in/0000beef.pkt") + "'; touch '" +
+                           m_.dir().Path("sem/RECEIVED.002") + "'");
+  m_.dir().Write("in/0000abcd.pkt", "packet");
+  m_.dir().Write("sem/RECEIVED.001", "");
+  Poll(m_.context);
+  EXPECT_EQ(Ran(), "toss\n");
+  EXPECT_TRUE(m_.dir().Exists("sem/RECEIVED.002"));  // the mailer's new flag survives
+  EXPECT_TRUE(m_.dir().Exists("in/0000beef.pkt"));
+  Poll(m_.context);
+  EXPECT_EQ(Ran(), "toss\ntoss\n");
+  EXPECT_FALSE(m_.dir().Exists("sem/RECEIVED.002"));
+  EXPECT_TRUE(m_.dir().List("in").empty());
+}
+
+TEST_F(InboundTest, APacketThatArrivesDuringTheTossIsTossedWithoutAFlag) {
+  WriteTosser(m_.dir(), "echo late > '" + m_.dir().Path("in/0000beef.pkt") + "'");
+  m_.dir().Write("in/0000abcd.pkt", "packet");
+  m_.dir().Write("sem/RECEIVED.001", "");
+  Poll(m_.context);
+  EXPECT_EQ(Ran(), "toss\ntoss\n");
+  EXPECT_TRUE(m_.dir().List("in").empty());
+}
+
+TEST_F(InboundTest, APacketTheTosserLeavesIsNotTossedOverAndOver) {
+  WriteScript(m_.dir(), "bin/TOSS.BAT", "echo toss >> '" + m_.dir().Path("ran") + "'\nexit 3\n");
+  m_.dir().Write("in/0000abcd.pkt", "bad packet");
+  m_.dir().Write("sem/RECEIVED.001", "");
+  Poll(m_.context);
+  EXPECT_EQ(Ran(), "toss\n");
+  EXPECT_TRUE(Logged("? ") && Logged("TOSS.BAT' ended with errorlevel 3"));
+}
+
 TEST_F(InboundTest, SuppressedWorkLeavesTheSemaphoreUntilAllowedAgain) {
   m_.dir().Write("in/0000ABCD.PKT", "packet");
   m_.dir().Write("sem/RECEIVED.001", "");
