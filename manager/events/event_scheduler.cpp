@@ -199,19 +199,20 @@ void ExitWithErrorlevel(ManagerContext& context, const std::string& command) {
 // Looks the program up and runs it, a batch file through COMSPEC.
 void LaunchEventProgram(ManagerContext& context, const std::string& program,
                         const std::string& arguments) {
-  std::string upper = UpperAscii(program);
   std::string found;
-  if (!ProgramExists(upper, &found)) {
-    context.log.WriteStatus(log_char::kError, "Unable to execute '" + upper + "': File not found");
+  if (!ProgramExists(program, &found)) {
+    context.log.WriteStatus(log_char::kError,
+                            "Unable to execute '" + HostPath(program) + "': File not found");
     return;
   }
-  std::string run = found.empty() ? upper : found;
+  // The name goes to the host as written: a batch file reaches the shell by it.
+  std::string run = found.empty() ? program : found;
   std::string run_arguments = arguments;
   if (IsBatchFile(run)) {
     run_arguments = "/C " + run + (arguments.empty() ? "" : " " + arguments);
     run = GetEnv("COMSPEC");
   }
-  if (UpperAscii(SplitPath(upper).ext).find(".SCR") != std::string::npos) {
+  if (UpperAscii(SplitPath(program).ext).find(".SCR") != std::string::npos) {
     context.log.WriteStatus(log_char::kError, "Script files not supported in this revision");
     return;
   }

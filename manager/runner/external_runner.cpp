@@ -60,18 +60,21 @@ bool Untouched(const CreatedSemaphore& semaphore) {
 
 void CleanUp(ManagerContext& context, const RunSemaphores& created) {
   if (created.custom && Untouched(*created.custom)) {
-    context.log.WriteLog(log_char::kBrief, "Deleting semaphore: '" + created.custom->name + "'");
+    context.log.WriteLog(log_char::kBrief,
+                         "Deleting semaphore: '" + HostPath(created.custom->name) + "'");
     DeleteSemaphore(context.log, created.custom->name);
   }
   if (created.no_scan && Untouched(*created.no_scan)) {
     context.log.WriteLog(log_char::kBrief,
-                         "Rescan was disabled, deleting semaphore: '" + created.no_scan->name + "'");
+                         "Rescan was disabled, deleting semaphore: '" +
+                             HostPath(created.no_scan->name) + "'");
     DeleteSemaphore(context.log, created.no_scan->name);
     CreateSemaphore(context.log, context.Semaphore1() + "ZPRESCAN.NOW");
   }
   if (created.sleep && Untouched(*created.sleep)) {
     context.log.WriteLog(log_char::kBrief,
-                         "All tasks were asleep, deleting semaphore: '" + created.sleep->name + "'");
+                         "All tasks were asleep, deleting semaphore: '" +
+                             HostPath(created.sleep->name) + "'");
     DeleteSemaphore(context.log, created.sleep->name);
   }
 }
@@ -288,12 +291,13 @@ std::optional<int> RunExternalProgram(ManagerContext& context, bool change_dir,
   uint8_t flags = program.Get(program_field::kFlags);
   if (flags & 0x02) {
     context.log.WriteLog(log_char::kBrief,
-                         "Rescan disabled, creating semaphore: '" + s1 + "ZPNOSCAN.NOW'");
+                         "Rescan disabled, creating semaphore: '" +
+                             HostPath(s1 + "ZPNOSCAN.NOW") + "'");
     created.no_scan = Create(context, s1 + "ZPNOSCAN.NOW");
   }
   if (flags & 0x04) {
     context.log.WriteLog(log_char::kBrief, "All tasks should be sleeping, creating semaphore: '" +
-                                               s1 + "ZPSLEEP.NOW'");
+                                               HostPath(s1 + "ZPSLEEP.NOW") + "'");
     created.sleep = Create(context, s1 + "ZPSLEEP.NOW");
     if (!WaitForFreeze(context)) {
       for (auto* semaphore : {&created.no_scan, &created.sleep}) {
