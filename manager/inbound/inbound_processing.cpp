@@ -128,7 +128,8 @@ void WakeForWork(ManagerContext& context) {
 // The mail packets and bundles of both inbound directories.
 std::set<std::string> MailPacketNames(ManagerContext& context) {
   std::set<std::string> names;
-  for (const std::string& directory : {context.config().Get(cfg::kInbound), SecondInbound(context)}) {
+  std::string inbound = context.config().Get(cfg::kInbound);
+  for (const std::string& directory : {inbound, SecondInbound(context)}) {
     if (directory.empty()) continue;
     for (const char* mask : kMailMasks) {
       for (const FoundFile& file : FindFiles(directory + mask, attr::kArchive)) {
@@ -188,7 +189,8 @@ void FilePart(ManagerContext& context, bool given) {
 }
 
 void ReportFound(ManagerContext& context, const std::string& semaphore) {
-  Status(context, log_char::kSemaphore, "Semaphore '" + HostPath(FirstMatch(semaphore)) + "' found");
+  Status(context, log_char::kSemaphore,
+         "Semaphore '" + HostPath(FirstMatch(semaphore)) + "' found");
 }
 
 void RemoveSemaphore(ManagerContext& context, const std::string& semaphore) {

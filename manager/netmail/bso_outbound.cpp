@@ -1,5 +1,6 @@
 #include "manager/netmail/bso_outbound.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 

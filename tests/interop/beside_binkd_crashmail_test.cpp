@@ -150,7 +150,11 @@ TEST_F(BesidePeers, PollsAndRequestsReachBinkdsOutboundAndCrashmailExportsNetmai
 TEST_F(BesidePeers, TwoBinkdOnTheLoopbackCarryMailPollsAndRequests) {
   int our_port = FreeLoopbackPort();
   int link_port = FreeLoopbackPort();
+  for (int attempt = 0; attempt < 10 && link_port == our_port; ++attempt) {
+    link_port = FreeLoopbackPort();
+  }
   ASSERT_NE(our_port, 0);
+  ASSERT_NE(link_port, our_port);
   ASSERT_NE(link_port, 0);
   dir().MakeDir("link");
   std::string our_conf =
