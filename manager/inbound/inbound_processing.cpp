@@ -46,9 +46,11 @@ bool SemaphoreFormExists(ManagerContext& context, int slot) {
   return false;
 }
 
+// The program as a host path; its switches as they are handed over.
 void WriteExecutingLine(ManagerContext& context, const ExternalProgram& program) {
-  std::string line = "\xC0" "Executing: '" +
-                     ExpandEnvironment(program.Get(program_field::kProgramFile));
+  std::string file = Trim(ExpandEnvironment(program.Get(program_field::kProgramFile)));
+  size_t blank = std::min(file.find(' '), file.size());
+  std::string line = "\xC0" "Executing: '" + HostPath(file.substr(0, blank)) + file.substr(blank);
   std::string switches = TrimRight(program.Get(program_field::kSwitches));
   if (!switches.empty()) line += " " + ExpandEnvironment(switches);
   Status(context, log_char::kPlain, line + "'");

@@ -89,6 +89,19 @@ TEST_F(InboundTest, AFlagMadeWhileTheTosserRunsStartsAnotherToss) {
   EXPECT_TRUE(m_.dir().List("in").empty());
 }
 
+TEST_F(InboundTest, ATossMailSemaphoreMadeAgainDuringTheRunStaysForTheNextPoll) {
+  m_.state.config.record.Set(cfg::kTossMail, "TOSS.NOW");
+  DeriveConfiguration(m_.state.dirs.bbs, m_.state.config);
+  WriteTosser(m_.dir(), "touch '" + m_.dir().Path("sem/TOSS.NOW") + "'");
+  m_.dir().Write("in/0000abcd.pkt", "packet");
+  m_.dir().Write("sem/TOSS.NOW", "");
+  Poll(m_.context);
+  EXPECT_EQ(Ran(), "toss\n");
+  EXPECT_TRUE(m_.dir().Exists("sem/TOSS.NOW"));
+  Poll(m_.context);
+  EXPECT_FALSE(m_.dir().Exists("sem/TOSS.NOW"));
+}
+
 TEST_F(InboundTest, APacketThatArrivesDuringTheTossIsTossedWithoutAFlag) {
   WriteTosser(m_.dir(), "echo late > '" + m_.dir().Path("in/0000beef.pkt") + "'");
   m_.dir().Write("in/0000abcd.pkt", "packet");
