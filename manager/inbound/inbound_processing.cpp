@@ -271,8 +271,10 @@ void ScanMessageBase(ManagerContext& context, const std::string& semaphore) {
   std::string file = program.Get(program_field::kProgramFile);
   if (ProgramExists(file)) {
     Status(context, log_char::kPlain, "Scanning message base for new mail");
-    RunAndReport(context, program);
+    // Removed first, like the Received semaphore: new mail written while the scanner
+    // runs makes it again and is scanned next.
     RemoveSemaphore(context, semaphore);
+    RunAndReport(context, program);
     WaitingUnlessRescanPending(context);
     PollAtOnce(context);
     return;

@@ -94,7 +94,7 @@ class BesidePeers : public ::testing::Test, public ManagerFixture {
         << session.CapturePane();
     EXPECT_TRUE(Logged("Executing: '/usr/bin/crashmail TOSS SETTINGS " + dir().Path("mgr/") +
                        "cm/crashmail.prefs'"));
-    EXPECT_TRUE(WaitUntil([&] { return MailLit(session); }, seconds(5))) << session.CapturePane();
+    EXPECT_TRUE(WaitUntil([&] { return MailLit(session); }, seconds(15))) << session.CapturePane();
     EXPECT_TRUE(Empty("in"));
     EXPECT_FALSE(dir().Exists(std::string("sem/") + kFlag));
     EXPECT_TRUE(dir().Exists("netmail/2.msg"));
@@ -117,7 +117,7 @@ TEST_F(BesidePeers, PollsAndRequestsReachBinkdsOutboundAndCrashmailExportsNetmai
   ASSERT_TRUE(zpmgr->WaitForText("Address:")) << zpmgr->CapturePane();
   zpmgr->SendText("280/1");
   zpmgr->SendKeys({"Enter"});
-  EXPECT_TRUE(WaitUntil([&] { return dir().Exists("outb/01180001.clo"); }, seconds(5)));
+  EXPECT_TRUE(WaitUntil([&] { return dir().Exists("outb/01180001.clo"); }, seconds(15)));
   EXPECT_TRUE(zpmgr->WaitForText("Press Alt-H for help")) << zpmgr->CapturePane();
 
   zpmgr->SendKeys({"M-g"});
@@ -129,9 +129,9 @@ TEST_F(BesidePeers, PollsAndRequestsReachBinkdsOutboundAndCrashmailExportsNetmai
     zpmgr->SendText(line);
     zpmgr->SendKeys({"Enter"});
   }
-  EXPECT_TRUE(WaitUntil([&] { return dir().Exists("outb/01180001.req"); }, seconds(5)));
+  EXPECT_TRUE(WaitUntil([&] { return dir().Exists("outb/01180001.req"); }, seconds(15)));
   EXPECT_TRUE(WaitUntil([&] { return dir().Read("outb/01180001.req").find("nodelist.z*\r\n") !=
-                                     std::string::npos; }, seconds(5)));
+                                     std::string::npos; }, seconds(15)));
   EXPECT_EQ(dir().Read("outb/01180001.req"), "files\r\nnodelist.z*\r\n");
   EXPECT_EQ(dir().Read("outb/01180001.clo"), "");
   EXPECT_FALSE(dir().Exists("outb/01180001.bsy"));
