@@ -117,7 +117,8 @@ TEST_F(BesidePeers, PollsAndRequestsReachBinkdsOutboundAndCrashmailExportsNetmai
   ASSERT_TRUE(zpmgr->WaitForText("Address:")) << zpmgr->CapturePane();
   zpmgr->SendText("280/1");
   zpmgr->SendKeys({"Enter"});
-  EXPECT_TRUE(WaitUntil([&] { return dir().Exists("outb/01180001.clo"); }, seconds(15)));
+  EXPECT_TRUE(WaitUntil([&] { return dir().Exists("outb/01180001.clo"); }, seconds(15)))
+      << zpmgr->CapturePane();
   EXPECT_TRUE(zpmgr->WaitForText("Press Alt-H for help")) << zpmgr->CapturePane();
 
   zpmgr->SendKeys({"M-g"});
@@ -129,9 +130,11 @@ TEST_F(BesidePeers, PollsAndRequestsReachBinkdsOutboundAndCrashmailExportsNetmai
     zpmgr->SendText(line);
     zpmgr->SendKeys({"Enter"});
   }
-  EXPECT_TRUE(WaitUntil([&] { return dir().Exists("outb/01180001.req"); }, seconds(15)));
-  EXPECT_TRUE(WaitUntil([&] { return dir().Read("outb/01180001.req").find("nodelist.z*\r\n") !=
-                                     std::string::npos; }, seconds(15)));
+  auto requested = [&] {
+    return dir().Exists("outb/01180001.req") &&
+           dir().Read("outb/01180001.req").find("nodelist.z*\r\n") != std::string::npos;
+  };
+  EXPECT_TRUE(WaitUntil(requested, seconds(15))) << zpmgr->CapturePane();
   EXPECT_EQ(dir().Read("outb/01180001.req"), "files\r\nnodelist.z*\r\n");
   EXPECT_EQ(dir().Read("outb/01180001.clo"), "");
   EXPECT_FALSE(dir().Exists("outb/01180001.bsy"));
