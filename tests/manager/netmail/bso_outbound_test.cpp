@@ -7,6 +7,7 @@
 
 #include "manager/netmail/message_writer.h"
 #include "manager/screen/semaphore_poll.h"
+#include "manager/startup/exit_program.h"
 #include "tests/manager/manager_fixture.h"
 
 namespace zpm {
@@ -104,6 +105,21 @@ TEST_F(OutboundTest, ABusyNodeWaitsForALaterPollAndIsNotBlocked) {
   EXPECT_EQ(dir().Read(Out("01180001.req")), "FILES\r\n");
   EXPECT_TRUE(dir().Exists(Out("01180001.clo")));
   EXPECT_FALSE(dir().Exists(Out("01180001.bsy")));
+}
+
+TEST_F(OutboundTest, WorkStillWaitingAtTheExitIsTriedOnceMoreAndNamed) {
+  hooks.retry_outbound = [this] { RetryWaitingOutbound(context); };
+  dir().Write(Out("01180001.bsy"), "");
+  dir().Write(Out("00010002.bsy"), "");
+  ASSERT_TRUE(WritePollMessageTo(context, {2, 280, 1, 0}, "SysOp"));
+  ASSERT_TRUE(WriteFileRequestMessage(context, {{2, 1, 2, 0}, "", "", "", "", ""}, "FILES"));
+  std::remove(dir().Path(Out("01180001.bsy")).c_str());  // this session ended meanwhile
+  log.OpenLog("ZPMGR", false);
+  EXPECT_THROW(ExitProgram(context, 10, ""), test::ProgramEnded);
+  EXPECT_TRUE(dir().Exists(Out("01180001.clo")));
+  EXPECT_FALSE(dir().Exists(Out("00010002.req")));
+  EXPECT_TRUE(Logs("File request for 2:1/2 not written: the node stayed busy"));
+  EXPECT_FALSE(Logs("Forced poll for 2:280/1 not written"));
 }
 
 TEST_F(OutboundTest, WithoutTheVariableMessagesAreWrittenAsBefore) {
