@@ -39,8 +39,8 @@ class BesidePeers : public ::testing::Test, public ManagerFixture {
     config.Set(cfg::kOutputVisible, 0);
     // The switches name the configuration through a macro: the path is longer than
     // the field, and crashmail gets it whole and in its own case.
-    SetProgram(cfg::kTossMailProgram, "TOSS SETTINGS $[ZPMGR]cm/crashmail.prefs");
-    SetProgram(cfg::kScanMail, "SCAN SETTINGS $[ZPMGR]cm/crashmail.prefs");
+    SetProgram(cfg::kTossMailProgram, "TOSS SETTINGS $[ZPMGR]/cm/crashmail.prefs");
+    SetProgram(cfg::kScanMail, "SCAN SETTINGS $[ZPMGR]/cm/crashmail.prefs");
     FieldRecord user = config.User(0);
     user.Set(user_field::kName, kOurSysop);
     config.SetUser(0, user);
@@ -93,7 +93,7 @@ class BesidePeers : public ::testing::Test, public ManagerFixture {
                           seconds(15)))
         << session.CapturePane();
     EXPECT_TRUE(Logged("Executing: '/usr/bin/crashmail TOSS SETTINGS " + dir().Path("mgr/") +
-                       "cm/crashmail.prefs'"));
+                       "/cm/crashmail.prefs'"));
     EXPECT_TRUE(WaitUntil([&] { return MailLit(session); }, seconds(15))) << session.CapturePane();
     EXPECT_TRUE(Empty("in"));
     EXPECT_FALSE(dir().Exists(std::string("sem/") + kFlag));
