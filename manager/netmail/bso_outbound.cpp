@@ -6,10 +6,11 @@
 
 #include "foundation/log.h"
 #include "foundation/semaphores.h"
-#include "platform/directory_changes.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
+#include "platform/file_operations.h"
+#include "platform/file_status.h"
 
 namespace zpm {
 namespace {
@@ -39,6 +40,12 @@ std::vector<std::string> Words(std::string_view text) {
   return words;
 }
 
+// The directory exists afterwards: made now, or there before.
+bool EnsureDirectory(const std::string& dos_name) {
+  std::string host = HostPath(dos_name);
+  return MakeDirectory(host) || KindOfFile(host) == FileKind::kDirectory;
+}
+
 bool AppendToFile(const std::string& name, std::string_view text) {
   DosFile file = DosFile::OpenOrCreate(name, Share::kExclusive);
   if (!file.is_open() || !file.SeekToEnd()) return false;
@@ -55,8 +62,8 @@ bool MakeFlowFile(const std::string& name) {
 void LogWritten(ManagerContext& context, const FidoAddress& address, const BsoNode& node,
                 std::string_view request_lines) {
   std::string what = request_lines.empty() ? "Forced poll" : "File request";
-  std::string file = request_lines.empty() ? FlowFileName(node, Flavour::kCrash)
-                                           : RequestFileName(node);
+  std::string file =
+      request_lines.empty() ? FlowFileName(node, Flavour::kCrash) : RequestFileName(node);
   context.log.WriteStatus(log_char::kBrief,
                           what + " for " + AddressText(address) + ": '" + HostPath(file) + "'");
 }
@@ -70,8 +77,8 @@ BsoResult TrySend(ManagerContext& context, const OutboundWork& work) {
     LogWritten(context, work.address, node, work.request_lines);
     CreateSemaphore(context.log, context.Semaphore1() + "ZPRESCAN.NOW");
   } else if (result == BsoResult::kFailed) {
-    context.log.WriteStatus(log_char::kError, "Unable to write to the outbound '" +
-                                                  HostPath(node.directory) + "'");
+    context.log.WriteStatus(log_char::kError,
+                            "Unable to write to the outbound '" + HostPath(node.directory) + "'");
   }
   return result;
 }
@@ -130,7 +137,7 @@ std::string RequestLines(std::string_view typed) {
 }
 
 BsoResult WriteBsoWork(const BsoNode& node, Flavour flavour, std::string_view request_lines) {
-  if (!MakeDirectory(node.zone_directory) || !MakeDirectory(node.directory)) {
+  if (!EnsureDirectory(node.zone_directory) || !EnsureDirectory(node.directory)) {
     return BsoResult::kFailed;
   }
   std::string busy = BusyFileName(node);
@@ -140,7 +147,7 @@ BsoResult WriteBsoWork(const BsoNode& node, Flavour flavour, std::string_view re
   }
   bool ok = request_lines.empty() || AppendToFile(RequestFileName(node), request_lines);
   ok = ok && MakeFlowFile(FlowFileName(node, flavour));
-  RemoveFile(busy);
+  RemoveFile(HostPath(busy));
   return ok ? BsoResult::kWritten : BsoResult::kFailed;
 }
 
@@ -154,8 +161,8 @@ bool SendThroughOutbound(ManagerContext& context, const FidoAddress& address,
   OutboundWork work{address, std::string(request_lines)};
   BsoResult result = TrySend(context, work);
   if (result != BsoResult::kBusy) return result == BsoResult::kWritten;
-  context.log.WriteStatus(log_char::kTrivial, AddressText(address) +
-                                                  " is in a session; the outbound waits for it");
+  context.log.WriteStatus(log_char::kTrivial,
+                          AddressText(address) + " is in a session; the outbound waits for it");
   context.state.loop.outbound_waiting.push_back(std::move(work));
   return true;
 }

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using std::chrono::seconds;
 
 const FidoAddress kOurNode{2, 280, 4711, 0};  // the installation's main address (BL.SYS)
-const FidoAddress kLink{2, 280, 1, 0};         // in the nodelist
+const FidoAddress kLink{2, 280, 1, 0};        // in the nodelist
 constexpr const char* kOurSysop = "Test Sysop";
 constexpr const char* kLinkSysop = "Joe Remote";
 constexpr const char* kFlag = "received.bnk";  // binkd's flag, zpmgr's Received semaphore
@@ -89,8 +89,8 @@ class BesidePeers : public ::testing::Test, public ManagerFixture {
   // Waits for the toss of a netmail to us: the message shown, the inbound and the
   // flag empty, "Mail" lit.
   void ExpectTossedAndShown(const TmuxSession& session) {
-    EXPECT_TRUE(WaitUntil([&] { return Logged("Msg #2 from Joe Remote to Test Sysop"); },
-                          seconds(15)))
+    EXPECT_TRUE(
+        WaitUntil([&] { return Logged("Msg #2 from Joe Remote to Test Sysop"); }, seconds(15)))
         << session.CapturePane();
     EXPECT_TRUE(Logged("Executing: '/usr/bin/crashmail TOSS SETTINGS " + dir().Path("mgr/") +
                        "/cm/crashmail.prefs'"));
@@ -103,8 +103,7 @@ class BesidePeers : public ::testing::Test, public ManagerFixture {
 };
 
 TEST_F(BesidePeers, APacketWithBinkdsFlagIsTossedByCrashmailAndShown) {
-  ASSERT_FALSE(WriteNetmailPacket(dir().Path("in"), kLink, kLinkSysop, kOurNode, kOurSysop,
-                                  "Hello")
+  ASSERT_FALSE(WriteNetmailPacket(dir().Path("in"), kLink, kLinkSysop, kOurNode, kOurSysop, "Hello")
                    .empty());
   dir().Write(std::string("sem/") + kFlag, "");
   std::unique_ptr<TmuxSession> zpmgr = StartZpmgr();
@@ -160,10 +159,9 @@ TEST_F(BesidePeers, TwoBinkdOnTheLoopbackCarryMailPollsAndRequests) {
   ASSERT_NE(link_port, our_port);
   ASSERT_NE(link_port, 0);
   dir().MakeDir("link");
-  std::string our_conf =
-      WriteBinkdConf({dir().Path("mgr/binkd"), kOurNode, our_port, dir().Path("outb"),
-                      dir().Path("in"), dir().Path(std::string("sem/") + kFlag), kLink,
-                      link_port, "secret"});
+  std::string our_conf = WriteBinkdConf(
+      {dir().Path("mgr/binkd"), kOurNode, our_port, dir().Path("outb"), dir().Path("in"),
+       dir().Path(std::string("sem/") + kFlag), kLink, link_port, "secret"});
   std::string link_conf =
       WriteBinkdConf({dir().Path("link"), kLink, link_port, dir().Path("link/outb"),
                       dir().Path("link/in"), "", kOurNode, our_port, "secret"});

@@ -97,8 +97,8 @@ void Child::Stop() {
   }
 }
 
-std::optional<int> RunToEnd(const std::vector<std::string>& command,
-                            const std::string& output_file, std::chrono::milliseconds timeout) {
+std::optional<int> RunToEnd(const std::vector<std::string>& command, const std::string& output_file,
+                            std::chrono::milliseconds timeout) {
   Child child(command, output_file);
   return child.Wait(timeout);
 }
@@ -108,20 +108,17 @@ std::string WriteCrashmailPrefs(const CrashmailSite& site) {
   fs::create_directories(site.directory + "/packets");
   fs::create_directories(site.directory + "/bad");
   const std::string& d = site.directory;
-  std::string text = "SYSOP \"" + site.sysop + "\"\n" +
-                     "LOGFILE \"" + d + "/crashmail.log\"\nLOGLEVEL 6\n" +
-                     "DUPEFILE \"" + d + "/dupes\" 200\nDUPEMODE BAD\n" +
-                     "STATSFILE \"" + d + "/crashmail.stats\"\n" +
-                     "DEFAULTZONE " + std::to_string(site.aka.zone) + "\n" +
-                     "INBOUND \"" + site.inbound + "\"\n" + "OUTBOUND \"" + site.outbound + "\"\n" +
-                     "TEMPDIR \"" + d + "/tmp\"\nCREATEPKTDIR \"" + d + "/tmp\"\n" +
-                     "PACKETDIR \"" + d + "/packets\"\nFORCEINTL\nMSG_HIGHWATER\n" +
-                     "AKA " + Text(site.aka) + "\nDOMAIN \"fidonet\"\n" +
-                     "NODE " + Text(site.link) + " \"\" \"\"\n" +
-                     "ROUTE \"" + Text(site.link) + "\" \"" + Text(site.link) + "\" " +
-                     Text(site.aka) + "\n" +
-                     "NETMAIL \"NETMAIL\" " + Text(site.aka) + " MSG \"" + site.netmail + "\"\n" +
-                     "AREA \"BAD\" " + Text(site.aka) + " MSG \"" + d + "/bad\"\n";
+  std::string text =
+      "SYSOP \"" + site.sysop + "\"\n" + "LOGFILE \"" + d + "/crashmail.log\"\nLOGLEVEL 6\n" +
+      "DUPEFILE \"" + d + "/dupes\" 200\nDUPEMODE BAD\n" + "STATSFILE \"" + d +
+      "/crashmail.stats\"\n" + "DEFAULTZONE " + std::to_string(site.aka.zone) + "\n" +
+      "INBOUND \"" + site.inbound + "\"\n" + "OUTBOUND \"" + site.outbound + "\"\n" + "TEMPDIR \"" +
+      d + "/tmp\"\nCREATEPKTDIR \"" + d + "/tmp\"\n" + "PACKETDIR \"" + d +
+      "/packets\"\nFORCEINTL\nMSG_HIGHWATER\n" + "AKA " + Text(site.aka) +
+      "\nDOMAIN \"fidonet\"\n" + "NODE " + Text(site.link) + " \"\" \"\"\n" + "ROUTE \"" +
+      Text(site.link) + "\" \"" + Text(site.link) + "\" " + Text(site.aka) + "\n" +
+      "NETMAIL \"NETMAIL\" " + Text(site.aka) + " MSG \"" + site.netmail + "\"\n" +
+      "AREA \"BAD\" " + Text(site.aka) + " MSG \"" + d + "/bad\"\n";
   std::string name = d + "/crashmail.prefs";
   WriteFile(name, text);
   return name;
@@ -131,17 +128,17 @@ std::string WriteBinkdConf(const BinkdSite& site) {
   fs::create_directories(site.outbound);
   fs::create_directories(site.inbound);
   const std::string& d = site.directory;
-  std::string text = "log " + d + "/binkd.log\nloglevel 6\nconlog 0\n" +
-                     "domain fidonet " + site.outbound + " " + std::to_string(site.address.zone) +
-                     "\naddress " + BinkdAddress(site.address) + "\n" +
+  std::string text = "log " + d + "/binkd.log\nloglevel 6\nconlog 0\n" + "domain fidonet " +
+                     site.outbound + " " + std::to_string(site.address.zone) + "\naddress " +
+                     BinkdAddress(site.address) + "\n" +
                      "sysname \"Test\"\nlocation \"Loopback\"\nsysop \"Test\"\n" +
                      "nodeinfo 115200,TCP,BINKP\n" + "iport " + std::to_string(site.port) + "\n" +
-                     "bindaddr 127.0.0.1\ntry 1\ncall-delay 1\nrescan-delay 1\n" +
-                     "inbound " + site.inbound + "\ninbound-nonsecure " + site.inbound + "\n" +
-                     "temp-inbound " + d + "/partial\n" + "pid-file " + d + "/binkd.pid\n" +
-                     (site.flag.empty() ? "" : "flag " + site.flag + " *.pkt\n") +
-                     "node " + BinkdAddress(site.link) + " 127.0.0.1:" +
-                     std::to_string(site.link_port) + " " + site.password + "\n";
+                     "bindaddr 127.0.0.1\ntry 1\ncall-delay 1\nrescan-delay 1\n" + "inbound " +
+                     site.inbound + "\ninbound-nonsecure " + site.inbound + "\n" + "temp-inbound " +
+                     d + "/partial\n" + "pid-file " + d + "/binkd.pid\n" +
+                     (site.flag.empty() ? "" : "flag " + site.flag + " *.pkt\n") + "node " +
+                     BinkdAddress(site.link) + " 127.0.0.1:" + std::to_string(site.link_port) +
+                     " " + site.password + "\n";
   fs::create_directories(d + "/partial");
   std::string name = d + "/binkd.conf";
   WriteFile(name, text);

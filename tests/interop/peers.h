@@ -47,8 +47,8 @@ class Child {
 
 // Runs a command to its end within timeout; its exit status, no value on a time-out
 // (the process is stopped then).
-std::optional<int> RunToEnd(const std::vector<std::string>& command,
-                            const std::string& output_file, std::chrono::milliseconds timeout);
+std::optional<int> RunToEnd(const std::vector<std::string>& command, const std::string& output_file,
+                            std::chrono::milliseconds timeout);
 
 // The crashmail configuration of a system with one AKA: its inbound, its BSO outbound,
 // a *.msg netmail folder, and the node it exchanges mail with.
@@ -71,7 +71,7 @@ struct BinkdSite {
   int port = 0;
   std::string outbound;  // the main zone's outbound
   std::string inbound;
-  std::string flag;      // made when a packet arrives; empty for none
+  std::string flag;  // made when a packet arrives; empty for none
   FidoAddress link;
   int link_port = 0;
   std::string password;
