@@ -12,8 +12,6 @@ namespace zpm {
 namespace {
 
 constexpr int kInputError = 100;  // the run-time error of a failed read
-constexpr size_t kNodeInfoDirectoryMax = 127;
-constexpr size_t kSemaphoreSlotMax = 50;
 constexpr int kMaxNodeLines = 15;
 
 // The utilities whose Program file and Switches are expanded at load; the others are
@@ -50,8 +48,10 @@ DosFile OpenForLoad(std::string_view file_name, LoadForm form) {
                          nullptr, attempts);
 }
 
+// Paths, programs and switches reach programs that open them as written, and a macro
+// may make them longer than their field: the case stays and the length is kept.
 void ExpandField(FieldRecord& record, StringField field) {
-  record.Set(field, UpperAscii(ExpandEnvironment(record.Get(field))));
+  record.SetFullLength(field, ExpandEnvironment(record.Get(field)));
 }
 
 void ExpandFields(ConfigRecord& record) {
@@ -72,13 +72,7 @@ std::string NodeInfoDirectory(const ConfigRecord& record, std::string_view bbs_d
   std::string dir = record.Get(cfg::kCommon);
   if (dir.empty()) dir = std::string(bbs_directory);
   if (dir.empty() || !IsSeparator(dir.back())) dir += '\\';
-  if (dir.size() > kNodeInfoDirectoryMax) dir.resize(kNodeInfoDirectoryMax);
   return dir;
-}
-
-std::string Cut(std::string text, size_t max) {
-  if (text.size() > max) text.resize(max);
-  return text;
 }
 
 void FillSemaphoreTables(Configuration& config) {
@@ -92,10 +86,10 @@ void FillSemaphoreTables(Configuration& config) {
       config.primary_semaphores[k] = name;
       continue;
     }
-    config.primary_semaphores[k] = Cut(first + name, kSemaphoreSlotMax);
+    config.primary_semaphores[k] = first + name;
     // Without a secondary directory the name would be looked for (and deleted) in
     // whatever the current directory happens to be.
-    if (!second.empty()) config.secondary_semaphores[k] = Cut(second + name, kSemaphoreSlotMax);
+    if (!second.empty()) config.secondary_semaphores[k] = second + name;
   }
 }
 
@@ -108,7 +102,7 @@ void StampSignature(ConfigRecord& record) {
 
 ConfigLoadResult ReadConfiguration(std::string_view file_name, LoadForm form,
                                    ConfigRecord& record) {
-  std::string shown_name = UpperAscii(file_name);
+  std::string shown_name = HostPath(file_name);
   DosFile file = OpenForLoad(file_name, form);
   if (!file.is_open()) return Failure(form, "Unable to open '" + shown_name + "': File not found");
 

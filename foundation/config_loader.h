@@ -38,7 +38,7 @@ ConfigLoadResult ReadConfiguration(std::string_view file_name, LoadForm form,
                                    ConfigRecord& record);
 
 // The steps after a successful read: the fields that are expanded at load get their
-// $[NAME] macros expanded and a..z upper-cased, the node information directory is
+// $[NAME] macros expanded (case and full length kept in memory), the node information directory is
 // taken from Common (or bbs_directory when Common is empty), and the semaphore tables
 // are filled anew. bbs_directory is the directory that startup took from the BBS's
 // environment variable.

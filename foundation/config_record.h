@@ -219,9 +219,9 @@ class ConfigRecord : public FieldRecord {
   using FieldRecord::Set;
 
   ExternalProgram Get(ProgramSlot slot) const {
-    return ExternalProgram(Slice(slot.offset, kExternalProgramSize));
+    return ExternalProgram(SliceFields(slot.offset, kExternalProgramSize));
   }
-  void Set(ProgramSlot slot, const ExternalProgram& program) { Put(slot.offset, program); }
+  void Set(ProgramSlot slot, const ExternalProgram& program) { PutFields(slot.offset, program); }
 
   // index 0..9
   FieldRecord User(int index) const {

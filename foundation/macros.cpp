@@ -39,9 +39,8 @@ size_t FindIgnoringCase(const std::string& text, std::string_view what) {
   return std::string::npos;
 }
 
-}  // namespace
-
-std::string ExpandEnvironment(std::string_view input) {
+// One expansion; fold upper-cases the inserted values.
+std::string Expand(std::string_view input, bool fold) {
   std::string text(input);
   for (int round = 0; round < kMaxRounds; ++round) {
     size_t p = text.find("$[");
@@ -60,10 +59,16 @@ std::string ExpandEnvironment(std::string_view input) {
         NamesExistingEntry(value)) {
       value += '\\';
     }
-    text.insert(p, UpperAscii(value));
+    text.insert(p, fold ? UpperAscii(value) : value);
   }
   return text;
 }
+
+}  // namespace
+
+std::string ExpandEnvironment(std::string_view input) { return Expand(input, false); }
+
+std::string ExpandEnvironmentFolded(std::string_view input) { return Expand(input, true); }
 
 std::string ExpandNode(std::string_view input, int node) {
   std::string text(input);

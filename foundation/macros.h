@@ -7,11 +7,16 @@
 
 namespace zpm {
 
-// Replaces every $[NAME] by the upper-cased value of the environment variable NAME
-// (nothing when unset). A value that names an existing directory or file and does
+// Replaces every $[NAME] by the value of the environment variable NAME, in the case
+// it is set in (nothing when unset): the value may name a host path that other
+// programs open as written. A value that names an existing directory or file and does
 // not end in a separator gets a "\" when the text after the macro does not start
 // with one. "$[" without a name and a closing bracket stops the expansion there.
 std::string ExpandEnvironment(std::string_view text);
+
+// The form for texts that name nothing on the host (a node's status text): the
+// values are inserted with a..z upper-cased.
+std::string ExpandEnvironmentFolded(std::string_view text);
 
 // Replaces every occurrence of the four node macros for node n, in the order
 // $NODE$, $TASK$, $[PADNODE], $[PADTASK] (case as written).

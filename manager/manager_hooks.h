@@ -29,6 +29,7 @@ struct ManagerHooks {
   std::function<void()> rules_regular_pass;    // the rules of every poll
   std::function<void(InboundTrigger, const std::string& semaphore)> inbound;
   std::function<void()> nodelist_search;      // a new nodelist in the inbound
+  std::function<void()> retry_outbound;       // outbound work that waited for a busy node
   std::function<void()> show_last_calls;       // the From: and To: lines
   std::function<void(int line)> clear_line_entry;  // the manager's own BBS line, at exit
 

@@ -31,6 +31,12 @@ struct ManagerDirectories {
 };
 
 // The main loop's flags, remembered stamps and timers.
+// A poll or file request for the mailer's outbound that waits while the node is busy.
+struct OutboundWork {
+  FidoAddress address;
+  std::string request_lines;  // empty for a plain poll
+};
+
 struct LoopState {
   bool mail_waiting = false;
   bool fax_waiting = false;
@@ -43,6 +49,7 @@ struct LoopState {
   // Full mtime of ZPRESCAN.NOW at the end of the last netmail scan; none before it.
   std::optional<int64_t> netmail_stamp;
   uint32_t last_msgid_serial = 0;  // of the last message this run wrote
+  std::vector<OutboundWork> outbound_waiting;  // in the order they were asked for
   bool blanked = false;
   bool locked = false;
   std::string lock_password;  // while locked

@@ -31,6 +31,7 @@ class ExternalProgram : public FieldRecord {
  public:
   ExternalProgram() : FieldRecord(kExternalProgramSize) {}
   explicit ExternalProgram(ByteRecord bytes) : FieldRecord(std::move(bytes)) {}
+  explicit ExternalProgram(FieldRecord fields) : FieldRecord(std::move(fields)) {}
 };
 
 }  // namespace zpm

@@ -83,7 +83,7 @@ void SendNonInteractive(ManagerContext& context, int node, std::string_view text
     auto contents = ReadFileBytes(text, kMaxMessageFileBytes);
     if (!contents) {
       context.log.WriteStatus(log_char::kError,
-                              "Unable to open '" + UpperAscii(text) + "': File not found");
+                              "Unable to open '" + HostPath(text) + "': File not found");
       context.log.WriteStatus(log_char::kError, "Unable to send the on-line message");
       return;
     }
@@ -100,7 +100,7 @@ bool WriteDropFile(ManagerContext& context, const std::string& name, const std::
   bool ok = file.is_open() &&
             file.Write(text.data(), text.size()) == static_cast<int64_t>(text.size());
   if (!file.Close()) ok = false;
-  if (!ok) context.log.WriteStatus(log_char::kError, "Unable to create '" + UpperAscii(name) + "'");
+  if (!ok) context.log.WriteStatus(log_char::kError, "Unable to create '" + HostPath(name) + "'");
   return ok;
 }
 

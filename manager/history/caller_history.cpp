@@ -181,7 +181,7 @@ class CallerList {
   void DeleteLog() {
     std::string name = CallerLogName(context_);
     if (!RemoveFile(HostPath(name))) {
-      std::string text = "Unable to delete '" + UpperAscii(name) + "'";
+      std::string text = "Unable to delete '" + HostPath(name) + "'";
       int width = std::min<int>(static_cast<int>(text.size()) + 4, 80);
       ShowMessageBox(screen_, Rect{1, 12, width, 16}, 3, text.substr(0, 76), "", 2000);
       return;

@@ -172,7 +172,7 @@ void ShowProblem(Screen& screen, std::string text) {
 void ReportMissing(ManagerContext& context, const std::string& directory,
                    const std::string& name) {
   context.log.WriteLog(log_char::kError,
-                       "Unable to open '" + UpperAscii(directory + name) + "': File not found");
+                       "Unable to open '" + HostPath(directory + name) + "': File not found");
   ShowProblem(context.screen, "Unable to open '" + name + "': File not found");
 }
 
@@ -411,7 +411,7 @@ class HistoryViewer {
     std::optional<std::string> report = Report();
     bool written = report && WriteReport(name, *report, append, target);
     CloseWindow(screen_);
-    if (report && !written) ShowProblem(screen_, "Unable to write '" + UpperAscii(name) + "'");
+    if (report && !written) ShowProblem(screen_, "Unable to write '" + HostPath(name) + "'");
   }
 
   // True when the file was removed: the viewer then closes.
@@ -427,7 +427,7 @@ class HistoryViewer {
     DeleteSemaphore(context_.log, path_);
     if (FileSize(path_) >= 0) {
       CloseWindow(screen_);
-      ShowProblem(screen_, "Unable to delete '" + UpperAscii(path_) + "'");
+      ShowProblem(screen_, "Unable to delete '" + HostPath(path_) + "'");
       return true;
     }
     OpenWindow(screen_, {28, 12, 51, 16}, Colour(screen_, slot::kWindowFrames));

@@ -1,7 +1,9 @@
 #include "manager/inbound/inbound_processing.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <set>
 
 #include "foundation/macros.h"
 #include "foundation/semaphores.h"
@@ -19,6 +21,8 @@ constexpr std::array<const char*, 8> kMailMasks = {"*.PKT", "*.MO?", "*.TU?", "*
                                                    "*.TH?", "*.FR?", "*.SA?", "*.SU?"};
 constexpr int kForceTossSlot = 1;
 constexpr int kForceTicSlot = 2;
+// Tosses after the first for packets that arrive while the tosser runs.
+constexpr int kExtraTossRounds = 3;
 
 void Status(ManagerContext& context, char c, const std::string& text) {
   context.log.WriteStatus(c, text);
@@ -29,7 +33,7 @@ bool IsHexDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) || 
 // The second inbound directory, when it is set and not the first one.
 std::string SecondInbound(ManagerContext& context) {
   std::string second = context.config().Get(cfg::kSecInbound);
-  if (second.empty() || second == context.config().Get(cfg::kInbound)) return {};
+  if (second.empty() || EqualsIgnoringCase(second, context.config().Get(cfg::kInbound))) return {};
   return second;
 }
 
@@ -41,12 +45,28 @@ bool SemaphoreFormExists(ManagerContext& context, int slot) {
   return false;
 }
 
+// The program as a host path; its switches as they are handed over.
 void WriteExecutingLine(ManagerContext& context, const ExternalProgram& program) {
-  std::string line = "\xC0" "Executing: '" +
-                     ExpandEnvironment(program.Get(program_field::kProgramFile));
+  std::string file = Trim(ExpandEnvironment(program.Get(program_field::kProgramFile)));
+  size_t blank = std::min(file.find(' '), file.size());
+  std::string line = "\xC0" "Executing: '" + HostPath(file.substr(0, blank)) + file.substr(blank);
   std::string switches = TrimRight(program.Get(program_field::kSwitches));
   if (!switches.empty()) line += " " + ExpandEnvironment(switches);
   Status(context, log_char::kPlain, line + "'");
+}
+
+void ReportMissingProgram(ManagerContext& context, const std::string& file) {
+  Status(context, log_char::kError, "Unable to execute '" + HostPath(file) + "': File not found");
+}
+
+// A processor that fails says so only through its errorlevel: the sysop must see it.
+void RunAndReport(ManagerContext& context, const ExternalProgram& program) {
+  WriteExecutingLine(context, program);
+  std::optional<int> errorlevel = RunExternalProgram(context, true, program);
+  if (errorlevel.value_or(0) == 0) return;
+  std::string file = Trim(ExpandEnvironment(program.Get(program_field::kProgramFile)));
+  Status(context, log_char::kError, "'" + HostPath(file.substr(0, file.find(' '))) +
+                                        "' ended with errorlevel " + std::to_string(*errorlevel));
 }
 
 // Runs a processor when its program exists; false (and the message) when it does not.
@@ -54,11 +74,10 @@ bool RunProcessor(ManagerContext& context, ProgramSlot slot) {
   ExternalProgram program = context.config().Get(slot);
   std::string file = program.Get(program_field::kProgramFile);
   if (!ProgramExists(file)) {
-    Status(context, log_char::kError, "Unable to execute '" + UpperAscii(file) + "': File not found");
+    ReportMissingProgram(context, file);
     return false;
   }
-  WriteExecutingLine(context, program);
-  RunExternalProgram(context, true, program);
+  RunAndReport(context, program);
   return true;
 }
 
@@ -69,9 +88,8 @@ bool ReportPackets(ManagerContext& context, const std::string& directory,
   bool found = false;
   for (const char* mask : masks) {
     for (const FoundFile& file : FindFiles(directory + mask, attr::kArchive)) {
-      std::string name = UpperAscii(file.name);
-      if (!test(name)) continue;
-      Status(context, log_char::kReceivedFile, what + " found: '" + name + "'" + suffix);
+      if (!test(UpperAscii(file.name))) continue;
+      Status(context, log_char::kReceivedFile, what + " found: '" + file.name + "'" + suffix);
       found = true;
     }
   }
@@ -106,6 +124,74 @@ void PollAtOnce(ManagerContext& context) {
 
 void WakeForWork(ManagerContext& context) {
   if (context.config().Get(cfg::kScreenBlanking)) WakeScreen(context);
+}
+
+// The mail packets and bundles of both inbound directories.
+std::set<std::string> MailPacketNames(ManagerContext& context) {
+  std::set<std::string> names;
+  std::string inbound = context.config().Get(cfg::kInbound);
+  for (const std::string& directory : {inbound, SecondInbound(context)}) {
+    if (directory.empty()) continue;
+    for (const char* mask : kMailMasks) {
+      for (const FoundFile& file : FindFiles(directory + mask, attr::kArchive)) {
+        if (IsMailPacketName(UpperAscii(file.name))) names.insert(directory + file.name);
+      }
+    }
+  }
+  return names;
+}
+
+bool AnyNew(const std::set<std::string>& now, const std::set<std::string>& before) {
+  return std::any_of(now.begin(), now.end(), [&](const auto& name) { return !before.count(name); });
+}
+
+// A packet that came in while the tosser ran is tossed now when its mailer left no
+// new flag (a flag starts the next search); one the tosser would not take (it was
+// there before) is left alone.
+void SearchMailAndWhatArrivesMeanwhile(ManagerContext& context, bool force,
+                                       const std::string& semaphore) {
+  std::set<std::string> before = MailPacketNames(context);
+  SearchMailPackets(context, force);
+  for (int round = 0; round < kExtraTossRounds; ++round) {
+    if (!semaphore.empty() && SemaphoreExists(semaphore)) break;
+    std::set<std::string> now = MailPacketNames(context);
+    if (!AnyNew(now, before)) break;
+    before = std::move(now);
+    SearchMailPackets(context, false);
+  }
+}
+
+void MailPart(ManagerContext& context, const std::string& semaphore) {
+  bool given = !semaphore.empty();
+  WakeForWork(context);
+  bool force = !given || SemaphoreFormExists(context, kForceTossSlot);
+  std::string inbound = context.config().Get(cfg::kInbound);
+  std::string second = context.config().Get(cfg::kSecInbound);
+  auto masks = {"*.MO?", "*.TU?", "*.WE?", "*.TH?", "*.FR?", "*.SA?", "*.SU?", "*.PKT"};
+  if (AnyMatches(inbound, masks) || AnyMatches(second, masks) || force) {
+    SearchMailAndWhatArrivesMeanwhile(context, force, semaphore);
+  } else {
+    Status(context, log_char::kBrief, "Searching for incoming mail packets");
+    Status(context, log_char::kTrivial, "No mail packets found");
+  }
+}
+
+void FilePart(ManagerContext& context, bool given) {
+  bool force = !given || SemaphoreFormExists(context, kForceTicSlot);
+  std::string inbound = context.config().Get(cfg::kInbound);
+  std::string second = context.config().Get(cfg::kSecInbound);
+  if (AnyMatches(inbound, {"*.??C"}) || AnyMatches(second, {"*.??C"}) || force) {
+    SearchFilePackets(context, force);
+  } else {
+    Status(context, log_char::kBrief, "Searching for incoming file packets");
+    Status(context, log_char::kTrivial, "No file packets found");
+    if (context.state.loop.nodelist_enabled) CallHook(context.hooks.nodelist_search);
+  }
+}
+
+void ReportFound(ManagerContext& context, const std::string& semaphore) {
+  Status(context, log_char::kSemaphore,
+         "Semaphore '" + HostPath(FirstMatch(semaphore)) + "' found");
 }
 
 void RemoveSemaphore(ManagerContext& context, const std::string& semaphore) {
@@ -162,32 +248,15 @@ void SemaphoreSearch(ManagerContext& context, const std::string& semaphore) {
   LoopState& loop = context.state.loop;
   bool given = !semaphore.empty();
   if (given && !loop.toss_enabled && !loop.files_enabled) return;
-  if (given) Status(context, log_char::kSemaphore, "Semaphore '" + FirstMatch(semaphore) + "' found");
-  std::string inbound = context.config().Get(cfg::kInbound);
-  std::string second = context.config().Get(cfg::kSecInbound);
-  if (loop.toss_enabled || !given) {
-    WakeForWork(context);
-    bool force_toss = SemaphoreFormExists(context, kForceTossSlot);
-    bool force = !given || force_toss;
-    auto masks = {"*.MO?", "*.TU?", "*.WE?", "*.TH?", "*.FR?", "*.SA?", "*.SU?", "*.PKT"};
-    if (AnyMatches(inbound, masks) || AnyMatches(second, masks) || force) {
-      SearchMailPackets(context, force);
-    } else {
-      Status(context, log_char::kBrief, "Searching for incoming mail packets");
-      Status(context, log_char::kTrivial, "No mail packets found");
-    }
-  }
-  if (given && !loop.files_enabled && !loop.nodelist_enabled) return;
-  bool force_tic = SemaphoreFormExists(context, kForceTicSlot);
-  bool force = !given || force_tic;
-  if (AnyMatches(inbound, {"*.??C"}) || AnyMatches(second, {"*.??C"}) || force) {
-    SearchFilePackets(context, force);
-  } else {
-    Status(context, log_char::kBrief, "Searching for incoming file packets");
-    Status(context, log_char::kTrivial, "No file packets found");
-    if (loop.nodelist_enabled) CallHook(context.hooks.nodelist_search);
-  }
-  RemoveSemaphore(context, semaphore);
+  if (given) ReportFound(context, semaphore);
+  // The semaphore goes before the processors start, so that a flag the mailer makes
+  // while they run starts another search. It stays only while the file part is
+  // suppressed, to be found again then.
+  bool stays = given && !loop.files_enabled && !loop.nodelist_enabled;
+  if (!stays) RemoveSemaphore(context, semaphore);
+  if (loop.toss_enabled || !given) MailPart(context, semaphore);
+  if (stays) return;
+  FilePart(context, given);
   WaitingUnlessRescanPending(context);
   PollAtOnce(context);
 }
@@ -196,19 +265,20 @@ void ScanMessageBase(ManagerContext& context, const std::string& semaphore) {
   bool given = !semaphore.empty();
   if (given && !context.state.loop.scan_enabled) return;
   WakeForWork(context);
-  if (given) Status(context, log_char::kSemaphore, "Semaphore '" + FirstMatch(semaphore) + "' found");
+  if (given) ReportFound(context, semaphore);
   ExternalProgram program = context.config().Get(cfg::kScanMail);
   std::string file = program.Get(program_field::kProgramFile);
   if (ProgramExists(file)) {
     Status(context, log_char::kPlain, "Scanning message base for new mail");
-    WriteExecutingLine(context, program);
-    RunExternalProgram(context, true, program);
+    // Removed first, like the Received semaphore: new mail written while the scanner
+    // runs makes it again and is scanned next.
     RemoveSemaphore(context, semaphore);
+    RunAndReport(context, program);
     WaitingUnlessRescanPending(context);
     PollAtOnce(context);
     return;
   }
-  Status(context, log_char::kError, "Unable to execute '" + UpperAscii(file) + "': File not found");
+  ReportMissingProgram(context, file);
   RemoveSemaphore(context, semaphore);
   Status(context, log_char::kPlain, kWaitingLine);
   RestartBlankingTimer(context);

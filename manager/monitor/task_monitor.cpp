@@ -275,7 +275,7 @@ class NodeMonitorPass {
     if (FindIgnoringCase(text, "%LASTCALLER%") != std::string_view::npos) {
       ReplaceFirstIgnoringCase(text, "%LASTCALLER%", LastCallerName(context_));
     }
-    pass_.status_text = ExpandEnvironment(text);
+    pass_.status_text = ExpandEnvironmentFolded(text);
     if (started_with && !StartSession(*started_with)) return false;
     ShowAndLog();
     return true;

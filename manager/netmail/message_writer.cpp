@@ -7,6 +7,7 @@
 #include "foundation/number_texts.h"
 #include "foundation/semaphores.h"
 #include "foundation/time_texts.h"
+#include "manager/netmail/bso_outbound.h"
 #include "manager/netmail/netmail_folder.h"
 #include "manager/netmail/stored_message.h"
 #include "platform/dos_file.h"
@@ -68,12 +69,12 @@ bool WriteMessage(ManagerContext& context, const OutgoingMessage& message) {
   int error = 0;
   std::string name;
   for (int attempt = 0; attempt < kNumberAttempts; ++attempt, ++number) {
-    name = directory + std::to_string(number) + ".MSG";
+    name = directory + std::to_string(number) + ".msg";
     if (CreateFileAtomically(name, bytes, &error)) break;
     if (error != dos_error::kFileExists) break;
   }
   if (error != 0) {
-    context.log.WriteStatus(log_char::kError, "Unable to create '" + UpperAscii(name) +
+    context.log.WriteStatus(log_char::kError, "Unable to create '" + HostPath(name) +
                                                   "': " + CreateFailure(error));
     return false;
   }
@@ -127,7 +128,8 @@ int64_t NextMessageNumber(std::string_view netmail_directory) {
     std::optional<int64_t> number = digits ? ReadNumber(base) : std::nullopt;
     if (number && *number < INT64_MAX) highest = std::max(highest, *number);
   }
-  return highest + 1;
+  // 1.msg is the high-water mark of the tossers that share the folder: never a message.
+  return std::max<int64_t>(highest + 1, kFirstMessageNumber);
 }
 
 std::string MessageKludges(ManagerContext& context, const FidoAddress& destination) {
@@ -152,11 +154,15 @@ std::string MessageKludges(ManagerContext& context, const FidoAddress& destinati
 
 bool WriteFileRequestMessage(ManagerContext& context, const NodeRecord& node,
                              std::string_view file_spec) {
+  if (!OutboundDirectory().empty()) {
+    return SendThroughOutbound(context, node.address, RequestLines(file_spec));
+  }
   return WriteMessage(context, {node.address, node.sysop, file_spec, kRequestAttributes});
 }
 
 bool WritePollMessageTo(ManagerContext& context, const FidoAddress& address,
                         std::string_view to_name) {
+  if (!OutboundDirectory().empty()) return SendThroughOutbound(context, address, {});
   return WriteMessage(context, {address, to_name, kPollSubject, kPollAttributes});
 }
 

@@ -35,8 +35,11 @@ struct NodeRecord {
 // a missing net.
 FidoAddress ParseNodeAddress(std::string_view text, const FidoAddress& main_address);
 
-// One more than the highest number among the n.MSG files of the directory (names
-// that are not numbers count as 0): 1 in an empty folder.
+// Messages are created as "n.msg": the Linux tossers read only lower-case names.
+inline constexpr int64_t kFirstMessageNumber = 2;
+
+// One more than the highest number among the n.MSG files of the directory (found in
+// either case; names that are not numbers count as 0), and never below 2.
 int64_t NextMessageNumber(std::string_view netmail_directory);
 
 // The kludge lines of a message from the main address to destination, each ended
@@ -46,7 +49,8 @@ int64_t NextMessageNumber(std::string_view netmail_directory);
 std::string MessageKludges(ManagerContext& context, const FidoAddress& destination);
 
 // A file request for one file specification (the subject) to the node. False when
-// the message file could not be created; ZPRESCAN.NOW is then left alone.
+// the message file could not be created; ZPRESCAN.NOW is then left alone. With
+// ZPM_OUTBOUND set, this and the poll go to the mailer's outbound instead.
 bool WriteFileRequestMessage(ManagerContext& context, const NodeRecord& node,
                              std::string_view file_spec);
 // A forced poll to address; an empty to_name becomes "SysOp".

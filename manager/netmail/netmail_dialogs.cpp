@@ -16,6 +16,7 @@
 #include "foundation/text_trim.h"
 #include "foundation/ui_keys.h"
 #include "foundation/windows.h"
+#include "manager/netmail/bso_outbound.h"
 #include "manager/netmail/netmail_folder.h"
 #include "platform/dos_path.h"
 
@@ -272,6 +273,7 @@ void ConnectNetmail(ManagerContext& context) {
   context.hooks.process_netmail = [&context] { return ProcessNetmailFolder(context); };
   context.hooks.forced_poll = [&context] { WritePollMessage(context, {}); };
   context.hooks.request_files = [&context] { WriteFileRequest(context); };
+  context.hooks.retry_outbound = [&context] { RetryWaitingOutbound(context); };
   context.state.monitor.hooks.forced_poll = [&context](const FidoAddress& address) {
     if (address.zone != 0) WritePollMessageTo(context, address, kUnknownSysop);
   };

@@ -117,7 +117,7 @@ bool CheckMessage(ManagerContext& context, const FoundFile& found, const ScanReq
   }
   if (!file.Close()) {
     context.log.WriteStatus(log_char::kError,
-                            "Unable to close '" + UpperAscii(dos_name) + "': Access denied");
+                            "Unable to close '" + HostPath(dos_name) + "': Access denied");
   }
   return counts;
 }

@@ -81,12 +81,12 @@ bool SearchEntry(ManagerContext& context, const NodelistListEntry& entry,
 
 void RunUpdater(ManagerContext& context) {
   ExternalProgram program = context.config().Get(cfg::kUpdNodelist);
-  std::string file = UpperAscii(program.Get(program_field::kProgramFile));
+  std::string file = program.Get(program_field::kProgramFile);
   if (ProgramExists(file)) {
     Status(context, log_char::kPlain, "\xC0" "Executing: " + file);
     RunExternalProgram(context, true, program);
   } else {
-    Status(context, log_char::kError, "Unable to execute '" + file + "': File not found");
+    Status(context, log_char::kError, "Unable to execute '" + HostPath(file) + "': File not found");
   }
   Status(context, log_char::kPlain, kWaitingLine);
 }

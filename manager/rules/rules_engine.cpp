@@ -32,7 +32,7 @@ bool IfExists(ManagerContext& context, bool report, const FieldRecord& rule, Rul
   context.log.SDebug("Searching for '" + argument + "'");
   if (report) {
     context.log.WriteStatus(log_char::kSemaphore,
-                            "Semaphore '" + ExpandEnvironment(argument) + "' found");
+                            "Semaphore '" + HostPath(ExpandEnvironment(argument)) + "' found");
   }
   if (!RunRuleAction(context, rule, status)) return false;
   if (report) context.log.WriteStatus(log_char::kPlain, kWaitingLine);

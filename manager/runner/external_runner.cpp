@@ -22,8 +22,6 @@
 namespace zpm {
 namespace {
 
-constexpr size_t kMaxProgramFile = 50;
-constexpr size_t kMaxProgramPath = 79;
 constexpr uint8_t kSwapMethodNone = 9;
 constexpr uint32_t kFreezeWaitSeconds = 30;
 constexpr const char* kPausePrompt = " Press any key to return to ZenoPost Task Manager...";
@@ -60,18 +58,21 @@ bool Untouched(const CreatedSemaphore& semaphore) {
 
 void CleanUp(ManagerContext& context, const RunSemaphores& created) {
   if (created.custom && Untouched(*created.custom)) {
-    context.log.WriteLog(log_char::kBrief, "Deleting semaphore: '" + created.custom->name + "'");
+    context.log.WriteLog(log_char::kBrief,
+                         "Deleting semaphore: '" + HostPath(created.custom->name) + "'");
     DeleteSemaphore(context.log, created.custom->name);
   }
   if (created.no_scan && Untouched(*created.no_scan)) {
     context.log.WriteLog(log_char::kBrief,
-                         "Rescan was disabled, deleting semaphore: '" + created.no_scan->name + "'");
+                         "Rescan was disabled, deleting semaphore: '" +
+                             HostPath(created.no_scan->name) + "'");
     DeleteSemaphore(context.log, created.no_scan->name);
     CreateSemaphore(context.log, context.Semaphore1() + "ZPRESCAN.NOW");
   }
   if (created.sleep && Untouched(*created.sleep)) {
     context.log.WriteLog(log_char::kBrief,
-                         "All tasks were asleep, deleting semaphore: '" + created.sleep->name + "'");
+                         "All tasks were asleep, deleting semaphore: '" +
+                             HostPath(created.sleep->name) + "'");
     DeleteSemaphore(context.log, created.sleep->name);
   }
 }
@@ -137,9 +138,9 @@ void PauseForKey(ManagerContext& context) {
 }
 
 // The run itself: the manager's semaphores, the log and the screen around the child.
-// False when the log could not be opened again.
+// False when the log could not be opened again; errorlevel: none when it did not start.
 bool RunChild(ManagerContext& context, const std::string& utility, const std::string& program,
-              const std::string& switches, bool pause) {
+              const std::string& switches, bool pause, std::optional<int>& errorlevel) {
   ChildScreen child_screen = ClearScreenForChild(context);
   std::string s1 = context.Semaphore1();
   DeleteSemaphore(context.log, s1 + "ZPALIVE.MGR");
@@ -157,6 +158,7 @@ bool RunChild(ManagerContext& context, const std::string& utility, const std::st
     options.output_file = ProgramOutputFile(context, utility);
   }
   int result = context.launcher.SwapSpawn(program, switches, options);
+  if (result != -1) errorlevel = result;
 
   bool log_open = context.log.ReopenLog();
   if (result != -1) LogProgramOutput(context, utility, result, options.output_file);
@@ -177,8 +179,9 @@ bool RunChild(ManagerContext& context, const std::string& utility, const std::st
   return log_open;
 }
 
-// The record's program file with its macros expanded, trimmed and cut to 50
-// characters; no value when there is none to run. The "?" form ends the manager.
+// The record's program file with its macros expanded and trimmed, at full length and
+// in the case written (tossers open what they get); no value when there is none to
+// run. The "?" form ends the manager.
 std::optional<std::string> ProgramFileToRun(ManagerContext& context,
                                             const ExternalProgram& program) {
   std::string file = program.Get(program_field::kProgramFile);
@@ -187,7 +190,7 @@ std::optional<std::string> ProgramFileToRun(ManagerContext& context,
     WaitingLine(context);
     return std::nullopt;
   }
-  file = Trim(ExpandEnvironment(file)).substr(0, kMaxProgramFile);
+  file = Trim(ExpandEnvironment(file));
   if (IsErrorlevelProgram(file)) {
     std::string digits = file.substr(1);
     context.log.WriteStatus(log_char::kPlain, "\xC0" "Exiting with errorlevel " + digits);
@@ -206,12 +209,13 @@ std::optional<RunSemaphores> CreateRunSemaphores(ManagerContext& context,
   std::string s1 = context.Semaphore1();
   if (program.Get(program_field::kDisableRescan)) {
     context.log.WriteLog(log_char::kBrief,
-                         "Rescan disabled, creating semaphore: '" + s1 + "ZPNOSCAN.NOW'");
+                         "Rescan disabled, creating semaphore: '" +
+                             HostPath(s1 + "ZPNOSCAN.NOW") + "'");
     created.no_scan = Create(context, s1 + "ZPNOSCAN.NOW");
   }
   if (program.Get(program_field::kFreezeZenoPost)) {
     context.log.WriteLog(log_char::kBrief, "All tasks should be sleeping, creating semaphore: '" +
-                                               s1 + "ZPSLEEP.NOW'");
+                                               HostPath(s1 + "ZPSLEEP.NOW") + "'");
     created.sleep = Create(context, s1 + "ZPSLEEP.NOW");
     if (!WaitForFreeze(context)) {
       for (auto* semaphore : {&created.no_scan, &created.sleep}) {
@@ -229,15 +233,15 @@ std::optional<RunSemaphores> CreateRunSemaphores(ManagerContext& context,
 // directory cannot be entered (reported); else whether the log could be opened again.
 std::optional<bool> RunInDirectory(ManagerContext& context, bool change_dir,
                                    const std::string& file, const ResolvedProgram& run,
-                                   bool pause) {
+                                   bool pause, std::optional<int>& errorlevel) {
   std::string directory = ProgramDirectory(file);
   if (change_dir && !directory.empty() && !ChangeDirectory(directory)) {
     ReportError(context,
-                "Unable to locate the destination directory: '" + UpperAscii(directory) + "'");
+                "Unable to locate the destination directory: '" + HostPath(directory) + "'");
     WaitingLine(context);
     return std::nullopt;
   }
-  return RunChild(context, file, run.program, run.arguments, pause);
+  return RunChild(context, file, run.program, run.arguments, pause, errorlevel);
 }
 
 }  // namespace
@@ -252,10 +256,10 @@ bool IsBatchFile(std::string_view program) {
 
 std::optional<ResolvedProgram> ResolveProgram(ManagerContext& context,
                                               const ProgramLookup& lookup) {
-  std::string path = UpperAscii(lookup.program);
+  const std::string& path = lookup.program;  // as written: it reaches the host so
   std::string found;
   if (!ProgramExists(path, &found)) {
-    ReportError(context, "Unable to execute '" + path + "': File not found");
+    ReportError(context, "Unable to execute '" + HostPath(path) + "': File not found");
     return std::nullopt;
   }
   ResolvedProgram resolved{found.empty() ? path : found, lookup.arguments};
@@ -280,11 +284,11 @@ void ReportStartFailure(ManagerContext& context, const std::string& program, int
                        : dos_error == 3 ? "': Path not found"
                        : dos_error == 8 ? "': Insufficient memory"
                                         : nullptr;
-  if (reason != nullptr) ReportError(context, "Unable to execute '" + UpperAscii(program) + reason);
+  if (reason != nullptr) ReportError(context, "Unable to execute '" + HostPath(program) + reason);
 }
 
 std::string ProgramDirectory(const std::string& program) {
-  std::string dir = SplitPath(program.substr(0, kMaxProgramPath)).dir;
+  std::string dir = SplitPath(program).dir;
   if (dir.size() > 1 && IsSeparator(dir.back()) && dir[dir.size() - 2] != ':') dir.pop_back();
   return dir;
 }
@@ -322,25 +326,32 @@ std::string FreeSpaceText(int64_t f) {
   return std::to_string(f) + " bytes free)";
 }
 
-void RunExternalProgram(ManagerContext& context, bool change_dir, const ExternalProgram& record) {
+std::optional<int> RunExternalProgram(ManagerContext& context, bool change_dir,
+                                      const ExternalProgram& record) {
   ExternalProgram program = record;  // macros expand in the runner's own copy
   std::optional<std::string> file = ProgramFileToRun(context, program);
-  if (!file) return;
+  if (!file) return std::nullopt;
   SavedDirectory saved_directory;
   ProgramLookup lookup{file->substr(0, file->find(' ')), program.Get(program_field::kSwitches),
                        *file, true};
   std::optional<ResolvedProgram> run = ResolveProgram(context, lookup);
-  if (!run || !EnoughDiskSpace(context, program)) return;
+  if (!run || !EnoughDiskSpace(context, program)) return std::nullopt;
   std::optional<RunSemaphores> created = CreateRunSemaphores(context, program);
-  if (!created) return EndIfStopRequested(context);
+  if (!created) {
+    EndIfStopRequested(context);
+    return std::nullopt;
+  }
   bool pause = program.Get(program_field::kPauseExecution);
-  std::optional<bool> log_open = RunInDirectory(context, change_dir, *file, *run, pause);
+  std::optional<int> errorlevel;
+  std::optional<bool> log_open =
+      RunInDirectory(context, change_dir, *file, *run, pause, errorlevel);
   CleanUp(context, *created);
-  if (!log_open) return;  // the directory could not be entered
+  if (!log_open) return std::nullopt;  // the directory could not be entered
   ReturnToDirectory(context, saved_directory);
   NormalCursor(context.screen);
   if (!*log_open) ExitForUnopenedLog(context);
   EndIfStopRequested(context);  // a stop that came during the run, once all is undone
+  return errorlevel;
 }
 
 }  // namespace zpm

@@ -15,9 +15,11 @@
 
 namespace zpm {
 
-// change_dir: run the program in its own directory. The record is not changed. The
-// caller learns nothing of the outcome; failures are reported in the log window.
-void RunExternalProgram(ManagerContext& context, bool change_dir, const ExternalProgram& program);
+// change_dir: run the program in its own directory. The record is not changed;
+// failures are reported in the log window. Gives the program's errorlevel, or no value
+// when it did not run (or could not be started).
+std::optional<int> RunExternalProgram(ManagerContext& context, bool change_dir,
+                                      const ExternalProgram& program);
 
 // "1,000,000 bytes free" as the disk-space message gives it: " kB free)" and so on.
 std::string FreeSpaceText(int64_t free_bytes);
@@ -51,8 +53,8 @@ std::optional<ResolvedProgram> ResolveProgram(ManagerContext& context,
 // "Unable to execute '<PROGRAM>': File not found" (DOS error 2), "...: Path not found"
 // (3) or "...: Insufficient memory" (8); other codes are not reported.
 void ReportStartFailure(ManagerContext& context, const std::string& program, int dos_error);
-// The directory part of a program name (cut to 79 characters) without its closing
-// separator, except for a root such as "C:\"; empty for a bare name.
+// The directory part of a program name without its closing separator, except for a
+// root such as "C:\"; empty for a bare name.
 std::string ProgramDirectory(const std::string& program);
 bool ChangeDirectory(const std::string& dos_directory);
 // Back to the directory saved before a run; a failure is reported.

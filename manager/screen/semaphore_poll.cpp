@@ -10,6 +10,7 @@
 #include "foundation/windows.h"
 #include "manager/startup/exit_program.h"
 #include "manager/screen/main_loop.h"
+#include "platform/dos_path.h"
 #include "manager/screen/status_screen.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
@@ -55,7 +56,7 @@ void CheckRoute(ManagerContext& context) {
 }
 
 void ReportFound(ManagerContext& context, const std::string& found) {
-  context.log.WriteStatus(log_char::kSemaphore, "Semaphore '" + found + "' found");
+  context.log.WriteStatus(log_char::kSemaphore, "Semaphore '" + HostPath(found) + "' found");
 }
 
 // The primary and then the secondary form of configured semaphore k.
@@ -64,13 +65,14 @@ std::array<std::string, 2> SemaphoreForms(ManagerContext& context, int k) {
           context.state.config.secondary_semaphores[k]};
 }
 
-// Force toss, Force .TIC and Toss mail: reported, handed on, removed.
+// Force toss, Force .TIC and Toss mail: reported, removed, handed on. Removed first,
+// so that one made again while the processor runs asks for another run.
 void CheckProcessorSemaphore(ManagerContext& context, int k, InboundTrigger trigger) {
   for (const std::string& name : SemaphoreForms(context, k)) {
     if (name.empty() || !SemaphoreExists(name)) continue;
     ReportFound(context, FirstMatch(name));
-    CallHook(context.hooks.inbound, trigger, name);
     DeleteSemaphore(context.log, name);
+    CallHook(context.hooks.inbound, trigger, name);
   }
 }
 
@@ -123,7 +125,7 @@ void CheckExitSemaphore(ManagerContext& context, const std::string& directory) {
     if (!IsDecimal(extension) || extension.size() > 9) continue;
     int errorlevel = std::stoi(extension);
     context.log.WriteStatus(log_char::kSemaphore,
-                            "Semaphore '" + directory + "ZPMGRXIT." + extension + "' found");
+                            "Semaphore '" + HostPath(directory + file.name) + "' found");
     context.log.WriteStatus(log_char::kPlain, "Removing semaphore");
     DeleteSemaphore(context.log, directory + file.name);
     std::string text = "ZPMGRXIT; errorlevel=" + std::to_string(errorlevel) + "; exiting";
@@ -161,6 +163,7 @@ void CheckFax(ManagerContext& context) {
 
 void Poll(ManagerContext& context) {
   CheckRescanStamps(context);
+  CallHook(context.hooks.retry_outbound);
   CheckFax(context);
   DrawIndicators(context);
   CallHook(context.hooks.rules_regular_pass);

@@ -12,6 +12,17 @@ constexpr int kZpmgrOnlineSlot = 10;
 constexpr int kUserBreakErrorlevel = 10;
 constexpr int kLogErrorlevel = 1;
 
+// Polls and requests that waited for a busy node get one last try; what is still
+// waiting then is named in the log, so that the sysop can ask again.
+void ReportUnwrittenOutbound(ManagerContext& context) {
+  CallHook(context.hooks.retry_outbound);
+  for (const OutboundWork& work : context.state.loop.outbound_waiting) {
+    std::string what = work.request_lines.empty() ? "Forced poll" : "File request";
+    context.log.WriteLog(log_char::kError, what + " for " + AddressText(work.address) +
+                                               " not written: the node stayed busy");
+  }
+}
+
 }  // namespace
 
 void ExitProgram(ManagerContext& context, int errorlevel, const std::string& message) {
@@ -24,6 +35,7 @@ void ExitProgram(ManagerContext& context, int errorlevel, const std::string& mes
   DeleteSemaphore(context.log, context.Semaphore1() + "ZPALIVE.MGR");
   WriteManagerData(state.dirs.manager + "ZPM_DATA.$$$", state.data);
   if (own_line != 0) CallHook(context.hooks.clear_line_entry, own_line);
+  ReportUnwrittenOutbound(context);
   if (message == kUserBreakMessage) {
     context.log.WriteLog(log_char::kFatal, "User break, exiting");
     context.clock.Sleep(500);

@@ -57,7 +57,9 @@ TEST_F(ConfigLoaderTest, ChecksSignatureThenVersionThenSizeInBothForms) {
     std::function<void(std::vector<uint8_t>&)> change;
     std::string message;  // empty: loads
   };
-  const std::string size_text = "Unable to read '" + file_name_ + "': Incompatible record size";
+  // Names are shown as the host has them: the file was written in lower case.
+  const std::string size_text =
+      "Unable to read '" + dir_.Path("setup.mgr") + "': Incompatible record size";
   const std::string version_text =
       "Unable to read 'SETUP.MGR': Version 1.01.SW is not compatible with this version";
   const Case cases[] = {
@@ -100,9 +102,10 @@ TEST_F(ConfigLoaderTest, AMissingFileIsNotFoundAndAFailedLoadKeepsTheRecord) {
   ConfigRecord record;
   record.SetU8(100, 42);
   ConfigLoadResult startup = ReadConfiguration(file_name_, LoadForm::kStartup, record);
-  EXPECT_EQ(startup.message, "Unable to open '" + file_name_ + "': File not found");
+  // A name that finds nothing is shown as it was written, below the host's directories.
+  EXPECT_EQ(startup.message, "Unable to open '" + dir_.Path("SETUP.MGR") + "': File not found");
   ConfigLoadResult reload = ReadConfiguration(dir_.Path("setup.mgr"), LoadForm::kReload, record);
-  EXPECT_EQ(reload.message, "! Unable to open '" + file_name_ + "': File not found");
+  EXPECT_EQ(reload.message, "! Unable to open '" + dir_.Path("setup.mgr") + "': File not found");
 
   SetupImage image;
   image.bytes[4] = 'X';
@@ -118,10 +121,10 @@ TEST_F(ConfigLoaderTest, AFileHeldExclusivelyByAnotherProgramFailsEveryAttempt) 
     LockHolder setup_program(file_name_, Access::kReadWrite, Share::kExclusive);
     ASSERT_TRUE(setup_program.opened());
     ConfigLoadResult reload = ReadConfiguration(file_name_, LoadForm::kReload, record);
-    EXPECT_EQ(reload.message, "! Unable to open '" + file_name_ + "': File not found");
+    EXPECT_EQ(reload.message, "! Unable to open '" + dir_.Path("setup.mgr") + "': File not found");
     EXPECT_EQ(reload.errorlevel, 0);
     ConfigLoadResult startup = ReadConfiguration(file_name_, LoadForm::kStartup, record);
-    EXPECT_EQ(startup.message, "Unable to open '" + file_name_ + "': File not found");
+    EXPECT_EQ(startup.message, "Unable to open '" + dir_.Path("setup.mgr") + "': File not found");
     EXPECT_EQ(startup.errorlevel, 2);
   }
   // Readers and programs that lock nothing do not keep the loader out.
@@ -152,17 +155,17 @@ TEST_F(ConfigLoaderTest, LengthBytesLargerThanTheirFieldAreCut) {
   Configuration config;
   ASSERT_TRUE(LoadConfiguration(Write(image.bytes), LoadForm::kReload, "C:\\RA\\", config).ok);
   EXPECT_EQ(config.record.Get(cfg::kName), std::string(35, 'n'));
-  EXPECT_EQ(config.record.Get(cfg::kInbound), std::string(60, 'I'));
+  EXPECT_EQ(config.record.Get(cfg::kInbound), std::string(60, 'i'));
   EXPECT_EQ(config.record.U8(kInbound), 60);  // stored back with the field's length
-  EXPECT_EQ(config.record.Get(cfg::kReceived), std::string(50, 'R'));
-  EXPECT_EQ(config.primary_semaphores[9], "C:\\SEM\\" + std::string(43, 'R'));
+  EXPECT_EQ(config.record.Get(cfg::kReceived), std::string(50, 'r'));
+  EXPECT_EQ(config.primary_semaphores[9], "C:\\SEM\\" + std::string(50, 'r'));
 }
 
-TEST_F(ConfigLoaderTest, ExpandsAndUpperCasesExactlyTheFieldsNamedForLoad) {
+TEST_F(ConfigLoaderTest, ExpandsExactlyTheFieldsNamedForLoadKeepingTheirCase) {
   dir_.MakeDir("zp");
   ScopedEnv zp("ZP", dir_.Path("zp"));
   ScopedEnv padnode("PADNODE", "");
-  std::string zp_up = UpperAscii(dir_.Path("zp"));
+  std::string zp_up = dir_.Path("zp");
   SetupImage image;
   image.Str(kInbound, "$[ZP]\\in\\");
   image.Str(0x0BD3, "$[ZP]alt\\");               // AltInbound
@@ -177,15 +180,15 @@ TEST_F(ConfigLoaderTest, ExpandsAndUpperCasesExactlyTheFieldsNamedForLoad) {
   Configuration config;
   ASSERT_TRUE(LoadConfiguration(Write(image.bytes), LoadForm::kStartup, "", config).ok);
   const ConfigRecord& r = config.record;
-  EXPECT_EQ(r.Get(cfg::kInbound), zp_up + "\\IN\\");
-  EXPECT_EQ(r.Get(cfg::kAltInbound), zp_up + "\\ALT\\");
-  EXPECT_EQ(r.Get(cfg::kZpmgrOnline), "RABUSY.$NODE$");
-  EXPECT_EQ(r.Get(cfg::kForceToss), "TOSS.NOW");
-  EXPECT_EQ(r.Get(cfg::kLogFile), zp_up + "\\ZPMGR.LOG");
+  EXPECT_EQ(r.Get(cfg::kInbound), zp_up + "\\in\\");
+  EXPECT_EQ(r.Get(cfg::kAltInbound), zp_up + "\\alt\\");
+  EXPECT_EQ(r.Get(cfg::kZpmgrOnline), "rabusy.$NODE$");
+  EXPECT_EQ(r.Get(cfg::kForceToss), "toss.now");
+  EXPECT_EQ(r.Get(cfg::kLogFile), zp_up + "\\zpmgr.log");
   EXPECT_EQ(r.Get(cfg::kMailReader).Get(program_field::kProgramFile), "$[ZP]\\ze.exe");
   EXPECT_EQ(r.Get(cfg::kTossMailProgram).Get(program_field::kProgramFile),
-            zp_up + "\\TOSS.BAT");
-  EXPECT_EQ(r.Get(cfg::kTossMailProgram).Get(program_field::kSwitches), "-X " + zp_up + "\\");
+            zp_up + "\\toss.bat");
+  EXPECT_EQ(r.Get(cfg::kTossMailProgram).Get(program_field::kSwitches), "-x " + zp_up + "\\");
   EXPECT_EQ(r.Get(cfg::FunctionKey(0)).Get(program_field::kProgramFile), "$[ZP]\\f1.exe");
   EXPECT_EQ(r.Get(cfg::kName), "My little system");
 }
@@ -202,9 +205,9 @@ TEST_F(ConfigLoaderTest, DerivesTheSemaphoreTablesAndTheNodeInformationDirectory
   ASSERT_TRUE(LoadConfiguration(Write(image.bytes), LoadForm::kReload, "C:\\RA", config).ok);
   EXPECT_EQ(config.primary_semaphores[1], "C:\\SEM\\TOSS.NOW");
   EXPECT_EQ(config.secondary_semaphores[1], "");
-  EXPECT_EQ(config.primary_semaphores[2], "C:\\S1\\TOSS.NOW");
-  EXPECT_EQ(config.secondary_semaphores[2], "C:\\S2\\TOSS.NOW");
-  EXPECT_EQ(config.primary_semaphores[9], "C:\\S1\\RECEIVED.*");
+  EXPECT_EQ(config.primary_semaphores[2], "c:\\s1\\toss.now");
+  EXPECT_EQ(config.secondary_semaphores[2], "C:\\S2\\toss.now");
+  EXPECT_EQ(config.primary_semaphores[9], "c:\\s1\\RECEIVED.*");
   EXPECT_EQ(config.secondary_semaphores[9], "C:\\S2\\RECEIVED.*");
   for (int k = 13; k <= 22; ++k) EXPECT_EQ(config.primary_semaphores[k], "") << k;
   EXPECT_EQ(config.node_info_directory, "C:\\RA\\");
@@ -213,9 +216,47 @@ TEST_F(ConfigLoaderTest, DerivesTheSemaphoreTablesAndTheNodeInformationDirectory
   image.Str(kSemaphore2, "");
   image.Str(kCommon, "d:\\nodes\\");
   ASSERT_TRUE(LoadConfiguration(Write(image.bytes), LoadForm::kReload, "C:\\RA\\", config).ok);
-  EXPECT_EQ(config.primary_semaphores[2], "C:\\S1\\TOSS.NOW");
+  EXPECT_EQ(config.primary_semaphores[2], "c:\\s1\\toss.now");
   EXPECT_EQ(config.secondary_semaphores[2], "");
-  EXPECT_EQ(config.node_info_directory, "D:\\NODES\\");
+  EXPECT_EQ(config.node_info_directory, "d:\\nodes\\");
+}
+
+// Under a long home directory the expanded names outgrow their fields: in memory they
+// stay whole (the tosser's switches, a semaphore in the mailer's directory, the log),
+// on disk the field keeps what fits.
+TEST_F(ConfigLoaderTest, ExpandedValuesKeepTheirFullLengthInMemoryOnly) {
+  dir_.MakeDir("a-rather-long-home-directory/of-a-sysop/who-likes-names");
+  std::string home = dir_.Path("a-rather-long-home-directory/of-a-sysop/who-likes-names");
+  ScopedEnv zp("ZP", home);
+  SetupImage image;
+  image.Str(kSemaphore1, "$[ZP]\\sem\\");
+  image.Str(kReceived, "binkd.flag");
+  image.Str(0x0E5E, "$[ZP]\\log\\ZPMgr.log");
+  image.Str(0x35D0 + 36, "/usr/bin/crashmail");
+  image.Str(0x35D0 + 87, "TOSS SETTINGS $[ZP]\\cm\\crashmail.prefs");
+  Configuration config;
+  ASSERT_TRUE(LoadConfiguration(Write(image.bytes), LoadForm::kStartup, "", config).ok);
+  const ConfigRecord& r = config.record;
+  ASSERT_GT(home.size(), 60u);
+  EXPECT_EQ(r.Get(cfg::kSemaphore1), home + "\\sem\\");
+  EXPECT_EQ(config.primary_semaphores[9], home + "\\sem\\binkd.flag");
+  EXPECT_EQ(r.Get(cfg::kLogFile), home + "\\log\\ZPMgr.log");
+  ExternalProgram toss = r.Get(cfg::kTossMailProgram);
+  EXPECT_EQ(toss.Get(program_field::kProgramFile), "/usr/bin/crashmail");
+  EXPECT_EQ(toss.Get(program_field::kSwitches), "TOSS SETTINGS " + home + "\\cm\\crashmail.prefs");
+
+  // The stored bytes hold what fits; a plain Set replaces the whole value.
+  EXPECT_EQ(r.Str(0x0E5E, 50), (home + "\\log\\ZPMgr.log").substr(0, 50));
+  EXPECT_EQ(ConfigRecord(ByteRecord(kConfigSize, r.raw())).Get(cfg::kLogFile),
+            (home + "\\log\\ZPMgr.log").substr(0, 50));
+  ConfigRecord copy = r;
+  copy.Set(cfg::kLogFile, "short.log");
+  EXPECT_EQ(copy.Get(cfg::kLogFile), "short.log");
+  copy.Set(cfg::kScanMail, toss);  // a program record carries its whole values along
+  EXPECT_EQ(copy.Get(cfg::kScanMail).Get(program_field::kSwitches),
+            toss.Get(program_field::kSwitches));
+  EXPECT_EQ(copy.Get(cfg::kTossMailProgram).Get(program_field::kSwitches),
+            toss.Get(program_field::kSwitches));
 }
 
 TEST(NodeLinesShown, CapsVisibleNodesAndHonoursDisplayInfo) {

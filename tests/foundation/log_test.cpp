@@ -66,7 +66,7 @@ TEST(Log, LineLayoutOnScreenAndInTheFile) {
                                                       "+ 14:05 " + long_text}));
   EXPECT_EQ(f.Text(), "  14:05.09  Waiting for new mail or files\r\n"
                       "+ 14:05.09  " + long_text + "\r\n"
-                      "- 14:05.09  Task NODE1 only in the file\r\n");
+                      "- 14:05.09  Task node1 only in the file\r\n");
 }
 
 TEST(Log, NoLogFileKeepsTheWindowWorking) {

@@ -23,17 +23,17 @@ TEST(ExpandEnvironment, AppendsABackslashOnlyForExistingEntries) {
   TempDir dir;
   dir.MakeDir("zp");
   std::string zp = dir.Path("zp");  // no trailing separator
-  std::string up = UpperAscii(zp);
+  // Values keep the case they are set in: they name host paths.
   ScopedEnv env("ZP", zp);
-  EXPECT_EQ(ExpandEnvironment("$[ZP]\\IN\\"), up + "\\IN\\");
-  EXPECT_EQ(ExpandEnvironment("$[ZP]IN\\"), up + "\\IN\\");
+  EXPECT_EQ(ExpandEnvironment("$[ZP]\\IN\\"), zp + "\\IN\\");
+  EXPECT_EQ(ExpandEnvironment("$[ZP]IN\\"), zp + "\\IN\\");
   {
     ScopedEnv missing("ZP", dir.Path("nothing"));
-    EXPECT_EQ(ExpandEnvironment("$[ZP]IN\\"), UpperAscii(dir.Path("nothing")) + "IN\\");
+    EXPECT_EQ(ExpandEnvironment("$[ZP]IN\\"), dir.Path("nothing") + "IN\\");
   }
   ScopedEnv ended("ZP", "c:\\zp\\");
-  EXPECT_EQ(ExpandEnvironment("$[ZP]IN\\"), "C:\\ZP\\IN\\");
-  EXPECT_EQ(ExpandEnvironment("$[ZP]\\IN\\"), "C:\\ZP\\\\IN\\");
+  EXPECT_EQ(ExpandEnvironment("$[ZP]IN\\"), "c:\\zp\\IN\\");
+  EXPECT_EQ(ExpandEnvironment("$[ZP]\\IN\\"), "c:\\zp\\\\IN\\");
 }
 
 TEST(ExpandEnvironment, UnsetEmptyAndUnclosedMacros) {
@@ -41,9 +41,9 @@ TEST(ExpandEnvironment, UnsetEmptyAndUnclosedMacros) {
   ScopedEnv a("ZPM_TEST_A", "one");
   ScopedEnv b("ZPM_TEST_B", "two");
   EXPECT_EQ(ExpandEnvironment("$[ZPM_TEST_NOPE]\\X"), "\\X");
-  EXPECT_EQ(ExpandEnvironment("$[ZPM_TEST_A]-$[ZPM_TEST_B]"), "ONE-TWO");
+  EXPECT_EQ(ExpandEnvironment("$[ZPM_TEST_A]-$[ZPM_TEST_B]"), "one-two");
   EXPECT_EQ(ExpandEnvironment("x$[]$[ZPM_TEST_A]"), "x$[]$[ZPM_TEST_A]");
-  EXPECT_EQ(ExpandEnvironment("$[ZPM_TEST_A]$[unclosed"), "ONE$[unclosed");
+  EXPECT_EQ(ExpandEnvironment("$[ZPM_TEST_A]$[unclosed"), "one$[unclosed");
 }
 
 TEST(ExpandEnvironment, ASelfReferringVariableEnds) {

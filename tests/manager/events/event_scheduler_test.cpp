@@ -312,7 +312,8 @@ TEST_F(EventSchedulerTest, CommandsThatCannotRunAreReported) {
   } cases[] = {
       {"?x", "Invalid errorlevel value"},
       {UpperAscii(m_.dir().Path("bin/NONE.EXE")) + " A",
-       "Unable to execute '" + UpperAscii(m_.dir().Path("bin/NONE.EXE")) + "': File not found"},
+       // shown as a host path: the directories as found, the missing name as written
+       "Unable to execute '" + m_.dir().Path("bin/NONE.EXE") + "': File not found"},
       {UpperAscii(m_.dir().Path("bin/TALK.SCR")), "Script files not supported in this revision"},
   };
   std::string before = CurrentDirectory();

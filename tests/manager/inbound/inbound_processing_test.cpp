@@ -57,10 +57,67 @@ TEST_F(InboundTest, ReceivedSemaphoreTossesFoundPacketsAndIsRemoved) {
   m_.dir().Write("sem/RECEIVED.001", "");
   Poll(m_.context);
   EXPECT_EQ(Ran(), "toss\n");
-  EXPECT_TRUE(Logged("Mail packet found: '0000ABCD.PKT'"));
+  EXPECT_TRUE(Logged("Mail packet found: '0000abcd.pkt'"));  // as found
   EXPECT_FALSE(Logged("PACKET01.PKT"));
   EXPECT_TRUE(Logged("No file packets found"));
   EXPECT_FALSE(m_.dir().Exists("sem/RECEIVED.001"));
+}
+
+// A tosser that, on its first run, does what a mailer may do meanwhile (run), and
+// tosses (removes) every packet it finds.
+void WriteTosser(TempDir& dir, const std::string& meanwhile, int errorlevel = 0) {
+  std::string ran = "'" + dir.Path("ran") + "'";
+  std::string first = "'" + dir.Path("first-run-done") + "'";
+  WriteScript(dir, "bin/TOSS.BAT",
+              "echo toss >> " + ran + "\nrm -f '" + dir.Path("in") + "'/*.pkt\n" +
+                  "if [ ! -e " + first + " ]; then touch " + first + "; " + meanwhile + "; fi\n" +
+                  "exit " + std::to_string(errorlevel) + "\n");
+}
+
+TEST_F(InboundTest, AFlagMadeWhileTheTosserRunsStartsAnotherToss) {
+  WriteTosser(m_.dir(), "echo late > '" + m_.dir().Path("in/0000beef.pkt") + "'; touch '" +
+                           m_.dir().Path("sem/RECEIVED.002") + "'");
+  m_.dir().Write("in/0000abcd.pkt", "packet");
+  m_.dir().Write("sem/RECEIVED.001", "");
+  Poll(m_.context);
+  EXPECT_EQ(Ran(), "toss\n");
+  EXPECT_TRUE(m_.dir().Exists("sem/RECEIVED.002"));  // the mailer's new flag survives
+  EXPECT_TRUE(m_.dir().Exists("in/0000beef.pkt"));
+  Poll(m_.context);
+  EXPECT_EQ(Ran(), "toss\ntoss\n");
+  EXPECT_FALSE(m_.dir().Exists("sem/RECEIVED.002"));
+  EXPECT_TRUE(m_.dir().List("in").empty());
+}
+
+TEST_F(InboundTest, ATossMailSemaphoreMadeAgainDuringTheRunStaysForTheNextPoll) {
+  m_.state.config.record.Set(cfg::kTossMail, "TOSS.NOW");
+  DeriveConfiguration(m_.state.dirs.bbs, m_.state.config);
+  WriteTosser(m_.dir(), "touch '" + m_.dir().Path("sem/TOSS.NOW") + "'");
+  m_.dir().Write("in/0000abcd.pkt", "packet");
+  m_.dir().Write("sem/TOSS.NOW", "");
+  Poll(m_.context);
+  EXPECT_EQ(Ran(), "toss\n");
+  EXPECT_TRUE(m_.dir().Exists("sem/TOSS.NOW"));
+  Poll(m_.context);
+  EXPECT_FALSE(m_.dir().Exists("sem/TOSS.NOW"));
+}
+
+TEST_F(InboundTest, APacketThatArrivesDuringTheTossIsTossedWithoutAFlag) {
+  WriteTosser(m_.dir(), "echo late > '" + m_.dir().Path("in/0000beef.pkt") + "'");
+  m_.dir().Write("in/0000abcd.pkt", "packet");
+  m_.dir().Write("sem/RECEIVED.001", "");
+  Poll(m_.context);
+  EXPECT_EQ(Ran(), "toss\ntoss\n");
+  EXPECT_TRUE(m_.dir().List("in").empty());
+}
+
+TEST_F(InboundTest, APacketTheTosserLeavesIsNotTossedOverAndOver) {
+  WriteScript(m_.dir(), "bin/TOSS.BAT", "echo toss >> '" + m_.dir().Path("ran") + "'\nexit 3\n");
+  m_.dir().Write("in/0000abcd.pkt", "bad packet");
+  m_.dir().Write("sem/RECEIVED.001", "");
+  Poll(m_.context);
+  EXPECT_EQ(Ran(), "toss\n");
+  EXPECT_TRUE(Logged("? ") && Logged("TOSS.BAT' ended with errorlevel 3"));
 }
 
 TEST_F(InboundTest, SuppressedWorkLeavesTheSemaphoreUntilAllowedAgain) {

@@ -195,7 +195,7 @@ struct Written {
 };
 
 Written ReadWritten(const test::TempDir& dir, int number) {
-  std::vector<uint8_t> bytes = dir.ReadBytes("netmail/" + std::to_string(number) + ".MSG");
+  std::vector<uint8_t> bytes = dir.ReadBytes("netmail/" + std::to_string(number) + ".msg");
   Written w{MessageHeader(ByteRecord(kMessageHeaderSize, bytes)), {}};
   if (bytes.size() > kMessageHeaderSize) {
     w.text.assign(bytes.begin() + kMessageHeaderSize, bytes.end());
@@ -228,8 +228,8 @@ TEST_F(WriterTest, PollFromARuleNeedsNoDialogAndWritesItsKludges) {
   state.config.record.Set(cfg::kProtectForcedPoll, true);  // no password for a rule's poll
   state.config.record.Set(cfg::kPassword, 12345);
   WritePollMessage(context, "2:280/1.3");
-  ASSERT_EQ(NetmailFiles(), std::vector<std::string>{"1.MSG"});
-  Written w = ReadWritten(dir(), 1);
+  ASSERT_EQ(NetmailFiles(), std::vector<std::string>{"2.msg"});  // 1.msg is the tossers'
+  Written w = ReadWritten(dir(), 2);
   ExpectOnlyAddressFields(w.header, 0x0183);
   EXPECT_EQ(w.header.Get(msg_field::kToUserName), "SysOp");
   EXPECT_EQ(w.header.Get(msg_field::kSubject), "An empty poll message");
@@ -244,7 +244,7 @@ TEST_F(WriterTest, PollFromARuleNeedsNoDialogAndWritesItsKludges) {
   state.akas[0].point = 0;
   state.config.record.Set(cfg::kMailerVersion, 2);
   WritePollMessage(context, "280/1");  // zone from the main address
-  Written second = ReadWritten(dir(), 2);
+  Written second = ReadWritten(dir(), 3);
   EXPECT_EQ(second.text, "\x01INTL 2:280/1 2:200/100\r\x01MSGID: 2:200/100 5d966001\r"
                          "\x01PID: ZPMGR 1.SW\r\x01" "FLAGS LOC DIR IMM K/S CRA FPU\r");
 
@@ -266,15 +266,17 @@ TEST(ParseNodeAddress, PartsDefaultToTheMainAddress) {
 
 TEST_F(WriterTest, NumbersFollowTheHighestMessage) {
   const std::string netmail = installation.dir().Path("netmail/");
-  EXPECT_EQ(NextMessageNumber(netmail), 1);
-  for (const char* name : {"1.MSG", "7.msg", "README.MSG", "99999999999999999999999.MSG",
+  EXPECT_EQ(NextMessageNumber(netmail), 2);
+  dir().Write("netmail/1.msg", "high-water mark");
+  EXPECT_EQ(NextMessageNumber(netmail), 2);
+  for (const char* name : {"1.MSG", "7.MSG", "README.MSG", "99999999999999999999999.MSG",
                            "-5.MSG", "12.TXT"}) {
     dir().Write(std::string("netmail/") + name, "x");
   }
   EXPECT_EQ(NextMessageNumber(netmail), 8);
   WritePollMessage(context, "2:280/1");
-  EXPECT_TRUE(dir().Exists("netmail/8.MSG"));
-  EXPECT_EQ(dir().Read("netmail/7.msg"), "x");
+  EXPECT_TRUE(dir().Exists("netmail/8.msg"));
+  EXPECT_EQ(dir().Read("netmail/7.MSG"), "x");
   dir().Write("netmail/00012.MSG", "x");
   EXPECT_EQ(NextMessageNumber(netmail), 13);
 }
@@ -283,8 +285,8 @@ TEST_F(WriterTest, AFolderThatCannotBeWrittenEndsWithoutARescan) {
   state.config.record.Set(cfg::kNetmail, UpperAscii(installation.dir().Path("missing/")));
   WritePollMessage(context, "2:280/1");
   EXPECT_FALSE(RescanRequested());
-  EXPECT_TRUE(Logs("Unable to create '" +
-                   UpperAscii(installation.dir().Path("missing/")) + "1.MSG': Path not found"));
+  EXPECT_TRUE(Logs("Unable to create '" + installation.dir().Path("MISSING/") +
+                   "2.msg': Path not found"));
 }
 
 class DialogTest : public WriterTest {
@@ -332,10 +334,10 @@ TEST_F(DialogTest, FileRequestWritesOneMessagePerLine) {
   EXPECT_TRUE(Saw("1:1/2 is not a valid address.      "));
   EXPECT_TRUE(Saw("From: Brisk BBS" + std::string(22, ' ') + "2:280/1     "));
   EXPECT_TRUE(Saw("Moscow" + std::string(35, ' ') + "CM,XA    "));
-  ASSERT_EQ(NetmailFiles(), (std::vector<std::string>{"1.MSG", "2.MSG", "3.MSG"}));
+  ASSERT_EQ(NetmailFiles(), (std::vector<std::string>{"2.msg", "3.msg", "4.msg"}));
   const char* subjects[] = {"FILES", "nodelist.z*", "MAGIC !pw"};
   for (int k = 1; k <= 3; ++k) {
-    Written w = ReadWritten(dir(), k);
+    Written w = ReadWritten(dir(), k + 1);
     ExpectOnlyAddressFields(w.header, 0x0983);
     EXPECT_EQ(w.header.Get(msg_field::kToUserName), "Ivan Petrov");
     EXPECT_EQ(w.header.Get(msg_field::kSubject), subjects[k - 1]);
@@ -381,8 +383,8 @@ TEST_F(DialogTest, ForcedPollDialogPollsTheNodeFound) {
   WritePollMessage(context, "");
   EXPECT_TRUE(Saw("2:280/2 is not a valid address."));
   EXPECT_GE(clock().slept_ms(), 500);
-  ASSERT_EQ(NetmailFiles(), std::vector<std::string>{"1.MSG"});
-  Written w = ReadWritten(dir(), 1);
+  ASSERT_EQ(NetmailFiles(), std::vector<std::string>{"2.msg"});
+  Written w = ReadWritten(dir(), 2);
   ExpectOnlyAddressFields(w.header, 0x0183);
   EXPECT_EQ(w.header.Get(msg_field::kToUserName), "Ivan Petrov");
   EXPECT_EQ(w.header.Get(msg_field::kSubject), "An empty poll message");
@@ -398,8 +400,8 @@ TEST_F(DialogTest, ForcedPollDialogPollsTheNodeFound) {
 TEST_F(DialogTest, ConnectNetmailWiresTheHooks) {
   ConnectNetmail(context);
   state.monitor.hooks.forced_poll(FidoAddress{2, 280, 9, 0});
-  ASSERT_EQ(NetmailFiles(), std::vector<std::string>{"1.MSG"});
-  EXPECT_EQ(ReadWritten(dir(), 1).header.Get(msg_field::kDestNode), 9);
+  ASSERT_EQ(NetmailFiles(), std::vector<std::string>{"2.msg"});
+  EXPECT_EQ(ReadWritten(dir(), 2).header.Get(msg_field::kDestNode), 9);
   state.akas[0] = FidoAddress{2, 280, 9, 0};  // the poll now reads as mail for us
   EXPECT_TRUE(hooks.process_netmail());
   before_ = screen_fixture.buffer.cells();  // the log window shows the scan

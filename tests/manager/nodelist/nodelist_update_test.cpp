@@ -175,7 +175,7 @@ TEST_F(NodelistUpdateTest, MissingUpdaterLeavesTheFilesForTheNextScan) {
   Update();
   std::vector<std::string> logged = Logged();
   ASSERT_EQ(logged.size(), 4u);
-  EXPECT_EQ(logged[2], "? Unable to execute '" + UpperAscii(m_.dir().Path("bin/NONL.BAT")) +
+  EXPECT_EQ(logged[2], "? Unable to execute '" + m_.dir().Path("bin/NONL.BAT") +
                            "': File not found");
   EXPECT_EQ(logged[3], "  Waiting for new mail or files");
   EXPECT_TRUE(m_.dir().Exists("in/NODEDIFF.130"));

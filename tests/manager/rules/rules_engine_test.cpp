@@ -72,7 +72,7 @@ class RulesTest : public ::testing::Test, public test::ManagerFixture {
   std::vector<std::string> Messages() {
     std::vector<std::string> names;
     for (const std::string& name : installation.dir().List("netmail")) {
-      if (name.find(".MSG") != std::string::npos) names.push_back(name);
+      if (UpperAscii(name).find(".MSG") != std::string::npos) names.push_back(name);
     }
     return names;
   }
@@ -148,7 +148,7 @@ TEST_F(RulesTest, IfExistsForcedPollConsumesItsSemaphoreAndPollsOnce) {
   Evaluate(rule);
   EXPECT_FALSE(Exists("POLL.NOW"));
   EXPECT_EQ(LogCount("Found: '" + Sem("POLL.NOW") + "'; forced poll=2:200/100"), 1);
-  EXPECT_EQ(LogCount("Semaphore '" + Sem("POLL.NOW") + "' found"), 1);
+  EXPECT_EQ(LogCount("Semaphore '" + dir().Path("sem/POLL.NOW") + "' found"), 1);  // host path
   EXPECT_TRUE(ShowsLine("Waiting for new mail or files"));
   EXPECT_EQ(Messages().size(), 1u);
 

@@ -57,7 +57,7 @@ TEST_F(ExternalRunnerTest, QuestionMarkFormExitsWithItsErrorlevel) {
   EXPECT_EQ(m_.state.exit_message, "> Exiting with errorlevel 25");
 
   Run(Program("?2a"));
-  EXPECT_TRUE(m_.ShowsLine("Unable to execute '?2A': File not found"));
+  EXPECT_TRUE(m_.ShowsLine("Unable to execute '?2a': File not found"));
 }
 
 TEST_F(ExternalRunnerTest, BatchFileRunsThroughTheShellInItsDirectory) {
