@@ -1,0 +1,59 @@
+# Installing the suite (GNUInstallDirs) and packaging it as a .deb (CPack).
+#
+# The programs go to bin/, the manual, the demo and the sample systemd unit to
+# share/zpm/ (the directory compiled in as ZPM_SHARE_DIR), the manual pages to
+# share/man/man1. Programs built on other branches are installed once they exist.
+
+set(zpm_programs zpmgr linemark semafore zpminit)
+foreach(optional zpmcfg zpmnlc)
+  if(TARGET ${optional})
+    list(APPEND zpm_programs ${optional})
+  endif()
+endforeach()
+install(TARGETS ${zpm_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+foreach(program ${zpm_programs})
+  if(EXISTS ${PROJECT_SOURCE_DIR}/docs/man/${program}.1)
+    install(FILES ${PROJECT_SOURCE_DIR}/docs/man/${program}.1
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+endforeach()
+
+set(zpm_share ${CMAKE_INSTALL_DATADIR}/zpm)
+if(EXISTS ${PROJECT_SOURCE_DIR}/docs/ZPMGR.DOC)
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/ZPMGR.DOC DESTINATION ${zpm_share})
+endif()
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/zpmgr.service DESTINATION ${zpm_share})
+
+# The demo: its installer and simulator, and a script that runs it on the installed
+# programs.
+if(TARGET zpmdemo)
+  install(TARGETS zpmdemo RUNTIME DESTINATION ${zpm_share}/demo)
+  install(PROGRAMS ${PROJECT_SOURCE_DIR}/packaging/zpm-demo DESTINATION ${zpm_share}/demo)
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/demo.md DESTINATION ${zpm_share}/demo)
+endif()
+
+install(FILES ${PROJECT_SOURCE_DIR}/docs/install.md ${PROJECT_SOURCE_DIR}/docs/sysop-guide.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The package installs under the same prefix the programs were built for, so that
+# ZPM_SHARE_DIR names the directory the package fills; a distribution package is
+# built with -DCMAKE_INSTALL_PREFIX=/usr.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zpm)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "ZPM maintainers <zpm@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Task manager for a multi-line FidoNet mail system")
+set(CPACK_PACKAGE_DESCRIPTION
+    "zpmgr watches the mailer and tosser through their files and runs the tosser, the\n"
+    "scanner, the nodelist compiler and the events of a weekly schedule. zpminit sets up\n"
+    "an installation beside binkd and crashmail.")
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION comm)
+# The libraries the programs link (ncursesw, libarchive, the C++ runtime) come from
+# dpkg-shlibdeps; the peers are suggestions, tmux runs zpmgr under systemd.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tmux")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "binkd, crashmail")
+include(CPack)
