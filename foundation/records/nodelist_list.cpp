@@ -31,7 +31,9 @@ NodelistListEntry DefaultNodelistListEntry() {
 bool WriteNodelistFile(const std::string& dos_name, const std::vector<NodelistListEntry>& entries,
                        int* error) {
   std::vector<uint8_t> data;
-  for (const NodelistListEntry& e : entries) data.insert(data.end(), e.raw().begin(), e.raw().end());
+  for (const NodelistListEntry& e : entries) {
+    data.insert(data.end(), e.raw().begin(), e.raw().end());
+  }
   return ReplaceFileAtomically(dos_name, data, error);
 }
 

@@ -102,7 +102,7 @@ BlSys PlannedBlSys(const InstallationPlan& plan, PathStore& store) {
   for (size_t i = 0; i < kBlSysColourCount; ++i) {
     bl_sys.colours[i] = defaults.Get(cfg::Colour(BlSysColourSlots()[i]));
   }
-  bl_sys.system_directory = store.Stored(plan.root, kBlSysDirectoryLength, false);
+  bl_sys.system_directory = store.Stored(plan.root, kBlSysDirectoryLength);
   for (size_t i = 0; i < plan.akas.size() && i < kAkaCount; ++i) bl_sys.akas[i] = plan.akas[i];
   return bl_sys;
 }

@@ -19,15 +19,9 @@ std::string WithSlash(std::string_view host_dir) {
   return dir == "/" ? dir : dir + "/";
 }
 
-std::string PathStore::Stored(const std::string& host_dir, size_t max, bool allow_macro) {
+std::string PathStore::Stored(const std::string& host_dir, size_t max) {
   std::string dir = WithSlash(host_dir);
-  std::string root = WithSlash(root_);
-  if (dir.size() <= max) {
-    if (!allow_macro || dir.compare(0, root.size(), root) != 0) return dir;
-    std::string macro = "$[ZPMGR]/" + dir.substr(root.size());
-    return macro.size() <= max ? macro : dir;
-  }
-  return DriveFor(WithoutSlash(dir));
+  return dir.size() <= max ? dir : DriveFor(WithoutSlash(dir));
 }
 
 std::string PathStore::DriveFor(const std::string& host_dir) {

@@ -1,7 +1,5 @@
-// How a host directory is written into a DOS-era field: inside the installation
-// as
-// $[ZPMGR]/..., elsewhere as written, and through a drive letter (ZPM_DRIVE_X,
-// set by the start script) when the text would not fit the field.
+// How a host directory is written into a DOS-era field: as written when it fits, else
+// through a drive letter (ZPM_DRIVE_X, set by the start script) that stands for it.
 #pragma once
 
 #include <string>
@@ -13,13 +11,9 @@ namespace zpm::init {
 
 class PathStore {
  public:
-  // root: the installation's absolute host directory, without a trailing "/".
-  explicit PathStore(std::string root) : root_(std::move(root)) {}
-
-  // The stored form of host_dir (absolute) for a field of max characters;
-  // macros only when allow_macro (fields that are expanded when loaded). Ends
-  // in "/" or "\".
-  std::string Stored(const std::string& host_dir, size_t max, bool allow_macro = true);
+  // The stored form of host_dir (absolute) for a field of max characters: the path
+  // itself with a trailing "/", or "X:\" for a drive letter mapped to it.
+  std::string Stored(const std::string& host_dir, size_t max);
 
   // The drive letters handed out, with their host directories.
   const std::vector<std::pair<char, std::string>>& drives() const { return drives_; }
@@ -27,7 +21,6 @@ class PathStore {
  private:
   std::string DriveFor(const std::string& host_dir);
 
-  std::string root_;
   std::vector<std::pair<char, std::string>> drives_;
 };
 

@@ -115,7 +115,7 @@ int Install(const InstallationPlan& plan, bool force, std::ostream& out, std::os
   std::vector<std::string> notes = plan.notes;
   bool directories = MakeDirectoriesFor(plan, writer, notes);
   if (directories) {
-    PathStore store(plan.root);
+    PathStore store;
     WriteRecords(plan, store, writer);
     WriteScripts(plan, store, writer);
   }
