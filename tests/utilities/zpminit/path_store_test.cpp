@@ -1,8 +1,8 @@
 // How directories are written into the DOS-era fields: as written when they fit, else
 // through a drive letter that the start script maps.
-#include <gtest/gtest.h>
-
 #include "utilities/zpminit/path_store.h"
+
+#include <gtest/gtest.h>
 
 namespace zpm::init {
 namespace {

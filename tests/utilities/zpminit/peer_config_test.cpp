@@ -40,12 +40,13 @@ TEST(BinkdConfig, TakesAddressesDirectoriesFlagsAndIncludes) {
             "pid-file /run/ftn/binkd.pid\n"
             "sysname \"Night Owl BBS\"\n"
             "nodeinfo 115200,TCP,BINKP\n"
-            "include " + dir.Path("more.inc") + "\n");
+            "include " +
+                dir.Path("more.inc") + "\n");
   BinkdReadResult read = ReadBinkdConfig(dir.Path("binkd.conf"));
   ASSERT_TRUE(read.ok) << read.error;
   const BinkdConfig& c = read.config;
-  EXPECT_EQ(c.addresses, (std::vector<FidoAddress>{{2, 280, 4711, 0}, {2, 280, 4711, 1},
-                                                   {2, 280, 4712, 0}}));
+  EXPECT_EQ(c.addresses,
+            (std::vector<FidoAddress>{{2, 280, 4711, 0}, {2, 280, 4711, 1}, {2, 280, 4712, 0}}));
   EXPECT_EQ(c.inbound, "/var/spool/ftn/inb");
   EXPECT_EQ(c.inbound_nonsecure, "/var/spool/ftn/unsecure");
   ASSERT_EQ(c.domains.size(), 2u);  // the alias is no directory of its own

@@ -3,8 +3,8 @@
 namespace zpm::init::test {
 
 BinkdSystem::BinkdSystem(const std::string& extra_binkd) {
-  for (const char* sub : {"ftn/inb", "ftn/unsecure", "ftn/outb", "ftn/netmail", "ftn/nodelist",
-                          "run"}) {
+  for (const char* sub :
+       {"ftn/inb", "ftn/unsecure", "ftn/outb", "ftn/netmail", "ftn/nodelist", "run"}) {
     dir.MakeDir(sub);
   }
   binkd_conf = dir.Path("binkd.conf");
@@ -12,13 +12,14 @@ BinkdSystem::BinkdSystem(const std::string& extra_binkd) {
   installation = dir.Path("zpm");
   std::string ftn = dir.Path("ftn");
   dir.Write("binkd.conf", "domain fidonet " + ftn + "/outb 2\n" +
-                              "address 2:280/4711@fidonet 2:280/4711.1@fidonet\n" +
-                              "inbound " + ftn + "/inb\n" + "inbound-nonsecure " + ftn +
-                              "/unsecure\n" + "pid-file " + dir.Path("run/binkd.pid") + "\n" +
+                              "address 2:280/4711@fidonet 2:280/4711.1@fidonet\n" + "inbound " +
+                              ftn + "/inb\n" + "inbound-nonsecure " + ftn + "/unsecure\n" +
+                              "pid-file " + dir.Path("run/binkd.pid") + "\n" +
                               "sysname \"Night Owl BBS\"\nsysop \"Ann Smith\"\n" + extra_binkd);
   dir.Write("crashmail.prefs", "SYSOP \"Ann Smith\"\nINBOUND \"" + ftn + "/inb\"\n" +
                                    "NODELIST \"" + ftn + "/nodelist\" V7+\n" +
-                                   "NETMAIL \"NETMAIL\" 2:280/4711.0 MSG \"" + ftn + "/netmail\"\n");
+                                   "NETMAIL \"NETMAIL\" 2:280/4711.0 MSG \"" + ftn +
+                                   "/netmail\"\n");
 }
 
 zpm::test::ChildResult BinkdSystem::Zpminit(const std::vector<std::string>& arguments) const {

@@ -1,7 +1,6 @@
 // zpminit run as a program: the installation it writes beside binkd and crashmail or
 // on its own, what it keeps on a second run, and how it refuses bad input.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include "foundation/config_loader.h"
@@ -20,7 +19,8 @@ bool Contains(const std::string& text, const std::string& part) {
 
 ConfigRecord ReadSetup(const std::string& installation) {
   ConfigRecord record;
-  ConfigLoadResult read = ReadConfiguration(installation + "/SETUP.MGR", LoadForm::kStartup, record);
+  ConfigLoadResult read =
+      ReadConfiguration(installation + "/SETUP.MGR", LoadForm::kStartup, record);
   EXPECT_TRUE(read.ok) << read.message;
   return record;
 }
@@ -36,8 +36,8 @@ TEST(Zpminit, BesideBinkdAndCrashmailWritesEveryFile) {
   ASSERT_EQ(run.exit_code, 0) << run.output;
   const std::string& inst = system.installation;
   std::string ftn = system.dir.Path("ftn");
-  EXPECT_TRUE(Contains(run.output, "add this line to it:\n  flag " + inst +
-                                       "/sem/received.flg *.pkt *.su? *.mo?"))
+  EXPECT_TRUE(Contains(
+      run.output, "add this line to it:\n  flag " + inst + "/sem/received.flg *.pkt *.su? *.mo?"))
       << run.output;
 
   BlSysResult bl = ReadBlSys(inst + "/");
@@ -164,7 +164,9 @@ TEST(Zpminit, RefusesBadCommandLinesAndUnreadableConfigurations) {
       {{"--bogus", "zpm"}, 2, "unknown option '--bogus'"},
       {{"--binkd"}, 2, "--binkd needs a value"},
       {{"--address=2:280/1", "a", "b"}, 2, "only one installation directory"},
-      {{"--binkd", "missing.conf", "zpm"}, 3, "zpminit: cannot read " + system.dir.Path("missing.conf")},
+      {{"--binkd", "missing.conf", "zpm"},
+       3,
+       "zpminit: cannot read " + system.dir.Path("missing.conf")},
   };
   for (const auto& c : kCases) {
     auto run = system.Zpminit(c.arguments);
@@ -192,7 +194,8 @@ TEST(Zpminit, CompilesTheNodelistThatIsThere) {
   EXPECT_EQ(run.exit_code, 0) << run.output;
   std::vector<std::string> names = system.dir.List("ftn/nodelist");
   bool indexed = false;
-  for (const std::string& name : names) indexed = indexed || name == "NODELIST.BLX" || name == "nodelist.blx";
+  for (const std::string& name : names)
+    indexed = indexed || name == "NODELIST.BLX" || name == "nodelist.blx";
   EXPECT_TRUE(indexed) << run.output;
 }
 #endif
