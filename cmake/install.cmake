@@ -4,6 +4,10 @@
 # share/zpm/ (the directory compiled in as ZPM_SHARE_DIR), the manual pages to
 # share/man/man1. Programs built on other branches are installed once they exist.
 
+# Installing and packaging take the programs as built; they never start a build of
+# their own (the tests package the build they run in).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
+
 set(zpm_programs zpmgr linemark semafore zpminit)
 foreach(optional zpmcfg zpmnlc)
   if(TARGET ${optional})
@@ -44,16 +48,16 @@ set(CPACK_PACKAGE_NAME zpm)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "ZPM maintainers <zpm@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Task manager for a multi-line FidoNet mail system")
-set(CPACK_PACKAGE_DESCRIPTION
-    "zpmgr watches the mailer and tosser through their files and runs the tosser, the\n"
-    "scanner, the nodelist compiler and the events of a weekly schedule. zpminit sets up\n"
-    "an installation beside binkd and crashmail.")
+set(CPACK_PACKAGE_DESCRIPTION "zpmgr watches the mailer and the tosser through their files \
+and runs the tosser, the scanner, the nodelist compiler and the events of a weekly schedule. \
+zpminit sets up an installation beside binkd and crashmail.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION comm)
 # The libraries the programs link (ncursesw, libarchive, the C++ runtime) come from
 # dpkg-shlibdeps; the peers are suggestions, tmux runs zpmgr under systemd.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tmux")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "binkd, crashmail")
 include(CPack)
