@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "foundation/command_tail.h"
+#include "foundation/interactive_shell.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
 #include "platform/working_directory.h"
@@ -51,11 +52,14 @@ void PromptShell(Launcher& launcher, bool ansi_console) {
   ChildEnvironment& environment = launcher.environment();
   std::string_view prompt = ansi_console ? kAnsiShellPrompt : kPlainShellPrompt;
   environment.SetChildEnv(prompt);
-  std::string comspec = environment.GetChildEnv("COMSPEC");
-  if (IsPosixShell(launcher.command_processor().path)) {
-    environment.SetChildEnv("PS1=" + PromptToPs1(prompt.substr(prompt.find('=') + 1)));
+  InteractiveShell shell = PlanInteractiveShell(InteractiveShellProgram(environment));
+  if (IsPosixShell(shell.program)) {
+    std::string ps1 = PromptToPs1(prompt.substr(prompt.find('=') + 1));
+    environment.SetChildEnv("PS1=" + ps1);
+    environment.SetChildEnv("ZPM_PS1=" + ps1);
   }
-  launcher.LaunchProgram(comspec, "", kStandardSwapFlags, 0xFFFF, true,
+  ShellEnvironment shell_environment(environment, shell);
+  launcher.LaunchProgram(shell.program, shell.arguments, kStandardSwapFlags, 0xFFFF, true,
                          ansi_console ? kClearScreen : std::string_view());
 }
 
@@ -68,9 +72,13 @@ void DosShell(bool announce, Launcher& launcher, Clock& clock, ManagerShellHost&
   }
   host.LeavingForShell();
   EnsureComspec();
+  ChildEnvironment environment;
+  InteractiveShell shell = PlanInteractiveShell(InteractiveShellProgram(environment));
+  ShellEnvironment shell_environment(environment, shell);
   SpawnOptions options;
+  if (environment.created()) options.environment = &environment;
   options.banner = ManagerBanner(AnsiConsolePresent());
-  launcher.SwapSpawn(GetEnv("COMSPEC"), "", options);
+  launcher.SwapSpawn(shell.program, shell.arguments, options);
   host.BackFromShell(announce);
 }
 

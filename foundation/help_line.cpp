@@ -28,4 +28,16 @@ void HelpLine(Screen& screen, std::string_view text) {
   }
 }
 
+SavedHelpLine::SavedHelpLine(Screen& screen) : screen_(screen) {
+  for (int column = 1; column <= screen.columns(); ++column) {
+    cells_.push_back(screen.buffer().At(column, screen.rows()));
+  }
+}
+
+SavedHelpLine::~SavedHelpLine() {
+  for (int column = 1; column <= static_cast<int>(cells_.size()); ++column) {
+    screen_.buffer().Set(column, screen_.rows(), cells_[column - 1]);
+  }
+}
+
 }  // namespace zpm

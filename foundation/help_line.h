@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "foundation/screen.h"
 
@@ -14,5 +15,19 @@ inline constexpr uint8_t kHelpKeyAttribute = 0x0E;
 // row; each "~" switches between 07h and 0Eh and is not shown. An empty text blanks
 // the row.
 void HelpLine(Screen& screen, std::string_view text);
+
+// Keeps the bottom row as it is at construction and puts it back at destruction, so a
+// window that writes its own help line leaves the caller's in place when it closes.
+class SavedHelpLine {
+ public:
+  explicit SavedHelpLine(Screen& screen);
+  ~SavedHelpLine();
+  SavedHelpLine(const SavedHelpLine&) = delete;
+  SavedHelpLine& operator=(const SavedHelpLine&) = delete;
+
+ private:
+  Screen& screen_;
+  std::vector<Cell> cells_;
+};
 
 }  // namespace zpm

@@ -9,6 +9,7 @@ namespace zpm {
 std::optional<UiKey> ShowMessageBox(Screen& screen, const Rect& frame, int column,
                                     std::string_view text, std::string_view help,
                                     std::optional<int> timeout_ms, uint8_t attribute) {
+  SavedHelpLine caller_help(screen);
   OpenWindow(screen, frame, attribute);
   WriteAt(screen, column, frame.top + 2, attribute, text);
   HelpLine(screen, "");

@@ -13,6 +13,7 @@
 #include "foundation/host.h"
 #include "foundation/launcher.h"
 #include "foundation/log.h"
+#include "foundation/program_identity.h"
 #include "foundation/screen.h"
 #include "foundation/signals.h"
 #include "manager/bbs/bbs_lines.h"
@@ -80,6 +81,7 @@ class ProcessEnd : public ProgramEnd {
   [[noreturn]] void End(int errorlevel) override {
     terminal_.Stop();
     if (!state_.exit_message.empty()) std::cout << state_.exit_message << std::endl;
+    if (!state_.exit_hint.empty()) std::cout << state_.exit_hint << std::endl;
     std::exit(errorlevel);
   }
 
@@ -115,6 +117,7 @@ void ConnectMonitor(ManagerContext& context) {
 }
 
 int Run(ManagerState& state) {
+  if (RefuseUndrivableTerminal("zpmgr", "the status screen", std::cout)) return 1;
   SystemClock clock;
   VideoBuffer buffer(80, 25);
   Terminal terminal;
@@ -137,6 +140,14 @@ int Run(ManagerState& state) {
   ManagerContext context{state, clock, screen, log, signals, launcher, end, hooks};
   log_window.set_on_line([&] { NoteStatusLine(context); });
   hooks.stop_requested = [] { return stop_signal != 0; };
+  // A stop signal that comes while a dialog waits for keys (or the terminal has gone
+  // away under it) ends the program there, as it does in the main loop.
+  bool ending = false;
+  screen.hooks().idle = [&context, &ending] {
+    if (ending || !StopRequested(context)) return;
+    ending = true;
+    EndIfStopRequested(context);
+  };
   ConnectInboundProcessing(context);
   ConnectNodelistUpdate(context);
   ConnectMonitor(context);
@@ -158,6 +169,7 @@ int Run(ManagerState& state) {
     if (!StartOnScreen(context)) {
       terminal.Stop();
       std::cout << state.exit_message << std::endl;
+      if (!state.exit_hint.empty()) std::cout << state.exit_hint << std::endl;
       return 1;
     }
     RunMainLoop(context);
@@ -179,9 +191,11 @@ int main(int argc, char** argv) {
   zpm::LinuxHostProbe probe;
   state.host = zpm::DetectHost(probe);
   std::vector<std::string> parameters(argv + 1, argv + argc);
+  if (zpm::AnswerVersion("zpmgr", parameters, std::cout)) return 0;
   zpm::StartupOutcome outcome = zpm::PrepareStartup(state, parameters, std::cout);
   if (!outcome.proceed) {
     if (!outcome.message.empty()) std::cout << outcome.message << std::endl;
+    if (!outcome.hint.empty()) std::cout << outcome.hint << std::endl;
     return outcome.errorlevel;
   }
   return zpm::Run(state);

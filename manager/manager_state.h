@@ -77,6 +77,7 @@ struct ManagerState {
   HostInfo host;
   MonitorState monitor;  // what the task status monitor keeps per node
   std::string exit_message;
+  std::string exit_hint;  // a line below the exit message: what to do about it
 };
 
 }  // namespace zpm

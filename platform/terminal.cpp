@@ -271,7 +271,17 @@ int Terminal::PairOf(int foreground, int background) {
   return pair;
 }
 
+// A terminal one row short of the buffer (80 x 24 for the 80 x 25 screen) leaves out
+// the buffer's second-to-last row, a frame line in every program, and shows the last
+// row (the help line) on its own last row. 0 for a row that is left out.
+int Terminal::TerminalRowOf(int row, const VideoBuffer& buffer) const {
+  if (!one_row_short_) return row;
+  if (row == buffer.rows() - 1) return 0;
+  return row == buffer.rows() ? row - 1 : row;
+}
+
 void Terminal::DrawCell(int column, int row, const Cell& cell) {
+  if (row == 0) return;
   CellStyle style = StyleOfAttribute(cell.attribute, blink_, colours_);
   attr_t attributes = A_NORMAL;
   if (style.bold) attributes |= A_BOLD;
@@ -287,30 +297,33 @@ void Terminal::DrawCell(int column, int row, const Cell& cell) {
 void Terminal::DrawTooSmallNote(const VideoBuffer& buffer) {
   char note[160];
   std::snprintf(note, sizeof note, "Terminal too small: %d x %d (needs %d x %d)", COLS, LINES,
-                buffer.columns(), buffer.rows());
+                buffer.columns(), buffer.rows() - 1);
   attrset(A_NORMAL);
   mvaddnstr(0, 0, note, COLS);
 }
 
 void Terminal::PlaceCursor(const CursorState& cursor, const VideoBuffer& buffer) {
+  int row = TerminalRowOf(cursor.row, buffer);
   bool inside = cursor.column >= 1 && cursor.row >= 1 && cursor.column <= buffer.columns() &&
-                cursor.row <= buffer.rows();
+                cursor.row <= buffer.rows() && row != 0;
   // The insert cursor (a half block from line 4) shows as the very visible cursor.
   int visibility = !inside || !cursor.visible() ? 0 : cursor.start_line <= 4 ? 2 : 1;
   if (visibility != cursor_visibility_) {
     curs_set(visibility);
     cursor_visibility_ = visibility;
   }
-  if (inside) move(cursor.row - 1, cursor.column - 1);
+  if (inside) move(row - 1, cursor.column - 1);
 }
 
 void Terminal::Present(const VideoBuffer& buffer) {
   if (!screen_ || suspended_) return;
   TakeResize();
-  bool too_small = LINES < buffer.rows() || COLS < buffer.columns();
+  bool too_small = LINES < buffer.rows() - 1 || COLS < buffer.columns();
+  bool one_row_short = LINES == buffer.rows() - 1;
   bool changed_size = shown_columns_ != buffer.columns() ||
-                      shown_.size() != buffer.cells().size();
+                      shown_.size() != buffer.cells().size() || one_row_short != one_row_short_;
   bool redraw_all = full_redraw_ || too_small != too_small_shown_ || changed_size;
+  one_row_short_ = one_row_short;
   if (redraw_all) {
     erase();
     clearok(stdscr, TRUE);
@@ -331,8 +344,8 @@ void Terminal::Present(const VideoBuffer& buffer) {
     const std::vector<Cell>& cells = buffer.cells();
     for (size_t i = 0; i < cells.size(); ++i) {
       if (!redraw_all && cells[i] == shown_[i]) continue;
-      DrawCell(static_cast<int>(i) % shown_columns_ + 1, static_cast<int>(i) / shown_columns_ + 1,
-               cells[i]);
+      int row = static_cast<int>(i) / shown_columns_ + 1;
+      DrawCell(static_cast<int>(i) % shown_columns_ + 1, TerminalRowOf(row, buffer), cells[i]);
       shown_[i] = cells[i];
     }
     PlaceCursor(buffer.cursor(), buffer);

@@ -69,6 +69,7 @@ class Terminal : public Renderer {
   void SetMouseReports(bool on);
   void SetUpColours();
   int PairOf(int foreground, int background);
+  int TerminalRowOf(int row, const VideoBuffer& buffer) const;
   void DrawCell(int column, int row, const Cell& cell);
   void DrawTooSmallNote(const VideoBuffer& buffer);
   void PlaceCursor(const CursorState& cursor, const VideoBuffer& buffer);
@@ -80,6 +81,7 @@ class Terminal : public Renderer {
   bool blanked_ = false;
   bool full_redraw_ = true;
   bool too_small_shown_ = false;
+  bool one_row_short_ = false;
   int colours_ = 0;
   std::vector<bool> pair_ready_;
   std::vector<Cell> shown_;

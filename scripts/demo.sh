@@ -19,7 +19,8 @@ demo=$(cd "$demo" && pwd)
 export ZPM_DRIVE_D="$demo" ZP="$demo/zp" ZPMGR="$demo/mgr" RA="$demo/bbs"
 export PATH="$demo/bin:$root/build/utilities:$PATH"
 
-"$root/build/tools/zpmdemo" simulate "$demo" >"$demo/simulator.log" 2>&1 &
+# The simulator lives as long as this script, also while zpmgr is in a shell or a child.
+"$root/build/tools/zpmdemo" simulate "$demo" --while $$ >"$demo/simulator.log" 2>&1 &
 simulator=$!
 trap 'kill "$simulator" 2>/dev/null || true' EXIT
 

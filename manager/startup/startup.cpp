@@ -8,6 +8,7 @@
 #include "foundation/screen.h"
 #include "foundation/semaphores.h"
 #include "foundation/timers.h"
+#include "manager/startup/startup_hints.h"
 #include "foundation/records/bl_sys.h"
 #include "manager/startup/configuration_use.h"
 #include "manager/events/event_scheduler.h"
@@ -33,10 +34,15 @@ constexpr uint32_t kPollSeconds = 2;
 constexpr std::string_view kOwnShellPrompt = "$mType \"EXIT\" to return to ZPMGR.$_$m$p$g";
 
 StartupOutcome Fail(int errorlevel, std::string message) {
-  return StartupOutcome{false, errorlevel, std::move(message)};
+  return StartupOutcome{false, errorlevel, std::move(message), ""};
 }
 
-StartupOutcome Proceed() { return StartupOutcome{true, 0, {}}; }
+StartupOutcome Hinted(StartupOutcome outcome, std::string hint) {
+  outcome.hint = std::move(hint);
+  return outcome;
+}
+
+StartupOutcome Proceed() { return StartupOutcome{true, 0, {}, {}}; }
 
 StartupOutcome ReadSwitches(ManagerState& state, const std::vector<std::string>& parameters,
                             std::ostream& out) {
@@ -116,9 +122,16 @@ StartupOutcome PrepareStartup(ManagerState& state, const std::vector<std::string
 
   ConfigLoadResult loaded =
       ReadConfiguration(state.dirs.config_file, LoadForm::kStartup, state.config.record);
-  if (!loaded.ok) return Fail(loaded.errorlevel, loaded.message);
+  if (!loaded.ok) {
+    return Hinted(Fail(loaded.errorlevel, loaded.message),
+                  MissingFileHint(state.dirs.config_file,
+                                  CreateConfigurationAdvice(state.dirs.manager)));
+  }
   BlSysResult bl = ReadBlSys(state.dirs.mailer);
-  if (!bl.ok) return Fail(2, bl.message);
+  if (!bl.ok) {
+    return Hinted(Fail(2, bl.message), MissingFileHint(state.dirs.mailer + "BL.SYS",
+                                                       CreateBlSysAdvice()));
+  }
   state.dirs.mailer = bl.bl_sys.system_directory;
   state.akas = bl.bl_sys.akas;
   ReadSmallFiles(state);
@@ -147,6 +160,7 @@ bool StartOnScreen(ManagerContext& context) {
   DrawStatusScreen(context);
   if (!context.log.OpenLog("ZPMGR", true)) {
     state.exit_message = UnopenedLogMessage(context.log);
+    state.exit_hint = HeldLogHint(context.log.file_name());
     return false;
   }
   context.clock.Sleep(500);

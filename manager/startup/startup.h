@@ -14,6 +14,7 @@ struct StartupOutcome {
   bool proceed = false;
   int errorlevel = 0;
   std::string message;  // shown as a plain line when not proceeding
+  std::string hint;     // shown below it: what to do, when the cause is known
 };
 
 // Everything up to the status screen: environment, switches, SETUP.MGR, BL.SYS,

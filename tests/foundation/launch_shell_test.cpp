@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "foundation/dos_shell.h"
+#include "foundation/interactive_shell.h"
 #include "platform/environment.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/launch_fixtures.h"
@@ -41,6 +42,7 @@ class ShellTest : public ::testing::Test {
   TempDir dir_;
   ScopedCwd cwd_;
   ScopedEnv prompt_{"PROMPT", "$p$g"};
+  ScopedEnv shell_{"SHELL", ""};  // COMSPEC serves only when SHELL is not set
   std::vector<std::string> events_;
   test::RecordingRenderer renderer_;
 };
@@ -69,6 +71,31 @@ TEST_F(ShellTest, PromptShellGivesAPosixShellItsPs1) {
             "$mType \"EXIT\" to return to ZPMSETUP.$_$m$p$g|Type \"EXIT\" to return to "
             "ZPMSETUP.\n${PWD}>|\n");
   EXPECT_FALSE(HasEnv("PS1") && GetEnv("PS1").find("ZPMSETUP") != std::string::npos);
+}
+
+// EXIT typed in any case ends the real shells a sysop may have, with their own start-up
+// file still read first.
+TEST_F(ShellTest, ExitInAnyCaseEndsAPosixShell) {
+  dir_.Write("home/.bashrc", "echo bashrc-read\n");
+  ScopedEnv home("HOME", dir_.Path("home"));
+  for (const char* program : {"/bin/sh", "/bin/bash"}) {
+    if (access(program, X_OK) != 0) continue;
+    InteractiveShell shell = PlanInteractiveShell(program);
+    ASSERT_NE(shell.startup_file, nullptr) << program;
+    std::string command = std::string(program) + " " + shell.arguments + " -i <<'END' 2>&1\n" +
+                          "eXiT\necho still-running\nEND\n";
+    if (!shell.environment_entry.empty()) command = shell.environment_entry + " " + command;
+    FILE* run = popen(command.c_str(), "r");
+    ASSERT_NE(run, nullptr);
+    std::string output;
+    char buffer[256];
+    while (size_t n = fread(buffer, 1, sizeof buffer, run)) output.append(buffer, n);
+    pclose(run);
+    EXPECT_EQ(output.find("still-running"), std::string::npos) << program << ": " << output;
+    if (std::string(program) == "/bin/bash") {
+      EXPECT_NE(output.find("bashrc-read"), std::string::npos) << output;
+    }
+  }
 }
 
 TEST(PromptToPs1, TranslatesDosPromptCodes) {
@@ -125,6 +152,19 @@ TEST_F(ShellTest, DosShellRefusedByThePasswordRunsNothing) {
   EXPECT_FALSE(dir_.Exists("shell"));
   EXPECT_EQ(clock.slept_ms(), 0);
   EXPECT_EQ(events_, (std::vector<std::string>{"authorize"}));
+}
+
+TEST_F(ShellTest, TheSysopsShellServesBeforeComspec) {
+  ScopedEnv comspec("COMSPEC", dir_.Path("posix/sh"));
+  ScopedEnv shell("SHELL", dir_.Path("FAKESH"));
+  Launcher launcher(renderer_);
+  PromptShell(launcher, false);
+  EXPECT_EQ(dir_.Read("shell"), "$mType \"EXIT\" to return to ZPMSETUP.$_$m$p$g|unset|\n");
+  test::FakeClock clock;
+  RecordingHost host(events_, true);
+  dir_.Write("shell", "");
+  DosShell(false, launcher, clock, host);
+  EXPECT_EQ(dir_.Read("shell"), "$p$g|unset|\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/help_line.h"
+#include "foundation/message_box.h"
 #include "foundation/ui_keys.h"
 #include "foundation/ui_strings.h"
 #include "tests/support/screen_fixture.h"
@@ -147,6 +148,15 @@ TEST_F(WindowsTest, HelpLineHighlightsKeyNamesAndBlanksTheRest) {
   }
   HelpLine(screen, "");
   EXPECT_EQ(ReadRowText(screen, 1, 25, 80), std::string(80, ' '));
+}
+
+TEST_F(WindowsTest, AMessageBoxPutsTheCallersHelpLineBack) {
+  HelpLine(screen, "~Esc~-Exit");
+  keyboard.Type("x");
+  ShowMessageBox(screen, Rect{30, 10, 50, 14}, 32, "Failed", "Press any key to continue",
+                 std::nullopt);
+  EXPECT_EQ(ReadRowText(screen, 1, 25, 80), PadRight("Esc-Exit", 80));
+  EXPECT_EQ(buffer.At(1, 25).attribute, 0x0E);
 }
 
 TEST(UiStringsTest, PositionsAndPadding) {

@@ -1,6 +1,7 @@
 #include "tests/manager/zpmgr_session.h"
 
 #include <regex>
+#include <sstream>
 
 namespace zpm::test {
 
@@ -26,6 +27,13 @@ TmuxSession::Options ZpmgrOptions(const Installation& installation,
     if (!replaced) options.environment.push_back(entry);
   }
   return options;
+}
+
+std::vector<std::string> ScreenRows(const std::string& screen) {
+  std::vector<std::string> rows;
+  std::istringstream in(screen);
+  for (std::string line; std::getline(in, line);) rows.push_back(line);
+  return rows;
 }
 
 std::optional<int> WaitForErrorlevel(const TmuxSession& session,

@@ -17,6 +17,9 @@ std::vector<std::string> ZpmgrCommand(const std::vector<std::string>& parameters
 TmuxSession::Options ZpmgrOptions(const Installation& installation,
                                   std::vector<std::pair<std::string, std::string>> extra = {});
 
+// A captured screen as its rows.
+std::vector<std::string> ScreenRows(const std::string& screen);
+
 // Waits until the errorlevel line appears; its number, or no value on a time-out.
 std::optional<int> WaitForErrorlevel(const TmuxSession& session,
                                      std::chrono::milliseconds timeout = std::chrono::seconds(15));

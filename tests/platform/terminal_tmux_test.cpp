@@ -93,7 +93,7 @@ TEST_F(TerminalTmux, SmallTerminalShowsANoteUntilItGrows) {
   ASSERT_TRUE(session.started());
   ASSERT_TRUE(session.WaitForText("Terminal check"));
   session.Resize(60, 20);
-  ASSERT_TRUE(session.WaitForText("Terminal too small: 60 x 20 (needs 80 x 25)"))
+  ASSERT_TRUE(session.WaitForText("Terminal too small: 60 x 20 (needs 80 x 24)"))
       << session.CapturePane();
   EXPECT_EQ(session.CapturePane().find("╔"), std::string::npos);
   session.Resize(80, 25);

@@ -53,6 +53,34 @@ constexpr BatchFile kBatchFiles[] = {
      "# The daily event of EVENT.MGR: housekeeping such as packing the message base.\n"
      "note \"DAILY: daily maintenance\"\n"
      "exit 0\n"},
+    {"MAILREAD.BAT",
+     ZPM_DEMO_PROLOGUE
+     "# Mail reader (Alt-M): a real installation starts its message reader here.\n"
+     "count=$(ls \"$demo\"/zp/netmail 2>/dev/null | grep -ci '\\.msg$')\n"
+     "note \"MAILREAD: the netmail folder holds $count messages\"\n"
+     "exit 0\n"},
+    {"NODEMGR.BAT",
+     ZPM_DEMO_PROLOGUE
+     "# Nodelist manager (Alt-N): a real installation opens its nodelist tool here.\n"
+     "note \"NODEMGR: $(ls \"$demo\"/zp/nodelist | wc -l) files in the nodelist directory\"\n"
+     "exit 0\n"},
+    {"FAXVIEW.BAT",
+     ZPM_DEMO_PROLOGUE
+     "# Fax viewer (Alt-V): the manager hands over the fax file specifications.\n"
+     "note \"FAXVIEW: would show the faxes $*\"\n"
+     "exit 0\n"},
+    {"MSGEDIT.BAT",
+     ZPM_DEMO_PROLOGUE
+     "# Message editor (Ctrl-O): writes the on-line message into the file it is given.\n"
+     "# A real installation runs an editor here, for example:  ${EDITOR:-vi} \"$1\"\n"
+     "printf 'Hello from the sysop console.\\r\\nThe demo editor wrote this.\\r\\n' >\"$1\"\n"
+     "note \"MSGEDIT: wrote an on-line message to $1\"\n"
+     "exit 0\n"},
+    {"FKEY.BAT",
+     ZPM_DEMO_PROLOGUE
+     "# The demo's function keys F1-F3 run this with the key's switches.\n"
+     "note \"FKEY: $*\"\n"
+     "exit 0\n"},
 };
 
 #undef ZPM_DEMO_PROLOGUE

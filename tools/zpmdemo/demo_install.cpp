@@ -17,6 +17,10 @@
 #include "platform/bytes.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
+#include "manager/bbs/bbs_records.h"
+#include "manager/history/history_records.h"
+#include "platform/clock.h"
+#include "tools/zpmdemo/demo_activity.h"
 #include "tools/zpmdemo/demo_batch_files.h"
 #include "tools/zpmdemo/demo_layout.h"
 #include "tools/zpmdemo/demo_nodelist.h"
@@ -89,11 +93,27 @@ BlSys DemoBlSys() {
   return bl_sys;
 }
 
-ExternalProgram Utility(std::string_view title, std::string_view file) {
+ExternalProgram Utility(std::string_view title, std::string_view file,
+                        std::string_view switches = "") {
   ExternalProgram program;
   program.Set(program_field::kProgramTitle, title);
   program.Set(program_field::kProgramFile, Text(path::kBatch) + Text(file));
+  program.Set(program_field::kSwitches, switches);
   return program;
+}
+
+// The programs behind the manager's keys: each a small script that notes its run.
+void SetKeyPrograms(ConfigRecord& record) {
+  record.Set(cfg::kMailReader, Utility("Mail reader", "MAILREAD.BAT"));
+  record.Set(cfg::kNodeManager, Utility("Nodelist manager", "NODEMGR.BAT"));
+  record.Set(cfg::kFaxViewer, Utility("Fax viewer", "FAXVIEW.BAT", "%FAXFILE1%"));
+  record.Set(cfg::kMsgEditor, Utility("Message editor", "MSGEDIT.BAT", "%FILE%"));
+  const char* keys[][2] = {{"Show the node's task", "/N$NODE$ /T$[PADTASK]"},
+                           {"Poll the uplink", "POLL 2:280/1"},
+                           {"Daily maintenance now", "DAILY"}};
+  for (int k = 0; k < 3; ++k) {
+    record.Set(cfg::FunctionKey(k), Utility(keys[k][0], "FKEY.BAT", keys[k][1]));
+  }
 }
 
 void SetPaths(ConfigRecord& record) {
@@ -196,6 +216,16 @@ void InstallMailerFiles(InstallReport& report) {
       Text(path::kNodelist) + "NODELIST.BLX", [] { return NodelistUsable(); },
       [&] { return WriteDemoNodelist(path::kNodelist, &error); }, report);
   if (!error.empty()) report.lines.push_back("           " + error);
+  std::string history = Text(path::kMailer) + HistoryFileName(HistoryKind::kInbound, 1);
+  Provide(
+      history, [] { return true; },
+      [] { return WriteStartingHistories(Text(path::kMailer), SystemClock().Now()); }, report);
+}
+
+void InstallBbsFiles(InstallReport& report) {
+  Provide(
+      Text(path::kBbs) + Text(kRaLastCallFileName), [] { return true; },
+      [] { return WriteCallerLog(Text(path::kBbs)); }, report);
 }
 
 }  // namespace
@@ -217,6 +247,7 @@ ConfigRecord DemoConfiguration() {
   record.Set(cfg::kTossFiles, Utility("Toss files", "TOSSFILE.BAT"));
   record.Set(cfg::kImportMail, Utility("Import mail", "IMPORT.BAT"));
   record.Set(cfg::kUpdNodelist, Utility("Upd nodelist", "NODELIST.BAT"));
+  SetKeyPrograms(record);
   return record;
 }
 
@@ -225,6 +256,7 @@ InstallReport InstallDemo(const std::string& root) {
   if (!MakeDirectories(root, report)) return report;
   InstallManagerFiles(report);
   InstallMailerFiles(report);
+  InstallBbsFiles(report);
   for (const BatchFile& batch : DemoBatchFiles()) {
     std::string dos_name = Text(path::kBatch) + Text(batch.name);
     Provide(

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <random>
 #include <string>
@@ -30,7 +31,9 @@ void HandleStopSignals() {
 
 int Usage() {
   std::cerr << "Usage: zpmdemo install DIR    create or refresh a demo installation\n"
-               "       zpmdemo simulate DIR   play mailer tasks and a BBS for the manager\n";
+               "       zpmdemo simulate DIR [--while PID]\n"
+               "                              play mailer tasks and a BBS for the manager\n"
+               "                              (as long as process PID lives, when given)\n";
   return 2;
 }
 
@@ -48,7 +51,8 @@ int Install(const std::string& root) {
   return 0;
 }
 
-int Simulate(const std::string& root) {
+// The manager's process (the demo script's shell) for --while PID; 0 for none.
+int Simulate(const std::string& root, pid_t manager) {
   std::string error;
   std::optional<zpm::demo::SimulatorSetup> setup = zpm::demo::LoadSimulatorSetup(&error);
   if (!setup) {
@@ -61,6 +65,7 @@ int Simulate(const std::string& root) {
     return bound == 0 ? 0 : std::uniform_int_distribution<uint32_t>(0, bound - 1)(random);
   };
   zpm::demo::Simulator simulator(*setup, dice, zpm::demo::LinemarkRunnerFor(root), std::cout);
+  if (manager > 0) simulator.set_manager_alive([manager] { return kill(manager, 0) == 0; });
   std::cout << "simulating " << setup->nodes.size() << " nodes under " << root
             << "; it ends with the task manager, or on SIGTERM / Ctrl-C" << std::endl;
   zpm::SystemClock clock;
@@ -72,7 +77,9 @@ int Simulate(const std::string& root) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return Usage();
+  pid_t manager = 0;
+  if (argc == 5 && std::string(argv[3]) == "--while") manager = std::atoi(argv[4]);
+  if (argc != 3 && manager <= 0) return Usage();
   std::string command = argv[1];
   std::string root = zpm::demo::AbsoluteRoot(argv[2]);
   if (root.empty()) {
@@ -81,6 +88,6 @@ int main(int argc, char** argv) {
   }
   zpm::demo::UseDemoEnvironment(root);
   if (command == "install") return Install(root);
-  if (command == "simulate") return Simulate(root);
+  if (command == "simulate") return Simulate(root, manager);
   return Usage();
 }

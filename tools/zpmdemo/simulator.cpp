@@ -108,6 +108,11 @@ void Simulator::Stop() {
 }
 
 bool Simulator::ManagerGone(int64_t now_ms) {
+  if (manager_alive_) {
+    if (manager_alive_()) return false;
+    Say("the task manager has ended");
+    return true;
+  }
   const std::string& sem = setup_.semaphore1;
   if (FileExists(sem + "ZPALIVE.MGR") || FileExists(sem + "ZPSHELL.MGR") ||
       FileExists(sem + "ZPASLEEP.MGR")) {

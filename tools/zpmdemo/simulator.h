@@ -63,6 +63,9 @@ class Simulator {
   // One step; false once the task manager has been gone for 30 seconds (after it had
   // appeared once). The caller then calls Stop.
   bool Step(const LocalTime& now);
+  // When set, the manager counts as present while this says so (its process lives),
+  // also while it is in a shell or a child program and its semaphores are away.
+  void set_manager_alive(std::function<bool()> alive) { manager_alive_ = std::move(alive); }
   // Takes the simulated caller off the line and removes every semaphore the
   // simulator created. Packets, "Received" semaphores and last-call files stay.
   void Stop();
@@ -108,6 +111,7 @@ class Simulator {
   LocalTime now_;
   int64_t now_ms_ = 0;
   bool manager_seen_ = false;
+  std::function<bool()> manager_alive_;
   int64_t manager_last_seen_ms_ = 0;
   int64_t route_due_ms_ = -1;
   uint32_t packet_serial_ = 0;

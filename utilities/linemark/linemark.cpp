@@ -1,5 +1,6 @@
 #include "utilities/linemark/linemark.h"
 
+#include "foundation/program_identity.h"
 #include "platform/dos_path.h"
 #include "utilities/linemark/linemark_arguments.h"
 #include "utilities/linemark/users_online_writer.h"
@@ -47,7 +48,7 @@ void WriteLines(std::ostream& out, const char* const (&lines)[N]) {
 
 int RunLinemark(std::span<const std::string> arguments, std::ostream& out, Clock& clock) {
   WriteLines(out, kBanner);
-  if (arguments.empty()) {
+  if (arguments.empty() || AsksForHelp(arguments)) {
     WriteLines(out, kUsage);
     return 0;
   }

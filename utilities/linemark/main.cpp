@@ -2,10 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "foundation/program_identity.h"
 #include "utilities/linemark/linemark.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (zpm::AnswerVersion("linemark", arguments, std::cout)) return 0;
   zpm::SystemClock clock;
   return zpm::RunLinemark(arguments, std::cout, clock);
 }

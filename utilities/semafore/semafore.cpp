@@ -1,5 +1,6 @@
 #include "utilities/semafore/semafore.h"
 
+#include "foundation/program_identity.h"
 #include "platform/dos_path.h"
 #include "utilities/semafore/semaphore_touch.h"
 
@@ -9,7 +10,7 @@ int RunSemafore(std::span<const std::string> arguments, std::ostream& out, const
   out << "SEMAFORE - Part of ZenoPost Manager Utility Series\n"
       << "Version 1.0.0 - freely distributable\n"
       << "\n";
-  if (arguments.empty()) {
+  if (arguments.empty() || AsksForHelp(arguments)) {
     out << "Usage: SEMAFORE <filespec>\n";
     return 0;
   }

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <regex>
-#include <sstream>
 
 #include "foundation/config_record.h"
 #include "platform/dos_path.h"
@@ -10,13 +9,6 @@
 
 namespace zpm::test {
 namespace {
-
-std::vector<std::string> Rows(const std::string& screen) {
-  std::vector<std::string> rows;
-  std::istringstream in(screen);
-  for (std::string line; std::getline(in, line);) rows.push_back(line);
-  return rows;
-}
 
 std::string Repeat(const std::string& glyph, int count) {
   std::string text;
@@ -40,7 +32,7 @@ TEST(ZpmgrScreen, StatusScreenFollowsTheLayoutRowByRow) {
   installation.WriteConfig();
   TmuxSession session(ZpmgrCommand(), ZpmgrOptions(installation));
   ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
-  std::vector<std::string> rows = Rows(session.CapturePane());
+  std::vector<std::string> rows = ScreenRows(session.CapturePane());
   ASSERT_GE(rows.size(), 24u) << session.CapturePane();
 
   EXPECT_TRUE(std::regex_match(
