@@ -49,7 +49,6 @@ bool TakeArgument(Cursor& cursor, ParsedOptions& parsed) {
   const std::string& argument = cursor.arguments[cursor.at];
   InitOptions& o = parsed.options;
   if (argument == "-h" || argument == "--help") return o.help = true;
-  if (argument == "--version") return o.version = true;
   if (argument == "--force") return o.force = true;
   for (const char* name : {"--binkd", "--crashmail", "--nodelist", "--address"}) {
     if (Named(argument, name)) return TakeValue(cursor, parsed);
@@ -68,7 +67,7 @@ bool TakeArgument(Cursor& cursor, ParsedOptions& parsed) {
 
 bool CheckCombination(ParsedOptions& parsed) {
   const InitOptions& o = parsed.options;
-  if (o.help || o.version) return true;
+  if (o.help) return true;
   if (o.directory.empty())
     parsed.error = "no installation directory given";
   else if (!o.binkd.empty() && o.address)

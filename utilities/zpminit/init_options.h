@@ -26,7 +26,6 @@ struct InitOptions {
   bool force = false;
   std::string directory;  // the installation
   bool help = false;
-  bool version = false;
 };
 
 struct ParsedOptions {

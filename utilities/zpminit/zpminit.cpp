@@ -4,7 +4,7 @@
 
 #include "foundation/config_loader.h"
 #include "foundation/config_writer.h"
-#include "foundation/version.h"
+#include "foundation/program_identity.h"
 #include "platform/dos_file.h"
 #include "platform/executable_files.h"
 #include "platform/make_directories.h"
@@ -131,6 +131,7 @@ int Install(const InstallationPlan& plan, bool force, std::ostream& out, std::os
 }  // namespace
 
 int RunZpminit(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  if (AnswerVersion("zpminit", arguments, out)) return kExitDone;
   ParsedOptions parsed = ParseInitOptions(arguments);
   if (!parsed.ok) {
     err << "zpminit: " << parsed.error << "\nTry 'zpminit --help'.\n";
@@ -139,10 +140,6 @@ int RunZpminit(const std::vector<std::string>& arguments, std::ostream& out, std
   const InitOptions& options = parsed.options;
   if (options.help) {
     out << InitUsageText();
-    return kExitDone;
-  }
-  if (options.version) {
-    out << "zpminit " << kVersionText << "\n";
     return kExitDone;
   }
   PlanResult plan = MakeInstallationPlan(options, CurrentDirectory());
