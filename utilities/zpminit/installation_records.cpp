@@ -48,6 +48,9 @@ ExternalProgram Batch(std::string_view title, const InstallationPlan& plan, Path
                       std::string_view name) {
   ExternalProgram program;
   program.Set(program_field::kProgramTitle, title);
+  // The runner then asks for a rescan afterwards, and zpmgr reads the netmail folder
+  // that the tosser has just filled.
+  program.Set(program_field::kDisableRescan, true);
   program.Set(program_field::kProgramFile, StoredFile(store, Dir(plan, "batch"), name));
   return program;
 }

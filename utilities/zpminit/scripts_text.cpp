@@ -18,8 +18,17 @@ std::string BatchHead(std::string_view job) {
 std::string Batch(std::string_view name) { return "batch/" + std::string(name); }
 
 std::string Crashmail(const InstallationPlan& plan, std::string_view mode) {
-  return "exec crashmail SETTINGS " + ShellQuote(plan.crashmail_config) + " " + std::string(mode) +
-         "\n";
+  return "crashmail SETTINGS " + ShellQuote(plan.crashmail_config) + " " + std::string(mode);
+}
+
+// crashmail's TOSS reads only its own INBOUND; binkd fills two directories, and each
+// is tossed where zpmgr found the packets. The exit code is the last failure's.
+std::string TossInbounds(const InstallationPlan& plan) {
+  std::string text = "status=0\n";
+  for (const std::string& dir : {plan.inbound, plan.sec_inbound}) {
+    if (!dir.empty()) text += Crashmail(plan, "TOSSDIR " + ShellQuote(dir)) + " || status=$?\n";
+  }
+  return text + "exit $status\n";
 }
 
 std::string NodelistCommand(const InstallationPlan& plan, const std::string& zpmnlc) {
@@ -39,10 +48,10 @@ std::string Export(std::string_view name, std::string_view value) {
 std::vector<ScriptFile> PlannedBatchFiles(const InstallationPlan& plan, const std::string& zpmnlc) {
   std::vector<ScriptFile> files;
   if (!plan.crashmail_config.empty()) {
-    files.push_back({Batch(kTossMailBatch), BatchHead("Toss mail: crashmail tosses the inbound") +
-                                                Crashmail(plan, "TOSS")});
-    files.push_back({Batch(kScanMailBatch),
-                     BatchHead("Scan mail: crashmail exports new mail") + Crashmail(plan, "SCAN")});
+    files.push_back({Batch(kTossMailBatch),
+                     BatchHead("Toss mail: crashmail tosses the inbound") + TossInbounds(plan)});
+    files.push_back({Batch(kScanMailBatch), BatchHead("Scan mail: crashmail exports new mail") +
+                                                "exec " + Crashmail(plan, "SCAN") + "\n"});
   }
   files.push_back({Batch(kNodelistBatch),
                    BatchHead("Upd nodelist: zpmnlc compiles new nodelists and differences") +

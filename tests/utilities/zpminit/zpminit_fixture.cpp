@@ -16,10 +16,39 @@ BinkdSystem::BinkdSystem(const std::string& extra_binkd) {
                               ftn + "/inb\n" + "inbound-nonsecure " + ftn + "/unsecure\n" +
                               "pid-file " + dir.Path("run/binkd.pid") + "\n" +
                               "sysname \"Night Owl BBS\"\nsysop \"Ann Smith\"\n" + extra_binkd);
-  dir.Write("crashmail.prefs", "SYSOP \"Ann Smith\"\nINBOUND \"" + ftn + "/inb\"\n" +
-                                   "NODELIST \"" + ftn + "/nodelist\" V7+\n" +
-                                   "NETMAIL \"NETMAIL\" 2:280/4711.0 MSG \"" + ftn +
-                                   "/netmail\"\n");
+  // A working crashmail: it tosses netmail for 2:280/4711 into ftn/netmail.
+  std::string data = dir.Path("crashmail");
+  dir.MakeDir("crashmail");
+  dir.MakeDir("ftn/bad");
+  dir.Write("crashmail.prefs",
+            "SYSOP \"Ann Smith\"\n"
+            "LOGFILE \"" +
+                data +
+                "/crashmail.log\"\nLOGLEVEL 6\n"
+                "DUPEFILE \"" +
+                data +
+                "/dupes\" 200\n"
+                "STATSFILE \"" +
+                data +
+                "/stats\"\n"
+                "INBOUND \"" +
+                ftn + "/inb\"\nOUTBOUND \"" + ftn +
+                "/outb\"\n"
+                "TEMPDIR \"" +
+                data + "\"\nCREATEPKTDIR \"" + data +
+                "\"\n"
+                "PACKETDIR \"" +
+                ftn +
+                "/outb\"\n"
+                "NODELIST \"" +
+                ftn +
+                "/nodelist\" V7+\n"
+                "AKA 2:280/4711.0\nDOMAIN \"FidoNet\"\n"
+                "NETMAIL \"NETMAIL\" 2:280/4711.0 MSG \"" +
+                ftn +
+                "/netmail\"\n"
+                "AREA \"BAD\" 2:280/4711.0 MSG \"" +
+                ftn + "/bad\"\n");
 }
 
 zpm::test::ChildResult BinkdSystem::Zpminit(const std::vector<std::string>& arguments) const {

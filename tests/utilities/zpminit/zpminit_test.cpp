@@ -58,6 +58,7 @@ TEST(Zpminit, BesideBinkdAndCrashmailWritesEveryFile) {
   ExternalProgram toss = setup.Get(cfg::kTossMailProgram);
   EXPECT_EQ(toss.Get(program_field::kProgramTitle), "Toss mail");
   EXPECT_EQ(toss.Get(program_field::kProgramFile), inst + "/batch/tossmail.bat");
+  EXPECT_TRUE(toss.Get(program_field::kDisableRescan));
   EXPECT_TRUE(setup.Get(cfg::kMailReader).Get(program_field::kProgramFile).empty());
 
   auto events = ReadEventFile(inst + "/EVENT.MGR");
@@ -77,8 +78,12 @@ TEST(Zpminit, BesideBinkdAndCrashmailWritesEveryFile) {
   EXPECT_TRUE(Contains(start, "ZPM_OUTBOUND='" + ftn + "/outb'\n")) << start;
   EXPECT_TRUE(Contains(start, "/manager/zpmgr' \"$@\"\n")) << start;
   EXPECT_TRUE(IsExecutable(inst + "/start-zpmgr"));
-  EXPECT_TRUE(Contains(system.dir.Read("zpm/batch/tossmail.bat"),
-                       "exec crashmail SETTINGS '" + system.crashmail_prefs + "' TOSS\n"));
+  std::string toss_script = system.dir.Read("zpm/batch/tossmail.bat");
+  for (const char* inbound : {"/unsecure/", "/inb/"}) {
+    EXPECT_TRUE(Contains(toss_script, "crashmail SETTINGS '" + system.crashmail_prefs +
+                                          "' TOSSDIR '" + ftn + inbound + "' || status=$?\n"))
+        << toss_script;
+  }
   EXPECT_TRUE(Contains(system.dir.Read("zpm/batch/nodelist.bat"),
                        "--nodelist '" + ftn + "/nodelist/' --inbound '" + ftn +
                            "/unsecure/' --inbound '" + ftn + "/inb/'\n"));

@@ -1,6 +1,7 @@
 // An installation made by zpminit, started through its start script in a real
 // terminal: zpmgr comes up on it, node line 1 follows binkd's pid file, and binkd's
-// flag for arriving mail makes zpmgr run the toss batch file.
+// flag for arriving mail makes zpmgr run the toss batch file, in which the real
+// crashmail tosses a netmail that zpmgr then finds in its netmail folder.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,8 +37,17 @@ TEST(ZpminitTmux, TheStartScriptRunsZpmgrOnTheNewInstallation) {
   EXPECT_TRUE(session.WaitForText("Node 1  binkd for 2:280/4711 is not running", kFewSeconds))
       << session.CapturePane();
 
-  // Mail arrives: binkd makes the flag zpminit asked for; zpmgr tosses.
-  system.dir.Write("ftn/unsecure/00000001.pkt", std::string(60, '\0'));
+  // Mail arrives: a netmail packet in binkd's inbound, and the flag zpminit asked for.
+  system.dir.Write("text.txt", "Hello from the test\n");
+  auto packet = zpm::test::RunChild(
+      "/bin/sh",
+      {"-c",
+       "command -v crashwrite >/dev/null || exit 77; crashwrite DIR ftn/unsecure "
+       "FROMNAME Bob FROMADDR 2:280/1 TONAME 'Ann Smith' TOADDR 2:280/4711 "
+       "SUBJECT Hello TEXT text.txt"},
+      system.dir.path());
+  if (packet.exit_code == 77) GTEST_SKIP() << "crashwrite is not installed";
+  ASSERT_EQ(packet.exit_code, 0) << packet.output;
   system.dir.Write("zpm/sem/received.flg", "");
   EXPECT_TRUE(session.WaitForText("Mail packet found", kFewSeconds)) << session.CapturePane();
   EXPECT_TRUE(session.WaitFor(
