@@ -15,40 +15,31 @@ BinkdSystem::BinkdSystem(const std::string& extra_binkd) {
                               "address 2:280/4711@fidonet 2:280/4711.1@fidonet\n" + "inbound " +
                               ftn + "/inb\n" + "inbound-nonsecure " + ftn + "/unsecure\n" +
                               "pid-file " + dir.Path("run/binkd.pid") + "\n" +
-                              "sysname \"Night Owl BBS\"\nsysop \"Ann Smith\"\n" + extra_binkd);
+                              "sysname \"Night Owl BBS\"\nsysop \"Ann Smith\"\n" +
+                              "location Cologne\nnodeinfo 115200,TCP,BINKP\n" + extra_binkd);
   // A working crashmail: it tosses netmail for 2:280/4711 into ftn/netmail.
   std::string data = dir.Path("crashmail");
   dir.MakeDir("crashmail");
   dir.MakeDir("ftn/bad");
-  dir.Write("crashmail.prefs",
-            "SYSOP \"Ann Smith\"\n"
-            "LOGFILE \"" +
-                data +
-                "/crashmail.log\"\nLOGLEVEL 6\n"
-                "DUPEFILE \"" +
-                data +
-                "/dupes\" 200\n"
-                "STATSFILE \"" +
-                data +
-                "/stats\"\n"
-                "INBOUND \"" +
-                ftn + "/inb\"\nOUTBOUND \"" + ftn +
-                "/outb\"\n"
-                "TEMPDIR \"" +
-                data + "\"\nCREATEPKTDIR \"" + data +
-                "\"\n"
-                "PACKETDIR \"" +
-                ftn +
-                "/outb\"\n"
-                "NODELIST \"" +
-                ftn +
-                "/nodelist\" V7+\n"
-                "AKA 2:280/4711.0\nDOMAIN \"FidoNet\"\n"
-                "NETMAIL \"NETMAIL\" 2:280/4711.0 MSG \"" +
-                ftn +
-                "/netmail\"\n"
-                "AREA \"BAD\" 2:280/4711.0 MSG \"" +
-                ftn + "/bad\"\n");
+  std::vector<std::string> lines = {
+      "SYSOP \"Ann Smith\"",
+      "LOGFILE \"" + data + "/crashmail.log\"",
+      "LOGLEVEL 6",
+      "DUPEFILE \"" + data + "/dupes\" 200",
+      "STATSFILE \"" + data + "/stats\"",
+      "INBOUND \"" + ftn + "/inb\"",
+      "OUTBOUND \"" + ftn + "/outb\"",
+      "TEMPDIR \"" + data + "\"",
+      "CREATEPKTDIR \"" + data + "\"",
+      "PACKETDIR \"" + ftn + "/outb\"",
+      "AKA 2:280/4711.0",
+      "DOMAIN \"FidoNet\"",
+      "NETMAIL \"NETMAIL\" 2:280/4711.0 MSG \"" + ftn + "/netmail\"",
+      "AREA \"BAD\" 2:280/4711.0 MSG \"" + ftn + "/bad\"",
+  };
+  std::string prefs;
+  for (const std::string& line : lines) prefs += line + "\n";
+  dir.Write("crashmail.prefs", prefs);
 }
 
 zpm::test::ChildResult BinkdSystem::Zpminit(const std::vector<std::string>& arguments) const {

@@ -49,7 +49,7 @@ TEST(Zpminit, BesideBinkdAndCrashmailWritesEveryFile) {
   ConfigRecord setup = ReadSetup(inst);
   EXPECT_EQ(setup.Get(cfg::kInbound), ftn + "/unsecure/");
   EXPECT_EQ(setup.Get(cfg::kSecInbound), ftn + "/inb/");
-  EXPECT_EQ(setup.Get(cfg::kNodelist), ftn + "/nodelist/");
+  EXPECT_EQ(setup.Get(cfg::kNodelist), inst + "/nodelist/");
   EXPECT_EQ(setup.Get(cfg::kNetmail), ftn + "/netmail/");
   EXPECT_EQ(setup.Get(cfg::kSemaphore1), inst + "/sem/");
   EXPECT_EQ(setup.Get(cfg::kReceived), "received.*");
@@ -85,7 +85,7 @@ TEST(Zpminit, BesideBinkdAndCrashmailWritesEveryFile) {
         << toss_script;
   }
   EXPECT_TRUE(Contains(system.dir.Read("zpm/batch/nodelist.bat"),
-                       "--nodelist '" + ftn + "/nodelist/' --inbound '" + ftn +
+                       "--nodelist '" + inst + "/nodelist/' --inbound '" + ftn +
                            "/unsecure/' --inbound '" + ftn + "/inb/'\n"));
 }
 
@@ -125,6 +125,19 @@ TEST(Zpminit, UsesBinkdsOwnFlagForArrivingMail) {
   ConfigRecord setup = ReadSetup(system.installation);
   EXPECT_EQ(setup.Get(cfg::kReceived), "toss?.now");
   EXPECT_EQ(setup.Get(cfg::kSemaphore2), probe.dir.Path("flags") + "/");
+}
+
+TEST(Zpminit, NodelistFromCrashmailUnlessGiven) {
+  BinkdSystem system;
+  std::string ftn = system.dir.Path("ftn");
+  system.dir.Write("crashmail.prefs",
+                   system.dir.Read("crashmail.prefs") + "NODELIST \"" + ftn + "/nodelist\" V7+\n");
+  ASSERT_EQ(system.Init().exit_code, 0);
+  EXPECT_EQ(ReadSetup(system.installation).Get(cfg::kNodelist), ftn + "/nodelist/");
+  ASSERT_EQ(system.Init({"--force", "--nodelist", "lists"}).exit_code, 0);
+  EXPECT_EQ(ReadSetup(system.installation).Get(cfg::kNodelist), system.dir.Path("lists") + "/");
+  EXPECT_TRUE(Contains(system.dir.Read("zpm/batch/nodelist.bat"),
+                       "--nodelist '" + system.dir.Path("lists") + "/'"));
 }
 
 TEST(Zpminit, StandAloneForAnAddress) {
