@@ -33,8 +33,12 @@ int FreePort() {
   return ok ? ntohs(address.sin_port) : 0;
 }
 
-bool Installed(const std::string& program) {
-  return zpm::test::RunChild("/bin/sh", {"-c", "command -v " + program}, "/").exit_code == 0;
+// The program's path along PATH; empty when it is not installed.
+std::string Installed(const std::string& program) {
+  auto found = zpm::test::RunChild("/bin/sh", {"-c", "command -v " + program}, "/");
+  std::string path = found.exit_code == 0 ? found.output : "";
+  while (!path.empty() && path.back() == '\n') path.pop_back();
+  return path;
 }
 
 // The flag line zpminit printed, for binkd.conf.
@@ -69,8 +73,9 @@ void MakeRemote(const BinkdSystem& system, int port) {
 }
 
 TEST(ZpminitBinkd, NetmailFromARemoteBinkdReachesZpmgr) {
-  if (!zpm::test::TmuxAvailable() || !Installed("binkd") || !Installed("crashmail") ||
-      !Installed("crashwrite")) {
+  std::string binkd_program = Installed("binkd");
+  if (!zpm::test::TmuxAvailable() || binkd_program.empty() || Installed("crashmail").empty() ||
+      Installed("crashwrite").empty()) {
     GTEST_SKIP() << "tmux, binkd, crashmail or crashwrite is not installed";
   }
   int port = FreePort();
@@ -84,7 +89,7 @@ TEST(ZpminitBinkd, NetmailFromARemoteBinkdReachesZpmgr) {
   ASSERT_FALSE(flag.empty()) << init.output;
   system.dir.Write("binkd.conf", system.dir.Read("binkd.conf") + flag + "\n");
 
-  pid_t binkd = zpm::test::StartChild("/usr/sbin/binkd", {system.binkd_conf}, system.dir.path());
+  pid_t binkd = zpm::test::StartChild(binkd_program, {system.binkd_conf}, system.dir.path());
   TmuxSession::Options options;
   options.environment = {{"LANG", "C.UTF-8"}, {"PROMPT", "$p$g"}};
   TmuxSession session({"sh", "-c", "\"$0\"; echo \"errorlevel $?\"; exec cat",
