@@ -2,8 +2,6 @@
 
 #include <span>
 
-#include "foundation/config_loader.h"
-#include "foundation/config_writer.h"
 #include "foundation/program_identity.h"
 #include "platform/dos_file.h"
 #include "platform/executable_files.h"
@@ -13,6 +11,7 @@
 #include "utilities/zpminit/installation_records.h"
 #include "utilities/zpminit/installation_writer.h"
 #include "utilities/zpminit/nodelist_compile.h"
+#include "utilities/zpminit/record_files.h"
 #include "utilities/zpminit/scripts_text.h"
 #include "utilities/zpminit/suite_programs.h"
 
@@ -44,37 +43,6 @@ bool MakeDirectoriesFor(const InstallationPlan& plan, InstallationWriter& writer
 bool WriteScript(const std::string& host_path, const std::string& text) {
   std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   return ReplaceFileAtomically(host_path, bytes) && MakeExecutable(host_path);
-}
-
-void WriteRecords(const InstallationPlan& plan, PathStore& store, InstallationWriter& writer) {
-  BlSys bl_sys = PlannedBlSys(plan, store);
-  writer.File(
-      {"BL.SYS",
-       [](const std::string& name) { return ReadBlSys(name.substr(0, name.size() - 6)).ok; },
-       [&](const std::string& name) { return WriteBlSys(name, bl_sys); }});
-  ConfigRecord config = PlannedConfiguration(plan, store);
-  writer.File({"SETUP.MGR",
-               [](const std::string& name) {
-                 ConfigRecord record;
-                 return ReadConfiguration(name, LoadForm::kStartup, record).ok;
-               },
-               [&](const std::string& name) { return WriteConfiguration(name, config).ok; }});
-  writer.File({"EVENT.MGR",
-               [](const std::string& name) {
-                 auto events = ReadEventFile(name);
-                 return events && FindDefaultEvent(*events).has_value();
-               },
-               [](const std::string& name) { return WriteEventFile(name, PlannedEvents()); }});
-  std::vector<TaskStatusRecord> statuses = PlannedTaskStatus(plan, store);
-  writer.File({std::string(kTaskStatusFileName),
-               [](const std::string& name) {
-                 auto records = ReadTaskStatusFile(name);
-                 return records && !records->empty();
-               },
-               [&](const std::string& name) { return WriteTaskStatusFile(name, statuses); }});
-  writer.File(
-      {"NODELIST.MGR", [](const std::string&) { return true; },
-       [](const std::string& name) { return WriteNodelistFile(name, PlannedNodelists()); }});
 }
 
 void WriteScripts(const InstallationPlan& plan, PathStore& store, InstallationWriter& writer) {
@@ -116,7 +84,7 @@ int Install(const InstallationPlan& plan, bool force, std::ostream& out, std::os
   bool directories = MakeDirectoriesFor(plan, writer, notes);
   if (directories) {
     PathStore store;
-    WriteRecords(plan, store, writer);
+    for (const InstallationFile& file : RecordFiles(plan, store)) writer.File(file);
     WriteScripts(plan, store, writer);
   }
   for (const std::string& line : writer.report().lines) out << line << "\n";
