@@ -1,37 +1,17 @@
 // The .deb of the build this test runs in: CPack packages the programs as built, the
 // package carries the right metadata, and the programs run from where it unpacks.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "tests/support/shell_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace zpm::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Shell {
-  int status = -1;
-  std::string output;  // standard output and error
-};
-
-Shell RunShell(const std::string& command) {
-  Shell result;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-    result.output.append(buffer.data(), n);
-  int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
 
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -42,8 +22,8 @@ bool Has(const std::string& text, const std::string& part) {
 class Unpacked {
  public:
   Unpacked() {
-    Shell cpack = RunShell("cpack --config '" + std::string(ZPM_BINARY_DIR) +
-                           "/CPackConfig.cmake' -B '" + scratch_.Path("package") + "'");
+    ShellResult cpack = RunShell("cpack --config '" + std::string(ZPM_BINARY_DIR) +
+                                 "/CPackConfig.cmake' -B '" + scratch_.Path("package") + "'");
     cpack_output_ = cpack.output;
     for (const auto& entry : fs::directory_iterator(scratch_.Path("package"))) {
       if (entry.path().extension() == ".deb") deb_ = entry.path();
@@ -57,7 +37,7 @@ class Unpacked {
     return scratch_.Path("root") + ZPM_INSTALL_PREFIX + "/" + relative;
   }
   // Runs an installed program in a fresh directory, with the task manager's variables.
-  Shell RunInstalled(const std::string& program, const std::string& arguments) const {
+  ShellResult RunInstalled(const std::string& program, const std::string& arguments) const {
     TempDir home;
     return RunShell("cd '" + home.path() + "' && ZP='" + home.path() + "' ZPMGR='" + home.path() +
                     "' '" + Installed("bin/" + program) + "' " + arguments);
@@ -70,7 +50,8 @@ class Unpacked {
 };
 
 void ExpectMetadata(const Unpacked& package) {
-  Shell info = RunShell("dpkg-deb -f '" + package.deb() + "' Package Depends Suggests Recommends");
+  ShellResult info =
+      RunShell("dpkg-deb -f '" + package.deb() + "' Package Depends Suggests Recommends");
   ASSERT_EQ(info.status, 0) << info.output;
   EXPECT_TRUE(Has(info.output, "Package: zpm")) << info.output;
   EXPECT_TRUE(Has(info.output, "libncursesw6")) << info.output;
@@ -82,20 +63,20 @@ void ExpectMetadata(const Unpacked& package) {
 }
 
 void ExpectProgramsRun(const Unpacked& package) {
-  Shell zpmgr = package.RunInstalled("zpmgr", "-?");
+  ShellResult zpmgr = package.RunInstalled("zpmgr", "-?");
   EXPECT_EQ(zpmgr.status, 0) << zpmgr.output;
   EXPECT_TRUE(Has(zpmgr.output, "Usage: ZPMGR.EXE [switches]")) << zpmgr.output;
-  Shell linemark = package.RunInstalled("linemark", "");
+  ShellResult linemark = package.RunInstalled("linemark", "");
   EXPECT_EQ(linemark.status, 0);
   EXPECT_TRUE(Has(linemark.output, "Usage: LINEMARK <parameters>")) << linemark.output;
-  Shell semafore = package.RunInstalled("semafore", "");
+  ShellResult semafore = package.RunInstalled("semafore", "");
   EXPECT_EQ(semafore.status, 0);
   EXPECT_TRUE(Has(semafore.output, "Usage: SEMAFORE <filespec>")) << semafore.output;
-  Shell zpminit = package.RunInstalled("zpminit", "--version");
+  ShellResult zpminit = package.RunInstalled("zpminit", "--version");
   EXPECT_EQ(zpminit.status, 0);
   EXPECT_EQ(zpminit.output, "zpminit 1.00.SW\n");
   if (fs::exists(package.Installed("bin/zpmcfg"))) {
-    Shell zpmcfg = package.RunInstalled("zpmcfg", "-? </dev/null");
+    ShellResult zpmcfg = package.RunInstalled("zpmcfg", "-? </dev/null");
     EXPECT_EQ(zpmcfg.status, 0) << zpmcfg.output;
   }
 }
@@ -107,7 +88,7 @@ void ExpectManualPagesAndUnit(const Unpacked& package) {
   }
   std::string unit = package.Installed("share/zpm/zpmgr.service");
   ASSERT_TRUE(fs::exists(unit));
-  Shell text = RunShell("cat '" + unit + "'");
+  ShellResult text = RunShell("cat '" + unit + "'");
   EXPECT_TRUE(Has(text.output, "tmux -L zpmgr new-session -d -s zpmgr")) << text.output;
 }
 
