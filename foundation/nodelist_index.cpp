@@ -257,6 +257,26 @@ bool NextEntry(NodelistIndex& index) {
 
 FidoAddress CurrentAddress(const NodelistIndex& index) { return AddressOfKey(index.key); }
 
+bool FindReference(NodelistIndex& index, uint32_t reference) {
+  index.address_index.path.clear();  // from the first entry
+  while (NextEntry(index)) {
+    if (index.data_reference == reference) return true;
+  }
+  return false;
+}
+
+bool SeekName(NodelistIndex& index, std::string_view key) {
+  if (!Begin(index)) return false;
+  IndexTreeFile& tree = index.name_index;
+  if (SearchTree(index, tree, key)) return true;
+  return index.ok && NextInTree(index, tree);
+}
+
+bool NextName(NodelistIndex& index) {
+  if (!Begin(index)) return false;
+  return NextInTree(index, index.name_index);
+}
+
 void ReadEntryLine(NodelistIndex& index) {
   index.line.clear();
   if (!index.usable) return;

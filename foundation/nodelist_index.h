@@ -69,6 +69,13 @@ bool FindAddress(NodelistIndex& index, const FidoAddress& address);
 bool NextEntry(NodelistIndex& index);
 // The address of the current entry.
 FidoAddress CurrentAddress(const NodelistIndex& index);
+// Walks the address index from its start to the entry whose data reference is
+// reference; false when none has it.
+bool FindReference(NodelistIndex& index, uint32_t reference);
+// The name index (USERLIST.BLX): the first key not less than key becomes current
+// (index.key, index.data_reference); false when there is none. NextName steps on.
+bool SeekName(NodelistIndex& index, std::string_view key);
+bool NextName(NodelistIndex& index);
 // Reads the line of the current entry into index.line (empty when it cannot be read).
 void ReadEntryLine(NodelistIndex& index);
 // Field n (1 = system name, 2 location, 3 sysop, 4 phone, 5 speed) of the current

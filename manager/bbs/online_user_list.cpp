@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/list_picker.h"
 #include "foundation/ui_keys.h"
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
@@ -12,87 +13,15 @@
 namespace zpm {
 namespace {
 
-constexpr int kRowsShown = 10;
-constexpr int kFirstRow = 6;
 constexpr int kNodeColumn = 8;
 constexpr int kNameColumn = 12;
-constexpr int kLocationColumn = 48;
-constexpr int kLeft = 6;
-constexpr int kRight = 74;
+
+constexpr const char* kHeading = "#   User name                           Location";
 
 std::string RowText(const OnlineUser& user) {
   return PadRight(PadLeft(user.node, 3), kNameColumn - kNodeColumn) + PadRight(user.name, 35) +
          " " + PadRight(user.location, 25);
 }
-
-class UserListWindow {
- public:
-  UserListWindow(Screen& screen, const std::vector<OnlineUser>& users)
-      : screen_(screen), users_(users), count_(static_cast<int>(users.size())) {}
-
-  std::optional<OnlineUser> Run() {
-    int shown = std::min(count_, kRowsShown);
-    OpenWindow(screen_, Rect{kLeft, 3, kRight, shown + kFirstRow}, Colour(slot::kWindowFrames));
-    WriteAt(screen_, kNodeColumn, 4, Colour(slot::kWindowText),
-            "#   User name                           Location");
-    WriteAt(screen_, kLeft + 1, 5, Colour(slot::kWindowFrames),
-            Replicate('\xC4', kRight - kLeft - 1));
-    std::optional<OnlineUser> picked;
-    for (;;) {
-      Draw();
-      UiKey key = ReadUiKey(screen_);
-      if (key == ui_key::kEnter) {
-        picked = users_[static_cast<size_t>(current_)];
-        break;
-      }
-      if (key == ui_key::kEsc) break;
-      Move(key);
-    }
-    CloseWindow(screen_);
-    return picked;
-  }
-
- private:
-  uint8_t Colour(int slot) const { return screen_.palette()[slot]; }
-
-  void Move(UiKey key) {
-    int last = count_ - 1;
-    switch (key) {
-      case ui_key::kUp: case ui_key::kMouseUp: current_ = current_ > 0 ? current_ - 1 : last; break;
-      case ui_key::kDown: case ui_key::kMouseDown:
-        current_ = current_ < last ? current_ + 1 : 0;
-        break;
-      case ui_key::kHome: current_ = 0; break;
-      case ui_key::kEnd: current_ = last; break;
-      case ui_key::kPgUp:
-        top_ = std::max(0, top_ - kRowsShown);
-        current_ = std::max(0, current_ - kRowsShown);
-        break;
-      case ui_key::kPgDn:
-        top_ = std::min(top_ + kRowsShown, std::max(0, count_ - kRowsShown));
-        current_ = std::min(current_ + kRowsShown, last);
-        break;
-      default: break;
-    }
-    if (current_ < top_) top_ = current_;
-    if (current_ >= top_ + kRowsShown) top_ = current_ - kRowsShown + 1;
-  }
-
-  void Draw() {
-    for (int i = 0; i < std::min(count_, kRowsShown); ++i) {
-      int index = top_ + i;
-      uint8_t colour = Colour(index == current_ ? slot::kWindowSelect : slot::kWindowText);
-      WriteAt(screen_, kNodeColumn, kFirstRow + i, colour,
-              RowText(users_[static_cast<size_t>(index)]));
-    }
-  }
-
-  Screen& screen_;
-  const std::vector<OnlineUser>& users_;
-  int count_;
-  int top_ = 0;
-  int current_ = 0;
-};
 
 }  // namespace
 
@@ -126,8 +55,11 @@ std::optional<std::vector<OnlineUser>> ReadOnlineUsers(const ManagerContext& con
 }
 
 std::optional<OnlineUser> PickOnlineUser(Screen& screen, const std::vector<OnlineUser>& users) {
-  if (users.empty()) return std::nullopt;
-  return UserListWindow(screen, users).Run();
+  std::vector<std::string> rows;
+  for (const OnlineUser& user : users) rows.push_back(RowText(user));
+  std::optional<size_t> picked = PickFromList(screen, ListPickerLayout{}, kHeading, rows);
+  if (!picked) return std::nullopt;
+  return users[*picked];
 }
 
 }  // namespace zpm

@@ -2,10 +2,14 @@
 #include "manager/netmail/netmail_dialogs.h"
 
 #include <array>
+#include <cctype>
 
 #include "foundation/config_record.h"
 #include "foundation/field_editor.h"
+#include "foundation/list_picker.h"
+#include "foundation/log.h"
 #include "foundation/nodelist_index.h"
+#include "foundation/nodelist_name_search.h"
 #include "foundation/palette.h"
 #include "foundation/password_dialogs.h"
 #include "foundation/screen.h"
@@ -13,6 +17,7 @@
 #include "foundation/ui_keys.h"
 #include "foundation/windows.h"
 #include "manager/netmail/netmail_folder.h"
+#include "platform/dos_path.h"
 
 namespace zpm {
 namespace {
@@ -43,6 +48,10 @@ constexpr int kFileFieldWidth = 58;
 constexpr int kFileLines = 3;
 
 constexpr int kPollPauseMs = 500;
+
+constexpr size_t kMaxNameMatches = 200;
+constexpr ListPickerLayout kNamePickLayout{7, 73, 2, 9, 6};
+constexpr const char* kNamePickHeading = "Sysop                    Address         System";
 
 constexpr size_t kSystemNameLength = 30;
 constexpr size_t kLocationLength = 40;
@@ -126,6 +135,44 @@ std::optional<std::vector<std::string>> AskFileSpecs(Screen& screen) {
   return specs;
 }
 
+// "2:280/30 (Northern Lights)", as the log names a node.
+std::string NodeName(const NodeRecord& node) {
+  return AddressText(node.address) + " (" + node.system_name + ")";
+}
+
+void Refuse(Screen& screen, const std::string& text) {
+  WriteAt(screen, kTextColumn, kRefusalRow, WindowColour(screen),
+          FitTo(PadTo(text, kRefusalWidth), kInfoWidth));
+}
+
+// Text that starts with a letter is a sysop's name; anything else an address.
+bool LooksLikeName(std::string_view entry) {
+  return !entry.empty() && std::isalpha(static_cast<unsigned char>(entry[0]));
+}
+
+// The node whose sysop's name starts with prefix; a list to pick from when several do.
+std::optional<NodeRecord> NodeBySysopName(Screen& screen, NodelistIndex& index,
+                                          const std::string& prefix) {
+  std::vector<NameMatch> matches = FindSysopNames(index, prefix, kMaxNameMatches);
+  if (matches.empty()) {
+    Refuse(screen, "No sysop named " + prefix + "... in the nodelist.");
+    return std::nullopt;
+  }
+  size_t pick = 0;
+  if (matches.size() > 1) {
+    std::vector<std::string> rows;
+    for (const NameMatch& m : matches) {
+      rows.push_back(FitTo(m.sysop, 25) + FitTo(AddressText(m.address), 16) +
+                     FitTo(m.system, 22));
+    }
+    std::optional<size_t> picked = PickFromList(screen, kNamePickLayout, kNamePickHeading, rows);
+    if (!picked) return std::nullopt;
+    pick = *picked;
+  }
+  if (!FindAddress(index, matches[pick].address)) return std::nullopt;
+  return RecordOf(index);
+}
+
 class CursorKeeper {
  public:
   explicit CursorKeeper(Screen& screen) : screen_(screen), saved_(GetCursor(screen)) {
@@ -150,7 +197,8 @@ std::optional<NodeRecord> AskNodeAddress(ManagerContext& context, AddressDialogK
   WriteAt(screen, kTextColumn, kAddressRow, colour, "Address:");
   WriteAt(screen, kTextColumn, kHintRow, colour,
           "Enter net/node address or user name searchstring");
-  NodelistIndex index = OpenNodelistIndex(context.config().Get(cfg::kNodelist));
+  std::string directory = context.config().Get(cfg::kNodelist);
+  NodelistIndex index = OpenNodelistIndex(directory);
   std::optional<NodeRecord> found;
   std::string typed;
   while (!found) {
@@ -159,12 +207,17 @@ std::optional<NodeRecord> AskNodeAddress(ManagerContext& context, AddressDialogK
     if (key != ui_key::kEnter) break;
     std::string entry(TrimBlanks(typed));
     if (entry.empty()) continue;
-    FidoAddress address = ParseNodeAddress(entry, context.state.akas[0]);
-    if (FindAddress(index, address)) {
-      found = RecordOf(index);
+    if (!index.usable) {
+      Refuse(screen, "Nodelist index not found in " + HostPath(directory));
+    } else if (LooksLikeName(entry)) {
+      found = NodeBySysopName(screen, index, entry);
     } else {
-      WriteAt(screen, kTextColumn, kRefusalRow, colour,
-              PadTo(AddressText(address) + " is not a valid address.", kRefusalWidth));
+      FidoAddress address = ParseNodeAddress(entry, context.state.akas[0]);
+      if (FindAddress(index, address)) {
+        found = RecordOf(index);
+      } else {
+        Refuse(screen, AddressText(address) + " is not a valid address.");
+      }
     }
   }
   CloseNodelistIndex(index);
@@ -183,8 +236,14 @@ void WriteFileRequest(ManagerContext& context) {
   DrawSeparator(screen, kRequestWindow, kSeparatorRow);
   ShowNode(screen, *node);
   if (std::optional<std::vector<std::string>> specs = AskFileSpecs(screen)) {
+    size_t written = 0;
     for (const std::string& spec : *specs) {
       if (!WriteFileRequestMessage(context, *node, spec)) break;
+      ++written;
+    }
+    if (written > 0) {
+      context.log.WriteLog(log_char::kBrief, "File request to " + NodeName(*node) + ": " +
+                                                    std::to_string(written) + " file(s)");
     }
   }
   CloseWindow(screen);
@@ -205,6 +264,7 @@ void WritePollMessage(ManagerContext& context, std::string_view address) {
   ShowNode(screen, *node);
   context.clock.Sleep(kPollPauseMs);
   WritePollMessageTo(context, node->address, node->sysop);
+  context.log.WriteLog(log_char::kBrief, "Forced poll of " + NodeName(*node));
   CloseWindow(screen);
 }
 

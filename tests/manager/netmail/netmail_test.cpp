@@ -3,6 +3,9 @@
 // numbering, and the Alt-F and Alt-G dialogs driven by the keyboard.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <tuple>
+
 #include <algorithm>
 #include <set>
 
@@ -404,6 +407,67 @@ TEST_F(DialogTest, ConnectNetmailWiresTheHooks) {
   hooks.forced_poll();
   keyboard().Type("{Esc}");
   hooks.request_files();
+  ExpectScreenRestored();
+}
+
+// Alt-F and Alt-G take a sysop's name as well: a case-blind prefix of a name in
+// USERLIST.BLX, with a list to pick from when several match.
+class NameSearchTest : public DialogTest {
+ protected:
+  NameSearchTest() {
+    std::vector<NodelistEntry> entries;
+    for (auto [node, sysop, system] : {std::tuple{1, "Ivan Petrov", "Brisk BBS"},
+                                       std::tuple{2, "Ivana Smirnova", "Volga Point"},
+                                       std::tuple{3, "Boris Nord", "Northern Lights"}}) {
+      NodelistEntry entry;
+      entry.address = FidoAddress{2, 280, static_cast<uint16_t>(node), 0};
+      entry.sysop = sysop;
+      entry.system_name = system;
+      entry.location = "Moscow";
+      entries.push_back(entry);
+    }
+    std::string error;
+    EXPECT_TRUE(WriteNodelistIndex(dir().Path("nodelist"), entries, {}, &error)) << error;
+    Forget();
+  }
+};
+
+TEST_F(NameSearchTest, APrefixOfOneSysopPollsTheirNode) {
+  keyboard().Type("bor{Enter}");
+  WritePollMessage(context, "");
+  EXPECT_EQ(NetmailFiles().size(), 1u);
+  EXPECT_TRUE(Logs("Forced poll of 2:280/3 (Northern Lights)")) << Logged().size();
+  ExpectScreenRestored();
+}
+
+TEST_F(NameSearchTest, SeveralMatchesArePickedFromAList) {
+  keyboard().Type("IVAN{Enter}{Down}{Enter}");
+  WritePollMessage(context, "");
+  EXPECT_TRUE(Logs("Forced poll of 2:280/2 (Volga Point)"));
+  ExpectScreenRestored();
+
+  keyboard().Type("ivan{Enter}{Esc}{Esc}");  // leaving the list keeps the address dialog
+  WritePollMessage(context, "");
+  EXPECT_EQ(NetmailFiles().size(), 1u);
+  ExpectScreenRestored();
+}
+
+TEST_F(NameSearchTest, UnknownNamesAndAMissingIndexAreSaidSo) {
+  keyboard().Type("xyz{Enter}{Esc}");
+  WritePollMessage(context, "");
+  EXPECT_TRUE(Saw("No sysop named xyz... in the nodelist."));
+  std::remove(dir().Path("nodelist/NODELIST.BLX").c_str());
+  keyboard().Type("2:280/1{Enter}{Esc}");
+  WriteFileRequest(context);
+  EXPECT_TRUE(Saw("Nodelist index not found in "));
+  EXPECT_TRUE(NetmailFiles().empty());
+  ExpectScreenRestored();
+}
+
+TEST_F(NameSearchTest, AFileRequestIsLoggedWithItsNode) {
+  keyboard().Type("boris{Enter}FILES{Enter}{Enter}");
+  WriteFileRequest(context);
+  EXPECT_TRUE(Logs("File request to 2:280/3 (Northern Lights): 1 file(s)"));
   ExpectScreenRestored();
 }
 
