@@ -92,8 +92,9 @@ int Install(const InstallationPlan& plan, bool force, std::ostream& out, std::os
     err << "zpminit: the installation in " << plan.root << " is not complete\n";
     return kExitIncomplete;
   }
+  int compiled = Compile(plan, out, err);
   Advise(plan, notes, out);
-  return Compile(plan, out, err);
+  return compiled;
 }
 
 }  // namespace
