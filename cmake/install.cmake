@@ -16,12 +16,22 @@ foreach(optional zpmcfg zpmnlc)
 endforeach()
 install(TARGETS ${zpm_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+# Manual pages are installed compressed, as Debian keeps them (-n: no time stamp, so
+# the same page gives the same file).
+set(zpm_man_pages)
 foreach(program ${zpm_programs})
-  if(EXISTS ${PROJECT_SOURCE_DIR}/docs/man/${program}.1)
-    install(FILES ${PROJECT_SOURCE_DIR}/docs/man/${program}.1
-            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  set(page ${PROJECT_SOURCE_DIR}/docs/man/${program}.1)
+  if(EXISTS ${page})
+    set(compressed ${PROJECT_BINARY_DIR}/man/${program}.1.gz)
+    add_custom_command(OUTPUT ${compressed}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+                       COMMAND gzip -9nc ${page} > ${compressed}
+                       DEPENDS ${page} VERBATIM)
+    list(APPEND zpm_man_pages ${compressed})
   endif()
 endforeach()
+add_custom_target(zpm_man_pages ALL DEPENDS ${zpm_man_pages})
+install(FILES ${zpm_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(zpm_share ${CMAKE_INSTALL_DATADIR}/zpm)
 if(EXISTS ${PROJECT_SOURCE_DIR}/docs/ZPMGR.DOC)

@@ -83,7 +83,7 @@ void ExpectProgramsRun(const Unpacked& package) {
 
 void ExpectManualPagesAndUnit(const Unpacked& package) {
   for (const char* page : {"zpmgr", "linemark", "semafore", "zpminit"}) {
-    EXPECT_TRUE(fs::exists(package.Installed("share/man/man1/" + std::string(page) + ".1")))
+    EXPECT_TRUE(fs::exists(package.Installed("share/man/man1/" + std::string(page) + ".1.gz")))
         << page;
   }
   std::string unit = package.Installed("share/zpm/zpmgr.service");
