@@ -200,6 +200,27 @@ TEST(Zpminit, RefusesBadCommandLinesAndUnreadableConfigurations) {
   EXPECT_EQ(help.output.rfind("Usage: zpminit --binkd FILE", 0), 0u) << help.output;
 }
 
+TEST(Zpminit, ANodelistWithoutACompilerIsReported) {
+  BinkdSystem system;
+  system.dir.Write("ftn/nodelist/NODELIST.352", ";A nodelist\r\n");
+  system.dir.Write("crashmail.prefs", "NODELIST \"" + system.dir.Path("ftn/nodelist") + "\" V7+\n");
+  // zpminit alone, with nothing beside it and nothing on PATH.
+  system.dir.MakeDir("alone");
+  std::string alone = system.dir.Path("alone/zpminit");
+  ASSERT_EQ(zpm::test::RunChild("/bin/cp", {ZPM_ZPMINIT, alone}, system.dir.path()).exit_code, 0);
+  auto run = zpm::test::RunChild(
+      "/bin/sh",
+      {"-c", "PATH=/nonexistent exec \"$0\" \"$@\" 2>&1", alone, "--binkd", system.binkd_conf,
+       "--crashmail", system.crashmail_prefs, system.installation},
+      system.dir.path());
+  EXPECT_EQ(run.exit_code, 4) << run.output;
+  EXPECT_TRUE(Contains(run.output, "zpminit: zpmnlc was not found beside zpminit or on PATH"))
+      << run.output;
+  // Everything else is in place; the scripts look the programs up when they run.
+  EXPECT_TRUE(Contains(system.dir.Read("zpm/start-zpmgr"), "exec 'zpmgr' \"$@\"\n"));
+  EXPECT_TRUE(Contains(system.dir.Read("zpm/batch/nodelist.bat"), "exec 'zpmnlc' --nodelist"));
+}
+
 #ifdef ZPM_ZPMNLC
 TEST(Zpminit, CompilesTheNodelistThatIsThere) {
   BinkdSystem system;
