@@ -48,6 +48,11 @@ bool WaitFor(const std::function<bool()>& condition) {
 
 TEST(SystemdUnit, SystemdAcceptsIt) {
   if (RunShell("command -v systemd-analyze").status != 0) GTEST_SKIP() << "no systemd-analyze";
+  // Where systemd-analyze cannot check even a plain unit here, it cannot judge ours.
+  TempDir dir;
+  dir.Write("plain.service", "[Service]\nExecStart=/bin/true\n");
+  ShellResult plain = RunShell("systemd-analyze verify '" + dir.Path("plain.service") + "'");
+  if (plain.status != 0 || !plain.output.empty()) GTEST_SKIP() << plain.output;
   ShellResult verify = RunShell("systemd-analyze verify '" + kUnit + "'");
   EXPECT_EQ(verify.status, 0) << verify.output;
   EXPECT_EQ(verify.output, "");
