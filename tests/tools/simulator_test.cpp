@@ -159,7 +159,8 @@ TEST(Simulator, BbsCallerThroughLinemarkAndBack) {
   ASSERT_EQ(f.simulator->activity(0), Activity::kCaller);
   EXPECT_FALSE(f.Sem("BLALIVE.1"));
   EXPECT_TRUE(f.Sem("RABUSY.1"));
-  EXPECT_FALSE(f.dir.Exists("bbs/USERON.BBS"));  // logging in: no name yet
+  // Logging in: no name yet (the installation's USERON.BBS holds no line).
+  EXPECT_TRUE(!f.dir.Exists("bbs/USERON.BBS") || f.dir.ReadBytes("bbs/USERON.BBS").empty());
 
   ASSERT_TRUE(f.StepAt(12 * kSecond));
   std::vector<uint8_t> raw = f.dir.ReadBytes("bbs/USERON.BBS");

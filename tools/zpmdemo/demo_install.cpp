@@ -223,6 +223,10 @@ void InstallMailerFiles(InstallReport& report) {
 }
 
 void InstallBbsFiles(InstallReport& report) {
+  // No one on-line yet: the BBS's own list of its lines, empty.
+  Provide(
+      Text(path::kBbs) + "USERON.BBS", [] { return true; },
+      [] { return ReplaceFileAtomically(Text(path::kBbs) + "USERON.BBS", {}); }, report);
   Provide(
       Text(path::kBbs) + Text(kRaLastCallFileName), [] { return true; },
       [] { return WriteCallerLog(Text(path::kBbs)); }, report);
