@@ -3,8 +3,6 @@
 #include "platform/dos_path.h"
 #include "platform/environment.h"
 
-extern char** environ;
-
 namespace zpm {
 namespace {
 
@@ -27,11 +25,7 @@ void ChildEnvironment::SetChildEnv(std::string_view text) {
   size_t eq = text.find('=');
   if (eq == std::string_view::npos || eq == 0) return;
   if (!entries_) {
-    entries_.emplace();
-    for (char** entry = environ; entry && *entry; ++entry) {
-      std::string_view view(*entry);
-      if (view.find('=') != std::string_view::npos) entries_->emplace_back(view);
-    }
+    entries_ = ProcessEnvironment();
   }
   std::string name = UpperAscii(text.substr(0, eq));
   std::string_view value = text.substr(eq + 1);

@@ -1,12 +1,10 @@
 #include "foundation/command_tail.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 
 #include "foundation/program_search.h"
 #include "platform/dos_path.h"
+#include "platform/file_status.h"
 
 namespace zpm {
 namespace {
@@ -48,10 +46,9 @@ std::string ShellCommandLine(std::string_view processor, std::string_view line) 
   bool batch = IsBatchExtension(parts.ext);
   if (!batch && parts.dir.empty()) return std::string(line);
   std::string host = AbsoluteHostPath(word);
-  struct stat st {};
-  if (stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string(line);
+  if (KindOfFile(host) != FileKind::kRegular) return std::string(line);
   std::string replaced = ShellQuote(host);
-  if (batch && access(host.c_str(), X_OK) != 0) {
+  if (batch && !MayExecute(host)) {
     replaced = ShellQuote(processor) + " " + replaced;
   }
   return replaced + std::string(line.substr(end));

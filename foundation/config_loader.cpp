@@ -44,12 +44,10 @@ bool StartsWith(const std::vector<uint8_t>& data, size_t offset, std::string_vie
 }
 
 DosFile OpenForLoad(std::string_view file_name, LoadForm form) {
-  int attempts = form == LoadForm::kReload ? kConfigReloadAttempts : 1;
-  for (int attempt = 0; attempt < attempts; ++attempt) {
-    DosFile file = DosFile::Open(file_name, Access::kRead, Share::kDenyWrite);
-    if (file.is_open()) return file;
-  }
-  return DosFile();
+  // A reload tries again: the setup program may still hold the file for a moment.
+  int attempts = form == LoadForm::kReload ? kFileOpenAttempts : 1;
+  return OpenWithRetries(file_name, Access::kRead, Share::kDenyWrite, WhenNotFound::kKeepTrying,
+                         nullptr, attempts);
 }
 
 void ExpandField(FieldRecord& record, StringField field) {

@@ -15,8 +15,6 @@ namespace zpm {
 
 inline constexpr std::string_view kConfigSignature{"VKS1\0", 5};
 inline constexpr std::string_view kConfigVersion = "100SW";
-// Open attempts of a reload; the setup program may still hold the file for a moment.
-inline constexpr int kConfigReloadAttempts = 20;
 
 enum class LoadForm {
   kStartup,  // one open attempt, messages without "! ", errorlevel 2

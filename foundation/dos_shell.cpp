@@ -1,10 +1,9 @@
 #include "foundation/dos_shell.h"
 
-#include <unistd.h>
-
 #include "foundation/command_tail.h"
 #include "foundation/interactive_shell.h"
 #include "platform/dos_path.h"
+#include "platform/console_io.h"
 #include "platform/environment.h"
 #include "platform/working_directory.h"
 
@@ -22,7 +21,7 @@ std::string ManagerBanner(bool ansi) {
 
 bool AnsiConsolePresent() {
   std::string term = GetEnv("TERM");
-  return isatty(STDOUT_FILENO) && !term.empty() && term != "dumb";
+  return StandardOutputIsTerminal() && !term.empty() && term != "dumb";
 }
 
 std::string PromptToPs1(std::string_view prompt) {

@@ -170,7 +170,7 @@ void ApplyKey(Screen& screen, FieldEdit& e, UiKey key) {
 EditOutcome RunEdit(Screen& screen, FieldEdit& e) {
   DrawField(screen, e, e.text);
   InsertCursor(screen);
-  int64_t deadline = ClockMilliseconds(screen.clock()) + kFieldTimeoutMs;
+  int64_t deadline = ClockMilliseconds(screen.clock()) + kDialogTimeoutMs;
   for (;;) {
     std::optional<UiKey> read = ReadUiKeyUntil(screen, deadline);
     if (!read) return EditOutcome{ui_key::kNone, std::nullopt};
@@ -180,7 +180,7 @@ EditOutcome RunEdit(Screen& screen, FieldEdit& e) {
     if (key == ui_key::kEsc) return EditOutcome{key, std::nullopt};
     ApplyKey(screen, e, key);
     e.key_seen = true;
-    deadline = ClockMilliseconds(screen.clock()) + kFieldTimeoutMs;
+    deadline = ClockMilliseconds(screen.clock()) + kDialogTimeoutMs;
     DrawField(screen, e, e.text);
   }
 }

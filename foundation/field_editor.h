@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/dialog_timeout.h"
 #include "foundation/screen.h"
 #include "platform/bytes.h"
 
@@ -30,7 +31,6 @@ enum class FieldType : uint8_t {
   kDigits11 = 11,   // digits only, like kNumber
 };
 
-inline constexpr int kFieldTimeoutMs = 30000;
 // The attribute a password field is blanked in after editing.
 inline constexpr uint8_t kPasswordBlankAttribute = 0x03;
 

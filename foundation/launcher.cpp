@@ -1,40 +1,16 @@
 #include "foundation/launcher.h"
 
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <csignal>
 
 #include "foundation/command_tail.h"
 #include "foundation/redirection.h"
+#include "platform/console_io.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
 
 namespace zpm {
 namespace {
-
-// Shows the prompt below what the child left on the terminal and waits for one key,
-// read without echo; what else the key sent is dropped.
-void PromptForKey(std::string_view prompt) {
-  if (!isatty(STDIN_FILENO)) return;
-  std::string text = "\r\n" + std::string(prompt);
-  if (write(STDOUT_FILENO, text.data(), text.size()) < 0) return;
-  termios saved{};
-  if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
-  termios raw = saved;
-  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  // A signal (a stop request) ends the wait as a key does.
-  char byte = 0;
-  if (read(STDIN_FILENO, &byte, 1) < 0) byte = 0;
-  tcflush(STDIN_FILENO, TCIFLUSH);
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-}
 
 ChildRequest RequestFor(std::string_view dos_program, std::string_view arguments) {
   ChildRequest request;
@@ -57,15 +33,6 @@ DosFile OpenTarget(const RedirectTarget& target, bool for_input, int* error) {
     return DosFile();
   }
   return file;
-}
-
-void WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t done = write(fd, text.data(), text.size());
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return;
-    text.remove_prefix(static_cast<size_t>(done));
-  }
 }
 
 // A DOS error for a name FindProgram could not resolve.
@@ -170,7 +137,7 @@ ChildExit Launcher::Run(ChildRequest request, ChildTerminal terminal, std::strin
   bool hand_over = terminal == ChildTerminal::kHandOver;
   if (hand_over) {
     renderer_.Suspend();
-    WriteAll(STDOUT_FILENO, banner);
+    WriteToStandardOutput(banner);
   }
   ChildExit exit = RunChild(request);
   if (hand_over) {

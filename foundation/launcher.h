@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "foundation/child_environment.h"
-#include "foundation/child_process.h"
+#include "platform/child_process.h"
 #include "foundation/program_search.h"
 #include "platform/renderer.h"
 

@@ -12,22 +12,13 @@ namespace {
 
 // The filtered characters, in the order of their Log options bits.
 constexpr std::string_view kFilteredChars = "!?$*+-:%#~";
-constexpr int kOpenAttempts = 20;
 constexpr int kDiskWriteError = 101;
 
 std::string TwoDigits(int value) { return PadLeft(value, 2, '0'); }
 
 // An existing file, tried up to 20 times in a row while somebody else holds it.
 DosFile OpenExisting(const std::string& name) {
-  DosFile file;
-  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-    int error = 0;
-    file = DosFile::Open(name, Access::kWrite, Share::kDenyWrite, &error);
-    if (file.is_open() || error == dos_error::kFileNotFound || error == dos_error::kPathNotFound) {
-      break;
-    }
-  }
-  return file;
+  return OpenWithRetries(name, Access::kWrite, Share::kDenyWrite, WhenNotFound::kStop);
 }
 
 // The log file opened for appending: an existing file first, else a new one. An

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/crc32.h"
+#include "foundation/dialog_timeout.h"
 #include "foundation/field_editor.h"
 #include "foundation/help_line.h"
 #include "foundation/message_box.h"
@@ -20,7 +21,6 @@ constexpr uint8_t kPasswordFieldColour = 0x31;
 constexpr uint8_t kListText = 0x07;
 constexpr uint8_t kSetupSelection = 0x71;
 constexpr int kPasswordWidth = 15;
-constexpr int kPickTimeoutMs = 30000;
 constexpr int kNameWidth = 35;
 constexpr int kBottomPromptColumn = 12;
 // Alt-Z in the user pick: the manager starts the plain shell, the setup program the
@@ -161,7 +161,7 @@ class UserPickDialog {
     bool picked = false;
     for (;;) {
       DrawSelection(selected);
-      int64_t deadline = ClockMilliseconds(screen_.clock()) + kPickTimeoutMs;
+      int64_t deadline = ClockMilliseconds(screen_.clock()) + kDialogTimeoutMs;
       std::optional<UiKey> key = ReadUiKeyUntil(screen_, deadline);
       if (!key || *key == ui_key::kEsc) break;
       if (*key == ui_key::kUp) selected = Neighbour(selected, -1);

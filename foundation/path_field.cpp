@@ -1,7 +1,5 @@
 #include "foundation/path_field.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 
 #include "foundation/field_editor.h"
@@ -11,6 +9,7 @@
 #include "foundation/ui_keys.h"
 #include "foundation/windows.h"
 #include "platform/dos_path.h"
+#include "platform/file_operations.h"
 
 namespace zpm {
 
@@ -43,7 +42,7 @@ bool CreateLevels(const std::string& directory) {
   for (size_t i = 0; i < directory.size(); ++i) {
     if (!IsSeparator(directory[i])) continue;
     std::string level = directory.substr(0, i);
-    made = ::mkdir(HostPath(level).c_str(), 0777) == 0 || (!level.empty() && IsDirectory(level));
+    made = MakeDirectory(HostPath(level)) || (!level.empty() && IsDirectory(level));
   }
   return made;
 }

@@ -1,17 +1,14 @@
 #include "foundation/program_search.h"
 
-#include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
+#include <climits>
 #include <filesystem>
 
 #include "foundation/command_tail.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
+#include "platform/file_status.h"
+#include "platform/working_directory.h"
 
 namespace zpm {
 namespace {
@@ -38,10 +35,9 @@ bool HasForbiddenCharacter(std::string_view text) {
 // could not tell, 0 when it is there.
 int CheckDirectory(std::string_view dos_dir) {
   std::string host = HostPath(dos_dir);
-  struct stat st {};
-  if (stat(host.empty() ? "." : host.c_str(), &st) == 0)
-    return S_ISDIR(st.st_mode) ? 0 : kInvalidPath;
-  return errno == EIO ? kCriticalError : kInvalidPath;
+  FileKind kind = KindOfFile(host.empty() ? "." : host);
+  if (kind == FileKind::kDirectory) return 0;
+  return kind == FileKind::kUnreadable ? kCriticalError : kInvalidPath;
 }
 
 bool IsOrdinaryFile(const CheckedPath& checked) {
@@ -77,9 +73,8 @@ int FindAt(std::string& name) {
 std::string AbsoluteHostPath(std::string_view dos_name) {
   std::string host = HostPath(dos_name);
   if (!host.empty() && host.front() == '/') return host;
-  std::array<char, PATH_MAX> cwd{};
-  if (!getcwd(cwd.data(), cwd.size())) return host;
-  std::string base(cwd.data());
+  std::string base = CurrentDirectory();
+  if (base.empty()) return host;
   if (host.empty()) return base;
   return std::filesystem::path(base + "/" + host).lexically_normal().string();
 }
@@ -204,7 +199,7 @@ std::optional<std::string> FindSwapDirectory(const ChildEnvironment& environment
     CheckedPath checked = CheckPath(candidate, true);
     if (checked.flags < 0 || !(checked.flags & kExists)) continue;
     if (!(checked.flags & kDirectoryFile) || (checked.flags & kReadOnlyFile)) continue;
-    if (access(checked.full.c_str(), W_OK | X_OK) != 0) continue;
+    if (!MayCreateFilesIn(checked.full)) continue;
     return checked.full;
   }
   return std::nullopt;

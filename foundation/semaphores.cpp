@@ -1,7 +1,5 @@
 #include "foundation/semaphores.h"
 
-#include <unistd.h>
-
 #include <optional>
 
 #include "foundation/macros.h"
@@ -10,6 +8,7 @@
 #include "platform/dos_path.h"
 #include "platform/dos_time.h"
 #include "platform/environment.h"
+#include "platform/file_operations.h"
 
 namespace zpm {
 namespace {
@@ -25,16 +24,6 @@ std::string CutAtBlank(std::string name) {
 // Macros expanded, upper-cased and cut at the first blank.
 std::string ExpandedName(std::string_view name) {
   return CutAtBlank(UpperAscii(ExpandEnvironment(name)));
-}
-
-
-// "?" followed by one to three digits: a program that stands for an errorlevel.
-bool IsErrorlevelProgram(std::string_view name) {
-  if (name.size() < 2 || name.size() > 4 || name[0] != '?') return false;
-  for (char c : name.substr(1)) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
 }
 
 // PATH holds host directories separated by ":", or DOS ones separated by ";".
@@ -72,6 +61,14 @@ std::optional<std::string> SearchAlongPath(const std::string& name) {
 }
 
 }  // namespace
+
+bool IsErrorlevelProgram(std::string_view name) {
+  if (name.size() < 2 || name.size() > 4 || name[0] != '?') return false;
+  for (char c : name.substr(1)) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
 
 std::string SemaphoreName(std::string_view name) {
   return ExpandedName(TrimRightOf(name, std::string_view(" \0", 2)));
@@ -119,7 +116,7 @@ void CreateSemaphore(Log& log, std::string_view name) {
 void DeleteSemaphore(Log& log, std::string_view name) {
   if (name.empty()) return;
   log.Debug("Deleting '" + std::string(name) + "'");
-  for (const FoundFile& file : FindFiles(name, attr::kNormal)) unlink(file.host_path.c_str());
+  for (const FoundFile& file : FindFiles(name, attr::kNormal)) RemoveFile(file.host_path);
 }
 
 int32_t FileStamp(std::string_view name) {

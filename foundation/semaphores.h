@@ -25,6 +25,10 @@ std::string SemaphoreName(std::string_view name);
 // Prepared like SemaphoreExists; true when a directory or an ordinary file matches.
 bool DirectoryExists(std::string_view name);
 
+// "?" followed by one to three digits (and nothing else): a program that stands for an
+// exit with that errorlevel.
+bool IsErrorlevelProgram(std::string_view name);
+
 // The test made before a processor is started: "?" and one to three digits (an exit
 // with that errorlevel) always exists; otherwise the name (macros expanded,
 // upper-cased, cut at its first blank) must match an ordinary file as given, or its

@@ -34,7 +34,7 @@ bool IsExtended(KeyEvent event) {
 
 }  // namespace
 
-bool IsAltZ(KeyEvent event) { return IsExtended(event) && event.scan == kAltZScan; }
+bool IsAltZ(KeyEvent event) { return IsExtended(event) && event.scan == scan::kAltZ; }
 
 std::optional<UiKey> UiKeyOf(KeyEvent event) {
   if (IsExtended(event)) {

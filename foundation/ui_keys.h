@@ -8,6 +8,7 @@
 
 #include "foundation/screen.h"
 #include "platform/keyboard.h"
+#include "platform/scan_codes.h"
 
 namespace zpm {
 
@@ -25,7 +26,7 @@ inline constexpr UiKey kMouseUp = 9;
 inline constexpr UiKey kMouseDown = 10;
 inline constexpr UiKey kMouseLeft = 11;
 inline constexpr UiKey kMouseRight = 12;
-inline constexpr UiKey kEnter = 13;
+inline constexpr UiKey kEnter = key_char::kEnter;
 inline constexpr UiKey kPgUp = 14;
 inline constexpr UiKey kPgDn = 15;
 inline constexpr UiKey kHome = 16;
@@ -39,12 +40,9 @@ inline constexpr UiKey kF3 = 23;
 inline constexpr UiKey kF4 = 24;
 inline constexpr UiKey kCtrlY = 25;
 inline constexpr UiKey kF5 = 26;  // also Ctrl-Z
-inline constexpr UiKey kEsc = 27;
+inline constexpr UiKey kEsc = key_char::kEsc;
 inline constexpr UiKey kCtrlBackspace = 127;
 }  // namespace ui_key
-
-// The BIOS scan code of Alt-Z.
-inline constexpr uint8_t kAltZScan = 0x2C;
 
 // The UiKey of a key event; no value for a key the dialogs ignore. Alt-Z is not
 // translated here (ReadUiKey runs the shell for it).

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "foundation/dos_shell.h"
 #include "foundation/host.h"
 #include "foundation/launcher.h"
@@ -16,18 +14,14 @@
 #include "foundation/program_identity.h"
 #include "foundation/screen.h"
 #include "foundation/signals.h"
-#include "manager/bbs/bbs_lines.h"
 #include "manager/history/caller_history.h"
 #include "manager/events/event_scheduler.h"
-#include "manager/runner/external_runner.h"
 #include "manager/function_keys/function_keys.h"
 #include "manager/inbound/inbound_processing.h"
 #include "manager/history/mail_history.h"
 #include "manager/screen/main_loop.h"
 #include "manager/nodelist/nodelist_update.h"
 #include "manager/netmail/netmail_dialogs.h"
-#include "manager/bbs/online_messages.h"
-#include "manager/history/recent_activity.h"
 #include "manager/rules/rules_engine.h"
 #include "manager/monitor/task_monitor.h"
 #include "manager/manager_context.h"
@@ -35,7 +29,9 @@
 #include "manager/screen/screen_log_window.h"
 #include "manager/startup/startup.h"
 #include "platform/clock.h"
+#include "platform/console_io.h"
 #include "platform/environment.h"
+#include "platform/process_signals.h"
 #include "platform/renderer.h"
 #include "platform/run_time_error.h"
 #include "platform/speaker.h"
@@ -56,21 +52,9 @@ void OnStopSignal(int signal_number) { stop_signal = signal_number; }
 std::function<void(int code)> crash_report;
 
 void OnCrashSignal(int signal_number) {
-  std::signal(signal_number, SIG_DFL);
+  RestoreDefaultAction(signal_number);
   if (crash_report) crash_report(signal_number == SIGFPE ? 200 : 216);
-  _exit(1);
-}
-
-void InstallCrashSignals() {
-  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(s, OnCrashSignal);
-}
-
-void InstallStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a blocking wait returns and sees the request
-  for (int s : {SIGTERM, SIGHUP, SIGINT}) sigaction(s, &action, nullptr);
+  EndProcessAtOnce(1);
 }
 
 // Ends the process after the orderly exit: the terminal is given back and the exit
@@ -90,32 +74,6 @@ class ProcessEnd : public ProgramEnd {
   const ManagerState& state_;
 };
 
-void RingBell() {
-  if (::write(STDOUT_FILENO, "\a", 1) < 0) {
-    // A bell that cannot ring is no reason to stop.
-  }
-}
-
-// The task status monitor, the BBS lines and the on-line messages.
-void ConnectMonitor(ManagerContext& context) {
-  ManagerHooks& hooks = context.hooks;
-  hooks.show_last_calls = [&context] { ShowLastCalls(context, context.state.dirs.mailer); };
-  hooks.recent_activity = [&context] { ShowRecentActivity(context, context.state.dirs.mailer); };
-  hooks.monitor_tasks = [&context](bool announce) { MonitorTasks(context, announce); };
-  hooks.send_message = [&context] { SendOnlineMessage(context, 0, ""); };
-  hooks.clear_line_entry = [&context](int line) { ClearLineEntry(context, line); };
-  MonitorHooks& monitor = context.state.monitor.hooks;
-  monitor.wake_screen = [&context] {
-    WakeScreen(context);
-    RestartBlankingTimer(context);
-  };
-  monitor.advance_indicators = [&context] { AnimateIndicators(context); };
-  monitor.update_recent_activity = hooks.show_last_calls;
-  monitor.run_program = [&context](const ExternalProgram& program) {
-    RunExternalProgram(context, false, program);
-  };
-}
-
 int Run(ManagerState& state) {
   if (RefuseUndrivableTerminal("zpmgr", "the status screen", std::cout)) return 1;
   SystemClock clock;
@@ -124,7 +82,7 @@ int Run(ManagerState& state) {
   HeadlessRenderer headless;
   TerminalKeyboard keyboard;
   BellSpeaker speaker(RingBell);
-  InstallStopSignals();
+  InstallStopSignals(OnStopSignal);
   Renderer& renderer = terminal.Start() ? static_cast<Renderer&>(terminal) : headless;
   if (terminal.started()) {
     keyboard.WatchResize(terminal.resize_fd(), [&] { terminal.Present(buffer); });
@@ -164,7 +122,7 @@ int Run(ManagerState& state) {
     terminal.Stop();
     std::cout << message << std::endl;
   };
-  InstallCrashSignals();
+  InstallCrashSignals(OnCrashSignal);
   try {
     if (!StartOnScreen(context)) {
       terminal.Stop();

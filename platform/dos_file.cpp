@@ -173,6 +173,12 @@ int64_t DosFile::Size() const {
   return static_cast<int64_t>(st.st_size);
 }
 
+std::time_t DosFile::ModifiedTime() const {
+  struct stat st {};
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return -1;
+  return st.st_mtime;
+}
+
 bool DosFile::Truncate(int64_t size) { return fd_ >= 0 && ftruncate(fd_, size) == 0; }
 
 bool DosFile::Close() {
@@ -180,6 +186,24 @@ bool DosFile::Close() {
   int result = ::close(fd_);
   fd_ = -1;
   return result == 0;
+}
+
+DosFile OpenWithRetries(std::string_view dos_name, Access access, Share share,
+                        WhenNotFound not_found, int* error, int attempts) {
+  int last = dos_error::kFileNotFound;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    DosFile file = not_found == WhenNotFound::kCreate
+                       ? DosFile::OpenOrCreate(dos_name, share, &last)
+                       : DosFile::Open(dos_name, access, share, &last);
+    if (file.is_open()) {
+      SetError(error, 0);
+      return file;
+    }
+    bool missing = last == dos_error::kFileNotFound || last == dos_error::kPathNotFound;
+    if (missing && not_found == WhenNotFound::kStop) break;
+  }
+  SetError(error, last);
+  return DosFile();
 }
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(std::string_view dos_name, size_t max_bytes,

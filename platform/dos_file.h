@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <span>
 #include <string>
@@ -67,6 +68,8 @@ class DosFile {
   bool SeekToEnd();
   int64_t Position() const;
   int64_t Size() const;
+  // The file's modification time in seconds since the epoch, or -1 when it cannot be read.
+  std::time_t ModifiedTime() const;
   bool Truncate(int64_t size);
   // Closes the file; false when the close reported an error.
   bool Close();
@@ -76,6 +79,23 @@ class DosFile {
   int fd_ = -1;
   std::string host_path_;
 };
+
+// How often a file that another program holds is tried in a row before the open
+// counts as failed: a moment's hold by a peer or the setup program passes unnoticed.
+inline constexpr int kFileOpenAttempts = 20;
+
+// What a retried open does when the file or its directory does not exist.
+enum class WhenNotFound {
+  kStop,        // gives up at once: no retry makes a missing file appear
+  kKeepTrying,  // counts it as one more failed attempt
+  kCreate,      // creates the file (opened for reading and writing; access is ignored)
+};
+
+// Opens dos_name, trying up to attempts times in a row while the open fails; *error
+// holds the DOS error of the last try (0 on success).
+DosFile OpenWithRetries(std::string_view dos_name, Access access, Share share,
+                        WhenNotFound not_found, int* error = nullptr,
+                        int attempts = kFileOpenAttempts);
 
 // Reads up to max_bytes of a file; no value when it cannot be opened.
 std::optional<std::vector<uint8_t>> ReadFileBytes(std::string_view dos_name, size_t max_bytes,

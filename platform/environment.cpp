@@ -40,6 +40,15 @@ std::string GetEnv(std::string_view name) {
 
 bool HasEnv(std::string_view name) { return Find(name) != nullptr; }
 
+std::vector<std::string> ProcessEnvironment() {
+  std::vector<std::string> entries;
+  for (char** entry = environ; entry && *entry; ++entry) {
+    std::string_view view(*entry);
+    if (view.find('=') != std::string_view::npos) entries.emplace_back(view);
+  }
+  return entries;
+}
+
 void SetEnv(std::string_view name, std::string_view value) {
   std::string key(name);
   if (key.empty()) return;

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zpm {
 
@@ -10,6 +11,10 @@ namespace zpm {
 // only in the case of a..z. Empty when unset.
 std::string GetEnv(std::string_view name);
 bool HasEnv(std::string_view name);
+
+// This process's variables as NAME=value strings, in the host's order (entries
+// without '=' left out).
+std::vector<std::string> ProcessEnvironment();
 
 // Sets (or, with an empty value, removes) a variable of this process.
 void SetEnv(std::string_view name, std::string_view value);

@@ -72,10 +72,22 @@ inline constexpr uint8_t kAltEsc = 0x01;
 
 // Alt and a letter: the scan code of the letter's key (Alt-Q 10h, Alt-Z 2Ch ...).
 inline constexpr uint8_t kAltQ = 0x10;
+inline constexpr uint8_t kAltE = 0x12;
+inline constexpr uint8_t kAltR = 0x13;
+inline constexpr uint8_t kAltU = 0x16;
+inline constexpr uint8_t kAltI = 0x17;
+inline constexpr uint8_t kAltO = 0x18;
+inline constexpr uint8_t kAltP = 0x19;
+inline constexpr uint8_t kAltF = 0x21;
+inline constexpr uint8_t kAltG = 0x22;
 inline constexpr uint8_t kAltH = 0x23;
+inline constexpr uint8_t kAltK = 0x25;
+inline constexpr uint8_t kAltL = 0x26;
 inline constexpr uint8_t kAltZ = 0x2C;
 inline constexpr uint8_t kAltX = 0x2D;
 inline constexpr uint8_t kAltC = 0x2E;
+inline constexpr uint8_t kAltN = 0x31;
+inline constexpr uint8_t kAltM = 0x32;
 // Alt-1..Alt-9, Alt-0, Alt-minus, Alt-equals.
 inline constexpr uint8_t kAlt1 = 0x78;
 inline constexpr uint8_t kAlt0 = 0x81;
@@ -93,6 +105,21 @@ uint8_t ScanOfCharacter(uint8_t character);
 std::optional<uint8_t> AltScanOf(uint8_t character);
 
 }  // namespace zpm::scan
+
+// The characters of the control keys, as an ordinary key event carries them.
+namespace zpm::key_char {
+
+inline constexpr uint8_t kCtrlF = 0x06;
+inline constexpr uint8_t kTab = 0x09;  // also Ctrl-I
+inline constexpr uint8_t kCtrlL = 0x0C;
+inline constexpr uint8_t kEnter = 0x0D;
+inline constexpr uint8_t kCtrlO = 0x0F;
+inline constexpr uint8_t kCtrlS = 0x13;
+inline constexpr uint8_t kCtrlT = 0x14;
+inline constexpr uint8_t kEsc = 0x1B;
+inline constexpr uint8_t kSpace = 0x20;
+
+}  // namespace zpm::key_char
 
 namespace zpm {
 

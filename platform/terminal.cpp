@@ -15,6 +15,7 @@
 
 #include <curses.h>
 
+#include "platform/console_io.h"
 #include "platform/cp437.h"
 
 namespace zpm {
@@ -41,15 +42,6 @@ void OnWindowChange(int) {
     (void)ignored;
   }
   errno = saved_errno;
-}
-
-void WriteRaw(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
 }
 
 bool LocaleIsUtf8() {
@@ -232,7 +224,7 @@ void Terminal::TakeResize() {
 void Terminal::SetMouseReports(bool on) {
   if (on == mouse_) return;
   // Button presses and the wheel (1000), reported in the SGR form (1006).
-  WriteRaw(on ? "\x1b[?1000h\x1b[?1006h" : "\x1b[?1006l\x1b[?1000l");
+  WriteToStandardOutput(on ? "\x1b[?1000h\x1b[?1006h" : "\x1b[?1006l\x1b[?1000l");
   mouse_ = on;
 }
 

@@ -12,8 +12,17 @@ std::string CurrentDirectory() {
                                                          : std::string();
 }
 
+bool ChangeToHostDirectory(const std::string& host_path) {
+  return ::chdir(host_path.c_str()) == 0;
+}
+
 SavedDirectory::~SavedDirectory() {
-  if (!path_.empty() && chdir(path_.c_str()) != 0) path_.clear();
+  if (!restored_) Restore();
+}
+
+bool SavedDirectory::Restore() {
+  restored_ = true;
+  return path_.empty() || ChangeToHostDirectory(path_);
 }
 
 }  // namespace zpm

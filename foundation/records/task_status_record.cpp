@@ -16,10 +16,25 @@ constexpr StringField kTemplates[] = {f::kLoggingIn,   f::kTaskInactive, f::kUse
                                       f::kWaitingCall, f::kTaskAsleep,   f::kSession,
                                       f::kZpTerminal};
 
-TaskStatusRecord WithTemplates(uint8_t node, const std::string_view (&texts)[7]) {
+// The template texts of the default record, in the order of kTemplates. The setup
+// program's new node records and the monitor's built-in defaults differ from it in
+// two texts each, set where they are made.
+constexpr std::string_view kDefaultTemplates[7] = {
+    "User logging in...",
+    "Task is inactive",
+    "User: %NAME% from %LOCATION%, %BPS% (%STATUS%)",
+    "Waiting for a call or event",
+    "Task is frozen",
+    "Mail session with %SYSTEM% (%ADDRESS%)",
+    "ZenoPost in terminal mode",
+};
+
+TaskStatusRecord WithDefaultTemplates(uint8_t node) {
   TaskStatusRecord record;
   record.Set(f::kNode, node);
-  for (size_t i = 0; i < std::size(kTemplates); ++i) record.Set(kTemplates[i], texts[i]);
+  for (size_t i = 0; i < std::size(kTemplates); ++i) {
+    record.Set(kTemplates[i], kDefaultTemplates[i]);
+  }
   return record;
 }
 
@@ -33,29 +48,14 @@ std::vector<uint8_t> Concatenate(const std::vector<TaskStatusRecord>& records) {
 }  // namespace
 
 TaskStatusRecord NewTaskStatusRecord(uint8_t node) {
-  static constexpr std::string_view kTexts[7] = {
-      "User is logging in...",
-      "Task is inactive",
-      "User: %NAME% from %LOCATION%, %BPS% (%STATUS%)",
-      "Waiting for a call or event",
-      "Task is asleep",
-      "Mail session with %SYSTEM% (%ADDRESS%)",
-      "ZenoPost in terminal mode",
-  };
-  return WithTemplates(node, kTexts);
+  TaskStatusRecord record = WithDefaultTemplates(node);
+  record.Set(f::kLoggingIn, "User is logging in...");
+  record.Set(f::kTaskAsleep, "Task is asleep");
+  return record;
 }
 
 TaskStatusRecord DefaultTaskStatusRecord(std::string_view semaphore_directory) {
-  static constexpr std::string_view kTexts[7] = {
-      "User logging in...",
-      "Task is inactive",
-      "User: %NAME% from %LOCATION%, %BPS% (%STATUS%)",
-      "Waiting for a call or event",
-      "Task is frozen",
-      "Mail session with %SYSTEM% (%ADDRESS%)",
-      "ZenoPost in terminal mode",
-  };
-  TaskStatusRecord record = WithTemplates(0, kTexts);
+  TaskStatusRecord record = WithDefaultTemplates(0);
   std::string dir(semaphore_directory);
   record.Set(f::kUserOnlineSemaphore, dir + "RABUSY.$NODE$");
   record.Set(f::kMailerAlive, dir + "BLALIVE.$NODE$");
@@ -66,10 +66,8 @@ TaskStatusRecord DefaultTaskStatusRecord(std::string_view semaphore_directory) {
 
 std::optional<std::vector<TaskStatusRecord>> ReadTaskStatusFile(std::string_view file_name,
                                                                 int attempts, int* error) {
-  DosFile file;
-  for (int attempt = 0; attempt < attempts && !file.is_open(); ++attempt) {
-    file = DosFile::Open(file_name, Access::kRead, Share::kDenyNone, error);
-  }
+  DosFile file = OpenWithRetries(file_name, Access::kRead, Share::kDenyNone,
+                                 WhenNotFound::kKeepTrying, error, attempts);
   if (!file.is_open()) return std::nullopt;
   std::vector<TaskStatusRecord> records;
   std::vector<uint8_t> buffer(kTaskStatusRecordSize);

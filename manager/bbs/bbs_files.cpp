@@ -44,11 +44,7 @@ FieldRecord RecordOf(const std::vector<uint8_t>& bytes, size_t size) {
 }  // namespace
 
 DosFile OpenShared(std::string_view dos_name, Access access, int* error) {
-  DosFile file;
-  for (int attempt = 0; attempt < kBbsOpenAttempts && !file.is_open(); ++attempt) {
-    file = DosFile::Open(dos_name, access, Share::kDenyNone, error);
-  }
-  return file;
+  return OpenWithRetries(dos_name, access, Share::kDenyNone, WhenNotFound::kKeepTrying, error);
 }
 
 std::optional<std::vector<UsersOnlineRecord>> ReadUsersOnline(std::string_view directory) {

@@ -16,8 +16,6 @@
 
 namespace zpm {
 
-inline constexpr int kBbsOpenAttempts = 20;
-
 // Opens an existing file without denying others anything, retrying at once.
 DosFile OpenShared(std::string_view dos_name, Access access, int* error = nullptr);
 

@@ -1,7 +1,5 @@
 #include "manager/bbs/online_messages.h"
 
-#include <unistd.h>
-
 #include <optional>
 #include <string>
 
@@ -23,7 +21,6 @@ namespace zpm {
 namespace {
 
 constexpr int kOutputError = 101;
-constexpr int kAppendAttempts = 20;
 constexpr size_t kMaxMessageFileBytes = 1 << 20;
 constexpr std::string_view kAnyKey = "Press any key to continue";
 
@@ -52,10 +49,8 @@ std::string TargetFile(const ManagerContext& context, int node) {
 // Appends the block at the end of the target under a write lock, so that two of our
 // writers never interleave; what others wrote before stays.
 bool AppendToTarget(ManagerContext& context, int node, const std::string& block) {
-  DosFile file;
-  for (int attempt = 0; attempt < kAppendAttempts && !file.is_open(); ++attempt) {
-    file = DosFile::OpenOrCreate(TargetFile(context, node), Share::kDenyWrite);
-  }
+  DosFile file = OpenWithRetries(TargetFile(context, node), Access::kReadWrite, Share::kDenyWrite,
+                                 WhenNotFound::kCreate);
   if (!file.is_open()) {
     context.log.WriteStatus(log_char::kError, "Unable to send the message: Access denied");
     return false;
@@ -100,24 +95,6 @@ void SendNonInteractive(ManagerContext& context, int node, std::string_view text
   SendBroadcast(context, node, body);
 }
 
-// The current directory, restored when the object goes.
-class DirectoryChange {
- public:
-  explicit DirectoryChange(const std::string& dos_directory) {
-    if (std::string current = CurrentDirectory(); !current.empty()) saved_ = current;
-    std::string host = HostPath(dos_directory);
-    if (host.empty() || chdir(host.c_str()) != 0) saved_.reset();
-  }
-  ~DirectoryChange() {
-    if (saved_ && chdir(saved_->c_str()) != 0) saved_.reset();
-  }
-  DirectoryChange(const DirectoryChange&) = delete;
-  DirectoryChange& operator=(const DirectoryChange&) = delete;
-
- private:
-  std::optional<std::string> saved_;
-};
-
 bool WriteDropFile(ManagerContext& context, const std::string& name, const std::string& text) {
   DosFile file = DosFile::Create(name, Share::kExclusive);
   bool ok = file.is_open() &&
@@ -144,7 +121,8 @@ std::optional<std::string> EditMessage(ManagerContext& context, const OnlineUser
                                MessageInfoFile(sender, StripControlCharacters(recipient.name),
                                                recipient.node));
   if (written) {
-    DirectoryChange change(temporary);
+    SavedDirectory saved;
+    if (std::string host = HostPath(temporary); !host.empty()) ChangeToHostDirectory(host);
     if (context.state.monitor.hooks.run_program) context.state.monitor.hooks.run_program(editor);
   }
   DeleteSemaphore(context.log, message_info);

@@ -11,24 +11,20 @@
 #include "foundation/number_texts.h"
 #include "foundation/palette.h"
 #include "foundation/screen.h"
-#include "foundation/semaphores.h"
 #include "foundation/text_trim.h"
 #include "foundation/time_texts.h"
 #include "foundation/timers.h"
 #include "foundation/windows.h"
 #include "manager/startup/exit_program.h"
 #include "manager/runner/external_runner.h"
-#include "manager/screen/main_loop.h"
-#include "manager/screen/semaphore_poll.h"
+#include "manager/waits.h"
 #include "manager/screen/status_screen.h"
 #include "platform/dos_path.h"
 #include "platform/dos_time.h"
-#include "platform/environment.h"
 
 namespace zpm {
 namespace {
 
-constexpr int kOpenAttempts = 20;
 constexpr int kMinutesPerDay = 24 * 60;
 constexpr int kEveryDayBit = 0x80;
 constexpr size_t kMaxCommandArguments = 61;
@@ -94,13 +90,7 @@ EventRecord WithPosition(EventRecord event, size_t position) {
 
 // 20 immediate attempts, for a moment in which the setup program holds the file.
 DosFile OpenEventFile(const std::string& name) {
-  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-    int error = 0;
-    DosFile file = DosFile::Open(name, Access::kReadWrite, Share::kDenyWrite, &error);
-    if (file.is_open()) return file;
-    if (error == dos_error::kFileNotFound || error == dos_error::kPathNotFound) break;
-  }
-  return {};
+  return OpenWithRetries(name, Access::kReadWrite, Share::kDenyWrite, WhenNotFound::kStop);
 }
 
 void EndForMissingFile(ManagerContext& context, const std::string& name) {
@@ -199,19 +189,14 @@ void ExitWithErrorlevel(ManagerContext& context, const std::string& command) {
 // Looks the program up and runs it, a batch file through COMSPEC.
 void LaunchEventProgram(ManagerContext& context, const std::string& program,
                         const std::string& arguments) {
-  std::string upper = UpperAscii(program);
-  std::string found;
-  if (!ProgramExists(upper, &found)) {
-    context.log.WriteStatus(log_char::kError, "Unable to execute '" + upper + "': File not found");
-    return;
-  }
-  std::string run = found.empty() ? upper : found;
-  std::string run_arguments = arguments;
-  if (IsBatchFile(run)) {
-    run_arguments = "/C " + run + (arguments.empty() ? "" : " " + arguments);
-    run = GetEnv("COMSPEC");
-  }
-  if (UpperAscii(SplitPath(upper).ext).find(".SCR") != std::string::npos) {
+  // A batch file is named to COMSPEC by the path found, and an unset COMSPEC is not
+  // replaced: the start then fails and is reported like any other.
+  std::optional<ResolvedProgram> resolved =
+      ResolveProgram(context, {program, arguments, {}, false});
+  if (!resolved) return;
+  const std::string& run = resolved->program;
+  const std::string& run_arguments = resolved->arguments;
+  if (UpperAscii(SplitPath(UpperAscii(program)).ext).find(".SCR") != std::string::npos) {
     context.log.WriteStatus(log_char::kError, "Script files not supported in this revision");
     return;
   }
@@ -266,7 +251,7 @@ void RunEventCommand(ManagerContext& context, std::string_view command) {
       blank == std::string::npos ? "" : Trim(text.substr(blank + 1, kMaxCommandArguments));
   if (program.empty()) return;
 
-  std::string saved_directory = CurrentDirectory();
+  SavedDirectory saved_directory;
   std::string directory = ProgramDirectory(program);
   // A directory that cannot be entered shows in the look-up of the program below.
   if (!directory.empty()) ChangeDirectory(directory);

@@ -1,6 +1,7 @@
 #include "manager/function_keys/function_keys_window.h"
 
 #include "foundation/config_record.h"
+#include "foundation/dialog_timeout.h"
 #include "foundation/palette.h"
 #include "foundation/ui_keys.h"
 #include "foundation/windows.h"
@@ -13,7 +14,6 @@ constexpr int kDividerColumn = 40;
 constexpr int kFirstKeyRow = 8;
 constexpr int kKeysPerSide = 12;
 constexpr size_t kTitleWidth = 29;
-constexpr int kWaitMs = 30000;
 
 struct Side {
   int heading_column;
@@ -56,7 +56,7 @@ void ShowFunctionKeys(ManagerContext& context) {
   DrawDivider(screen, frame);
   for (const Side& side : kSides) DrawSide(screen, context.config(), side);
   screen.keyboard().Flush();
-  WaitForKey(screen, ClockMilliseconds(screen.clock()) + kWaitMs);
+  WaitForKey(screen, ClockMilliseconds(screen.clock()) + kDialogTimeoutMs);
   CloseWindow(screen);
   screen.buffer().SetCursor(cursor);
 }

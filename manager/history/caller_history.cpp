@@ -1,10 +1,8 @@
 #include "manager/history/caller_history.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
+#include "foundation/dialog_timeout.h"
 #include "foundation/help_line.h"
 #include "foundation/message_box.h"
 #include "foundation/number_texts.h"
@@ -16,11 +14,11 @@
 #include "manager/screen/protection.h"
 #include "manager/history/user_info.h"
 #include "platform/dos_path.h"
+#include "platform/file_operations.h"
 
 namespace zpm {
 namespace {
 
-constexpr int kIdleMs = 30 * 1000;
 constexpr int kSavedScreenSlot = 1;
 constexpr std::string_view kAnyKey = "Press any key to continue";
 
@@ -93,7 +91,7 @@ class CallerList {
     for (;;) {
       Draw();
       std::optional<UiKey> key =
-          ReadUiKeyUntil(screen_, ClockMilliseconds(screen_.clock()) + kIdleMs);
+          ReadUiKeyUntil(screen_, ClockMilliseconds(screen_.clock()) + kDialogTimeoutMs);
       if (!key || *key == ui_key::kF10 || *key == ui_key::kEsc) return;
       if (!Handle(*key)) return;
     }
@@ -172,7 +170,7 @@ class CallerList {
             "This will remove the current history file. Continue (y,n,Esc)?");
     SetCursorPosition(screen_, 71, 14);
     NormalCursor(screen_);
-    bool yes = ReadAnswerLetter(screen_, "YN", kIdleMs) == 'Y';
+    bool yes = ReadAnswerLetter(screen_, "YN", kDialogTimeoutMs) == 'Y';
     if (yes) WriteAt(screen_, 71, 14, palette[slot::kDataEntry], "Y");
     HideCursor(screen_);
     CloseWindow(screen_);
@@ -182,7 +180,7 @@ class CallerList {
   // The message tells what really happened: removed, or still there.
   void DeleteLog() {
     std::string name = CallerLogName(context_);
-    if (::unlink(HostPath(name).c_str()) != 0 && errno != ENOENT) {
+    if (!RemoveFile(HostPath(name))) {
       std::string text = "Unable to delete '" + UpperAscii(name) + "'";
       int width = std::min<int>(static_cast<int>(text.size()) + 4, 80);
       ShowMessageBox(screen_, Rect{1, 12, width, 16}, 3, text.substr(0, 76), "", 2000);

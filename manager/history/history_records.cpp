@@ -43,10 +43,10 @@ std::optional<HistoryFile> HistoryFile::Open(std::string_view dos_name, HistoryK
                                              int attempts, int* error) {
   Share share = kind == HistoryKind::kInbound ? Share::kDenyWrite : Share::kDenyNone;
   HistoryFile history;
-  int last_error = dos_error::kFileNotFound;
-  for (int attempt = 0; attempt < attempts && !history.file_.is_open(); ++attempt) {
-    history.file_ = DosFile::Open(dos_name, Access::kRead, share, &last_error);
-  }
+  int last_error = 0;
+  history.file_ =
+      OpenWithRetries(dos_name, Access::kRead, share, WhenNotFound::kKeepTrying, &last_error,
+                      attempts);
   if (!history.file_.is_open()) {
     if (error) *error = last_error;
     return std::nullopt;

@@ -1,7 +1,5 @@
 #include "manager/history/last_call_record.h"
 
-#include <sys/stat.h>
-
 #include "foundation/number_texts.h"
 #include "platform/dos_file.h"
 #include "platform/dos_time.h"
@@ -95,22 +93,20 @@ std::string LastCallFileName(int task) {
 
 LastCallFile ReadLastCallFile(std::string_view dos_name, int attempts) {
   LastCallFile result;
-  DosFile file;
   int error = 0;
-  for (int attempt = 0; attempt < attempts && !file.is_open(); ++attempt) {
-    file = DosFile::Open(dos_name, Access::kRead, Share::kDenyWrite, &error);
-    if (error == dos_error::kFileNotFound || error == dos_error::kPathNotFound) return result;
-  }
+  DosFile file = OpenWithRetries(dos_name, Access::kRead, Share::kDenyWrite, WhenNotFound::kStop,
+                                 &error, attempts);
+  if (error == dos_error::kFileNotFound || error == dos_error::kPathNotFound) return result;
   result.result = LastCallOpen::kSkipped;
   if (!file.is_open()) return result;
   ByteRecord bytes(kLastCallRecordSize);
   int64_t got = file.Read(bytes.raw().data(), kLastCallRecordSize);
   if (got < 0) throw RunTimeError(kInputError);
   if (static_cast<size_t>(got) < kLastCallRecordSize) return result;
-  struct stat st {};
-  if (fstat(file.fd(), &st) != 0) throw RunTimeError(kInputError);
+  std::time_t modified = file.ModifiedTime();
+  if (modified == -1) throw RunTimeError(kInputError);
   result.record = LastCallRecord(std::move(bytes));
-  result.stamp = DosStampOfUnix(st.st_mtime);
+  result.stamp = DosStampOfUnix(modified);
   result.result = LastCallOpen::kRead;
   return result;
 }

@@ -1,11 +1,10 @@
 #include "manager/history/mail_history.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <optional>
 #include <span>
 
+#include "foundation/dialog_timeout.h"
 #include "foundation/field_editor.h"
 #include "foundation/help_line.h"
 #include "foundation/message_box.h"
@@ -19,14 +18,13 @@
 #include "foundation/windows.h"
 #include "manager/screen/protection.h"
 #include "platform/dos_path.h"
+#include "platform/file_status.h"
 #include "platform/scan_codes.h"
 
 namespace zpm {
 namespace {
 
 // History files are shared with the running mailer tasks.
-constexpr int kOpenAttempts = 20;
-constexpr int kIdleCloseMs = 30 * 1000;
 constexpr int kProblemMs = 5 * 1000;
 constexpr int kRemovedMs = 500;
 
@@ -130,7 +128,7 @@ std::string ReportLine(const HistoryEntry& e) {
 char AskLetter(Screen& screen, int column, int row, std::string_view allowed) {
   SetCursorPosition(screen, column, row);
   NormalCursor(screen);
-  char answer = ReadAnswerLetter(screen, allowed, kIdleCloseMs);
+  char answer = ReadAnswerLetter(screen, allowed, kDialogTimeoutMs);
   if (answer == 0) answer = 'N';
   HideCursor(screen);
   std::string_view echo = answer == 'Y' ? "Yes" : answer == 'A' ? "Append" : "No";
@@ -156,7 +154,7 @@ std::optional<HistoryFile> OpenWithNotice(Screen& screen, const std::string& pat
                                           HistoryKind kind) {
   OpenWindow(screen, {29, 8, 52, 12}, Colour(screen, slot::kWindowFrames));
   WriteText(screen, 31, 10, "Reading mail history");
-  std::optional<HistoryFile> file = HistoryFile::Open(path, kind, kOpenAttempts);
+  std::optional<HistoryFile> file = HistoryFile::Open(path, kind, kFileOpenAttempts);
   CloseWindow(screen);
   return file;
 }
@@ -181,10 +179,9 @@ void ReportMissing(ManagerContext& context, const std::string& directory,
 enum class Target { kMissing, kFile, kDevice };
 
 Target TargetOf(const std::string& dos_name) {
-  struct stat st {};
-  if (::stat(HostPath(dos_name).c_str(), &st) != 0) return Target::kMissing;
-  if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return Target::kDevice;
-  return Target::kFile;
+  FileKind kind = KindOfFile(HostPath(dos_name));
+  if (kind == FileKind::kMissing || kind == FileKind::kUnreadable) return Target::kMissing;
+  return kind == FileKind::kDevice ? Target::kDevice : Target::kFile;
 }
 
 // A new report replaces a file whole; an appended one, or one sent to a device, is
@@ -230,7 +227,7 @@ ListAction ActionOf(UiKey key) {
 // The next key of the list; no value after 30 seconds without one. Ctrl-PgUp and
 // Ctrl-PgDn are read here, as the dialogs' key set has no code for them.
 std::optional<ListAction> ReadAction(Screen& screen) {
-  if (!WaitForKey(screen, ClockMilliseconds(screen.clock()) + kIdleCloseMs)) return std::nullopt;
+  if (!WaitForKey(screen, ClockMilliseconds(screen.clock()) + kDialogTimeoutMs)) return std::nullopt;
   KeyEvent event = screen.keyboard().ReadKey();
   if (IsAltZ(event)) {
     if (screen.hooks().alt_z) screen.hooks().alt_z(screen.shell_kind());
@@ -353,7 +350,7 @@ class HistoryViewer {
                                   std::to_string(e.cost) + " (" +
                                   std::to_string(e.session_seconds / 60) + "." +
                                   std::to_string(e.session_seconds % 60) + ")");
-    ReadUiKeyUntil(screen_, ClockMilliseconds(screen_.clock()) + kIdleCloseMs);
+    ReadUiKeyUntil(screen_, ClockMilliseconds(screen_.clock()) + kDialogTimeoutMs);
     CloseWindow(screen_);
     return true;
   }

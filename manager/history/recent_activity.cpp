@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "foundation/dialog_timeout.h"
 #include "foundation/number_texts.h"
 #include "foundation/password_dialogs.h"
 #include "foundation/screen.h"
@@ -16,8 +17,6 @@ namespace zpm {
 namespace {
 
 // Last-call files are shared with running mailer tasks: the window tries harder.
-constexpr int kWindowOpenAttempts = 20;
-constexpr int kWindowWaitMs = 30 * 1000;
 
 // Palette slots without a name in the shared dialogs.
 constexpr int kHighlightSlot = 7;
@@ -180,7 +179,7 @@ ActivityTotals CountRecentActivity(const std::string& directory, const Clock& cl
   LocalTime now = clock.Now();
   ActivityTotals totals;
   for (int task = 1; task <= kLastCallMaxTask; ++task) {
-    LastCallFile file = ReadLastCallFile(dir + LastCallFileName(task), kWindowOpenAttempts);
+    LastCallFile file = ReadLastCallFile(dir + LastCallFileName(task), kFileOpenAttempts);
     if (file.result != LastCallOpen::kRead) continue;
     StampDay day = DayOfStamp(file.stamp, now);
     if (day == StampDay::kToday) {
@@ -204,7 +203,7 @@ void ShowRecentActivity(ManagerContext& context, const std::string& directory) {
   if (!ProtectionPassed(context, cfg::kProtectUtilities)) return;
   DrawActivityWindow(screen, CountRecentActivity(directory, context.clock));
   screen.keyboard().Flush();
-  WaitForKey(screen, ClockMilliseconds(screen.clock()) + kWindowWaitMs);
+  WaitForKey(screen, ClockMilliseconds(screen.clock()) + kDialogTimeoutMs);
   CloseWindow(screen);
   screen.keyboard().Flush();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "foundation/dialog_timeout.h"
 #include "foundation/message_box.h"
 #include "foundation/number_texts.h"
 #include "foundation/palette.h"
@@ -17,7 +18,6 @@
 namespace zpm {
 namespace {
 
-constexpr int kWaitMs = 30 * 1000;
 constexpr int kNotFoundMs = 3000;
 constexpr int kSavedScreenSlot = 2;
 constexpr Rect kClearedArea{2, 3, 79, 23};
@@ -244,7 +244,7 @@ void ShowUserInfo(ManagerContext& context, std::string_view name) {
   SaveScreen(screen, kSavedScreenSlot);
   DrawUserDetails(screen, *details);
   screen.keyboard().Flush();
-  WaitForKey(screen, ClockMilliseconds(screen.clock()) + kWaitMs);
+  WaitForKey(screen, ClockMilliseconds(screen.clock()) + kDialogTimeoutMs);
   screen.keyboard().Flush();
   RestoreScreen(screen, kSavedScreenSlot);
   FreeScreen(screen, kSavedScreenSlot);

@@ -8,8 +8,7 @@
 #include "foundation/text_trim.h"
 #include "foundation/timers.h"
 #include "manager/runner/external_runner.h"
-#include "manager/screen/main_loop.h"
-#include "manager/screen/semaphore_poll.h"
+#include "manager/waits.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
 

@@ -10,6 +10,10 @@
 #include "foundation/timers.h"
 #include "manager/bbs/bbs_lines.h"
 #include "manager/bbs/bbs_records.h"
+#include "manager/bbs/online_messages.h"
+#include "manager/history/recent_activity.h"
+#include "manager/runner/external_runner.h"
+#include "manager/screen/main_loop.h"
 #include "manager/startup/exit_program.h"
 #include "manager/monitor/macro_text.h"
 #include "manager/monitor/node_status_line.h"
@@ -21,7 +25,6 @@
 namespace zpm {
 namespace {
 
-constexpr int kOpenAttempts = 20;
 constexpr int kBlankingFrom = 5;
 constexpr int kExitDelayMs = 500;
 
@@ -307,7 +310,7 @@ void MonitorTasks(ManagerContext& context, bool announce) {
   int watched = std::min<int>(config.Get(cfg::kVisibleNodes), kMonitoredNodes);
   std::string file_name = UpperAscii(context.state.dirs.manager) + std::string(kTaskStatusFileName);
   int error = 0;
-  auto records = ReadTaskStatusFile(file_name, kOpenAttempts, &error);
+  auto records = ReadTaskStatusFile(file_name, kFileOpenAttempts, &error);
   if (!records) {
     ExitProgram(context, 0,
                 "Unable to open '" + file_name + "': " +
@@ -327,6 +330,25 @@ void MonitorTasks(ManagerContext& context, bool announce) {
     pass.templates = TemplatesOf(record);
     if (!NodeMonitorPass(context, pass, names).Run()) return;
   }
+}
+
+void ConnectMonitor(ManagerContext& context) {
+  ManagerHooks& hooks = context.hooks;
+  hooks.show_last_calls = [&context] { ShowLastCalls(context, context.state.dirs.mailer); };
+  hooks.recent_activity = [&context] { ShowRecentActivity(context, context.state.dirs.mailer); };
+  hooks.monitor_tasks = [&context](bool announce) { MonitorTasks(context, announce); };
+  hooks.send_message = [&context] { SendOnlineMessage(context, 0, ""); };
+  hooks.clear_line_entry = [&context](int line) { ClearLineEntry(context, line); };
+  MonitorHooks& monitor = context.state.monitor.hooks;
+  monitor.wake_screen = [&context] {
+    WakeScreen(context);
+    RestartBlankingTimer(context);
+  };
+  monitor.advance_indicators = [&context] { AnimateIndicators(context); };
+  monitor.update_recent_activity = hooks.show_last_calls;
+  monitor.run_program = [&context](const ExternalProgram& program) {
+    RunExternalProgram(context, false, program);
+  };
 }
 
 }  // namespace zpm

@@ -12,4 +12,7 @@ namespace zpm {
 // neither session nor login lines are logged and no on-line message is sent.
 void MonitorTasks(ManagerContext& context, bool announce);
 
+// Connects the monitor, the BBS lines and the on-line messages to the main loop.
+void ConnectMonitor(ManagerContext& context);
+
 }  // namespace zpm

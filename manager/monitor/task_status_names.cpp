@@ -38,24 +38,18 @@ std::string ExpandName(std::string_view name, int node, bool user_online,
 
 }  // namespace
 
+// The default record's texts, except that the mailer's names count by task and the
+// session and terminal lines are the monitor's own.
 TaskStatusRecord BuiltInTaskStatus(std::string_view semaphore_directory) {
-  static constexpr std::string_view kTexts[7] = {
-      "User logging in...",
-      "Task is inactive",
-      "User: %NAME% from %LOCATION%, %BPS% (%STATUS%)",
-      "Waiting for a call or event",
-      "Task is frozen",
-      "Mail session with %SYSTEM% (%ADDRESS%) at %BPS% BPS",
-      "Brisklane in terminal mode",
-  };
   static constexpr std::string_view kNames[4] = {"RABUSY.$NODE$", "BLALIVE.$TASK$",
                                                  "BLFROZEN.$TASK$", "BLINSESS.$TASK$"};
-  TaskStatusRecord record;
+  TaskStatusRecord record = DefaultTaskStatusRecord(semaphore_directory);
   std::string dir(semaphore_directory);
   for (size_t i = 0; i < kSemaphoreFields.size(); ++i) {
     record.Set(kSemaphoreFields[i], dir + std::string(kNames[i]));
   }
-  for (size_t i = 0; i < kTemplateFields.size(); ++i) record.Set(kTemplateFields[i], kTexts[i]);
+  record.Set(f::kSession, "Mail session with %SYSTEM% (%ADDRESS%) at %BPS% BPS");
+  record.Set(f::kZpTerminal, "Brisklane in terminal mode");
   return record;
 }
 

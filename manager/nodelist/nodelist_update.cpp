@@ -9,7 +9,7 @@
 #include "manager/runner/external_runner.h"
 #include "foundation/records/nodelist_list.h"
 #include "manager/bbs/online_message_blocks.h"
-#include "manager/screen/semaphore_poll.h"
+#include "manager/waits.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
 

@@ -14,7 +14,7 @@
 #include "manager/bbs/bbs_lines.h"
 #include "manager/startup/exit_program.h"
 #include "manager/runner/external_runner.h"
-#include "manager/screen/main_loop.h"
+#include "manager/waits.h"
 #include "manager/netmail/message_writer.h"
 #include "manager/monitor/monitor_state.h"
 #include "manager/netmail/netmail_folder.h"
@@ -23,6 +23,7 @@
 #include "foundation/records/rule_record.h"
 #include "manager/rules/rules_engine.h"
 #include "platform/keyboard.h"
+#include "platform/scan_codes.h"
 
 namespace zpm {
 namespace {
@@ -31,7 +32,6 @@ constexpr int kExitDelayMs = 500;
 constexpr int kHighestBbsLine = 255;
 constexpr int kHighestTask = 255;
 constexpr int kHighestExitTask = 99;
-constexpr uint8_t kEscape = 27;
 constexpr uint8_t kBottomLineColour = 0x07;
 constexpr const char* kAllNumbers = "0-255";
 constexpr const char* kFreezePrompt =
@@ -96,7 +96,7 @@ bool WaitUntilFrozen(ManagerContext& context, const std::string& frozen) {
     if (StopRequested(context)) return false;
     if (!keyboard.KeyWaiting()) {
       WaitBriefly(context);
-    } else if (keyboard.ReadKey().character == kEscape) {
+    } else if (keyboard.ReadKey().character == key_char::kEsc) {
       return false;
     }
   }

@@ -7,7 +7,7 @@
 #include "manager/netmail/netmail_folder.h"
 #include "manager/rules/rule_arguments.h"
 #include "foundation/records/rule_record.h"
-#include "manager/screen/semaphore_poll.h"
+#include "manager/waits.h"
 #include "platform/dos_path.h"
 
 namespace zpm {

@@ -1,7 +1,5 @@
 #include "manager/runner/external_runner.h"
 
-#include <unistd.h>
-
 #include <optional>
 
 #include "foundation/launcher.h"
@@ -14,11 +12,11 @@
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
 #include "manager/startup/exit_program.h"
-#include "manager/screen/main_loop.h"
-#include "manager/screen/semaphore_poll.h"
+#include "manager/waits.h"
 #include "platform/disk.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
+#include "platform/scan_codes.h"
 
 namespace zpm {
 namespace {
@@ -27,7 +25,6 @@ constexpr size_t kMaxProgramFile = 50;
 constexpr size_t kMaxProgramPath = 79;
 constexpr uint8_t kSwapMethodNone = 9;
 constexpr uint32_t kFreezeWaitSeconds = 30;
-constexpr uint8_t kEscape = 27;
 constexpr const char* kPausePrompt = " Press any key to return to ZenoPost Task Manager...";
 
 // A semaphore the runner created for the run, and the stamp it had then.
@@ -78,14 +75,6 @@ void CleanUp(ManagerContext& context, const RunSemaphores& created) {
   }
 }
 
-bool IsErrorlevelForm(std::string_view file) {
-  if (file.size() < 2 || file.size() > 4 || file[0] != '?') return false;
-  for (char c : file.substr(1)) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 // The checked drives: the first byte's C..J, then the second byte's O..V.
 std::vector<char> CheckedDrives(const ExternalProgram& program) {
   std::vector<char> drives;
@@ -129,7 +118,7 @@ bool WaitForFreeze(ManagerContext& context) {
     if (StopRequested(context)) {
       cancelled = true;  // the mailer tasks must not stay frozen behind the exit
     } else if (keyboard.KeyWaiting()) {
-      cancelled = keyboard.ReadKey().character == kEscape;
+      cancelled = keyboard.ReadKey().character == key_char::kEsc;
     } else {
       WaitBriefly(context);
     }
@@ -183,6 +172,69 @@ bool RunChild(ManagerContext& context, const std::string& program, const std::st
   return log_open;
 }
 
+// The record's program file with its macros expanded, trimmed and cut to 50
+// characters; no value when there is none to run. The "?" form ends the manager.
+std::optional<std::string> ProgramFileToRun(ManagerContext& context,
+                                            const ExternalProgram& program) {
+  std::string file = program.Get(program_field::kProgramFile);
+  if (file.empty()) {
+    ReportError(context, "Unable to execute: Program not defined");
+    WaitingLine(context);
+    return std::nullopt;
+  }
+  file = Trim(ExpandEnvironment(file)).substr(0, kMaxProgramFile);
+  if (IsErrorlevelProgram(file)) {
+    std::string digits = file.substr(1);
+    context.log.WriteStatus(log_char::kPlain, "\xC0" "Exiting with errorlevel " + digits);
+    int number = std::stoi(digits);
+    ExitProgram(context, number & 0xFF, "> Exiting with errorlevel " + std::to_string(number));
+    return std::nullopt;
+  }
+  return file;
+}
+
+// The semaphores the record asks for, the freeze wait among them; no value (and none
+// of them left behind) when the freeze wait was cancelled.
+std::optional<RunSemaphores> CreateRunSemaphores(ManagerContext& context,
+                                                 const ExternalProgram& program) {
+  RunSemaphores created;
+  std::string s1 = context.Semaphore1();
+  if (program.Get(program_field::kDisableRescan)) {
+    context.log.WriteLog(log_char::kBrief,
+                         "Rescan disabled, creating semaphore: '" + s1 + "ZPNOSCAN.NOW'");
+    created.no_scan = Create(context, s1 + "ZPNOSCAN.NOW");
+  }
+  if (program.Get(program_field::kFreezeZenoPost)) {
+    context.log.WriteLog(log_char::kBrief, "All tasks should be sleeping, creating semaphore: '" +
+                                               s1 + "ZPSLEEP.NOW'");
+    created.sleep = Create(context, s1 + "ZPSLEEP.NOW");
+    if (!WaitForFreeze(context)) {
+      for (auto* semaphore : {&created.no_scan, &created.sleep}) {
+        if (*semaphore) DeleteSemaphore(context.log, (*semaphore)->name);
+      }
+      return std::nullopt;
+    }
+  }
+  std::string custom = Trim(program.Get(program_field::kCreateSemaphore));
+  if (!custom.empty()) created.custom = Create(context, s1 + custom);
+  return created;
+}
+
+// Runs the program, in its own directory when change_dir is set. No value when that
+// directory cannot be entered (reported); else whether the log could be opened again.
+std::optional<bool> RunInDirectory(ManagerContext& context, bool change_dir,
+                                   const std::string& file, const ResolvedProgram& run,
+                                   bool pause) {
+  std::string directory = ProgramDirectory(file);
+  if (change_dir && !directory.empty() && !ChangeDirectory(directory)) {
+    ReportError(context,
+                "Unable to locate the destination directory: '" + UpperAscii(directory) + "'");
+    WaitingLine(context);
+    return std::nullopt;
+  }
+  return RunChild(context, run.program, run.arguments, pause);
+}
+
 }  // namespace
 
 bool IsBatchFile(std::string_view program) {
@@ -191,6 +243,31 @@ bool IsBatchFile(std::string_view program) {
     if (upper.find(ext) != std::string::npos) return true;
   }
   return false;
+}
+
+std::optional<ResolvedProgram> ResolveProgram(ManagerContext& context,
+                                              const ProgramLookup& lookup) {
+  std::string path = UpperAscii(lookup.program);
+  std::string found;
+  if (!ProgramExists(path, &found)) {
+    ReportError(context, "Unable to execute '" + path + "': File not found");
+    return std::nullopt;
+  }
+  ResolvedProgram resolved{found.empty() ? path : found, lookup.arguments};
+  if (!IsBatchFile(resolved.program)) return resolved;
+  std::string batch = lookup.batch_name.value_or(resolved.program);
+  resolved.arguments = "/C " + batch + (lookup.arguments.empty() ? "" : " " + lookup.arguments);
+  resolved.program = GetEnv("COMSPEC");
+  if (resolved.program.empty() && lookup.command_com_fallback) {
+    context.log.WriteLog(log_char::kError,
+                         "Environment variable 'COMSPEC' not defined; searching for "
+                         "'COMMAND.COM'");
+    if (!ProgramExists("COMMAND.COM", &resolved.program)) {
+      ReportError(context, "Unable to execute 'COMMAND.COM': File not found");
+      return std::nullopt;
+    }
+  }
+  return resolved;
 }
 
 void ReportStartFailure(ManagerContext& context, const std::string& program, int dos_error) {
@@ -207,13 +284,11 @@ std::string ProgramDirectory(const std::string& program) {
   return dir;
 }
 
-bool ChangeDirectory(const std::string& dir) {
-  return ::chdir(HostPath(dir).c_str()) == 0;
-}
+bool ChangeDirectory(const std::string& dir) { return ChangeToHostDirectory(HostPath(dir)); }
 
-void ReturnToDirectory(ManagerContext& context, const std::string& host_directory) {
-  if (!host_directory.empty() && ::chdir(host_directory.c_str()) != 0) {
-    ReportError(context, "Unable to locate the destination directory: '" + host_directory + "'");
+void ReturnToDirectory(ManagerContext& context, SavedDirectory& saved) {
+  if (!saved.Restore()) {
+    ReportError(context, "Unable to locate the destination directory: '" + saved.path() + "'");
   }
 }
 
@@ -243,81 +318,23 @@ std::string FreeSpaceText(int64_t f) {
 }
 
 void RunExternalProgram(ManagerContext& context, bool change_dir, const ExternalProgram& record) {
-  ExternalProgram program = record;
-  std::string file = program.Get(program_field::kProgramFile);
-  if (file.empty()) {
-    ReportError(context, "Unable to execute: Program not defined");
-    WaitingLine(context);
-    return;
-  }
-  file = Trim(ExpandEnvironment(file)).substr(0, kMaxProgramFile);
-  if (IsErrorlevelForm(file)) {
-    std::string digits = file.substr(1);
-    context.log.WriteStatus(log_char::kPlain, "\xC0" "Exiting with errorlevel " + digits);
-    int number = std::stoi(digits);
-    ExitProgram(context, number & 0xFF, "> Exiting with errorlevel " + std::to_string(number));
-    return;
-  }
-  std::string saved_directory = CurrentDirectory();
-  std::string path = UpperAscii(file.substr(0, file.find(' ')));
-  std::string found;
-  if (!ProgramExists(path, &found)) {
-    ReportError(context, "Unable to execute '" + path + "': File not found");
-    return;
-  }
-  std::string run = found.empty() ? path : found;
-  std::string switches = program.Get(program_field::kSwitches);
-  if (IsBatchFile(run)) {
-    switches = switches.empty() ? "/C " + file : "/C " + file + " " + switches;
-    run = GetEnv("COMSPEC");
-    if (run.empty()) {
-      context.log.WriteLog(log_char::kError,
-                           "Environment variable 'COMSPEC' not defined; searching for "
-                           "'COMMAND.COM'");
-      if (!ProgramExists("COMMAND.COM", &run)) {
-        ReportError(context, "Unable to execute 'COMMAND.COM': File not found");
-        return;
-      }
-    }
-  }
-  if (!EnoughDiskSpace(context, program)) return;
-
-  RunSemaphores created;
-  std::string s1 = context.Semaphore1();
-  uint8_t flags = program.Get(program_field::kFlags);
-  if (flags & 0x02) {
-    context.log.WriteLog(log_char::kBrief,
-                         "Rescan disabled, creating semaphore: '" + s1 + "ZPNOSCAN.NOW'");
-    created.no_scan = Create(context, s1 + "ZPNOSCAN.NOW");
-  }
-  if (flags & 0x04) {
-    context.log.WriteLog(log_char::kBrief, "All tasks should be sleeping, creating semaphore: '" +
-                                               s1 + "ZPSLEEP.NOW'");
-    created.sleep = Create(context, s1 + "ZPSLEEP.NOW");
-    if (!WaitForFreeze(context)) {
-      for (auto* semaphore : {&created.no_scan, &created.sleep}) {
-        if (*semaphore) DeleteSemaphore(context.log, (*semaphore)->name);
-      }
-      EndIfStopRequested(context);
-      return;
-    }
-  }
-  std::string custom = Trim(program.Get(program_field::kCreateSemaphore));
-  if (!custom.empty()) created.custom = Create(context, s1 + custom);
-
-  std::string directory = ProgramDirectory(file);
-  if (change_dir && !directory.empty() && !ChangeDirectory(directory)) {
-    ReportError(context,
-                "Unable to locate the destination directory: '" + UpperAscii(directory) + "'");
-    WaitingLine(context);
-    CleanUp(context, created);
-    return;
-  }
-  bool log_open = RunChild(context, run, switches, (flags & 0x08) != 0);
-  CleanUp(context, created);
+  ExternalProgram program = record;  // macros expand in the runner's own copy
+  std::optional<std::string> file = ProgramFileToRun(context, program);
+  if (!file) return;
+  SavedDirectory saved_directory;
+  ProgramLookup lookup{file->substr(0, file->find(' ')), program.Get(program_field::kSwitches),
+                       *file, true};
+  std::optional<ResolvedProgram> run = ResolveProgram(context, lookup);
+  if (!run || !EnoughDiskSpace(context, program)) return;
+  std::optional<RunSemaphores> created = CreateRunSemaphores(context, program);
+  if (!created) return EndIfStopRequested(context);
+  bool pause = program.Get(program_field::kPauseExecution);
+  std::optional<bool> log_open = RunInDirectory(context, change_dir, *file, *run, pause);
+  CleanUp(context, *created);
+  if (!log_open) return;  // the directory could not be entered
   ReturnToDirectory(context, saved_directory);
   NormalCursor(context.screen);
-  if (!log_open) ExitForUnopenedLog(context);
+  if (!*log_open) ExitForUnopenedLog(context);
   EndIfStopRequested(context);  // a stop that came during the run, once all is undone
 }
 

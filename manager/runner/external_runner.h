@@ -3,6 +3,7 @@
 // through semaphore files.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,28 @@ std::string FreeSpaceText(int64_t free_bytes);
 
 // True for a batch file, which runs through COMSPEC: ".BAT", ".BTM" or ".CMD" in the name.
 bool IsBatchFile(std::string_view program);
+
+// What to look up: the program (cut at its first blank) and its arguments, and how the
+// two launchers differ in what they run for a batch file.
+struct ProgramLookup {
+  std::string program;
+  std::string arguments;
+  // The name handed to COMSPEC after "/C ": the runner gives the program file as its
+  // record wrote it (arguments included); the event launcher leaves it empty and the
+  // path that was found is given.
+  std::optional<std::string> batch_name;
+  // With COMSPEC unset the runner searches COMMAND.COM along PATH; the event launcher
+  // runs the empty name, whose start then fails and is reported.
+  bool command_com_fallback = false;
+};
+struct ResolvedProgram {
+  std::string program;    // the file to start: the path found, or COMSPEC
+  std::string arguments;  // "/C <batch file> <arguments>" for a batch file
+};
+// Looks the program up (as given, then along PATH) and turns a batch file into a run
+// of COMSPEC. No value when it was not found (reported in the log window).
+std::optional<ResolvedProgram> ResolveProgram(ManagerContext& context,
+                                              const ProgramLookup& lookup);
 // "Unable to execute '<PROGRAM>': File not found" (DOS error 2), "...: Path not found"
 // (3) or "...: Insufficient memory" (8); other codes are not reported.
 void ReportStartFailure(ManagerContext& context, const std::string& program, int dos_error);
@@ -32,8 +55,8 @@ void ReportStartFailure(ManagerContext& context, const std::string& program, int
 // separator, except for a root such as "C:\"; empty for a bare name.
 std::string ProgramDirectory(const std::string& program);
 bool ChangeDirectory(const std::string& dos_directory);
-// Back to the directory that CurrentDirectory gave before a run; a failure is reported.
-void ReturnToDirectory(ManagerContext& context, const std::string& host_directory);
+// Back to the directory saved before a run; a failure is reported.
+void ReturnToDirectory(ManagerContext& context, SavedDirectory& saved);
 
 // The screen while a child runs: with "Output visible" the child gets a cleared
 // screen and the terminal, and the manager's screen comes back afterwards.

@@ -1,9 +1,6 @@
 #include "manager/screen/protection.h"
 #include "manager/screen/commands.h"
 
-#include <unistd.h>
-
-#include <climits>
 #include <optional>
 
 #include "foundation/config_record.h"
@@ -17,31 +14,21 @@
 #include "manager/startup/configuration_use.h"
 #include "manager/startup/exit_program.h"
 #include "manager/runner/external_runner.h"
+#include "manager/screen/key_bindings.h"
 #include "manager/screen/keyboard_lock.h"
 #include "manager/monitor/macro_text.h"
 #include "manager/screen/main_loop.h"
+#include "manager/screen/menus.h"
 #include "manager/screen/semaphore_poll.h"
 #include "manager/screen/status_screen.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
+#include "platform/file_status.h"
+#include "platform/own_program.h"
 
 namespace zpm {
 namespace {
-
-// The protection bit each command checks itself; the others leave the check to the
-// work they start.
-std::optional<FlagField> ProtectionOf(Command command) {
-  switch (command) {
-    case Command::kQuit: return cfg::kProtectQuit;
-    case Command::kMailReader: return cfg::kProtectEditor;
-    case Command::kSetupProgram: return cfg::kProtectSetup;
-    case Command::kNodelistManager: return cfg::kProtectNodelist;
-    case Command::kRescanAllTasks: return cfg::kProtectUtilities;
-    case Command::kFaxViewer: return cfg::kProtectFaxViewer;
-    default: return std::nullopt;
-  }
-}
 
 bool Authorized(ManagerContext& context, Command command) {
   std::optional<FlagField> bit = ProtectionOf(command);
@@ -108,13 +95,10 @@ void FaxViewer(ManagerContext& context) {
 std::string SetupProgramPath(ManagerContext& context) {
   std::string name = context.state.dirs.manager + "ZPMSETUP.EXE";
   if (!FindFiles(name, attr::kArchive).empty()) return name;
-  char self[PATH_MAX];
-  ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) return name;
-  std::string beside(self, static_cast<size_t>(length));
-  beside = beside.substr(0, beside.rfind('/') + 1);
+  std::string beside = OwnProgramDirectory();
+  if (beside.empty()) return name;
   for (const char* candidate : {"zpmcfg", "../setup/zpmcfg"}) {
-    if (::access((beside + candidate).c_str(), X_OK) == 0) return beside + candidate;
+    if (MayExecute(beside + candidate)) return beside + candidate;
   }
   return name;
 }
@@ -186,6 +170,13 @@ void RunCommand(ManagerContext& context, Command command) {
     case Command::kForcedPoll: CallHook(hooks.forced_poll); break;
     case Command::kRequestFiles: CallHook(hooks.request_files); break;
     case Command::kFaxViewer: FaxViewer(context); break;
+    case Command::kImportNetmail: CallHook(hooks.import_netmail); break;
+    case Command::kScanMessageBase: CallHook(hooks.scan_message_base); break;
+    case Command::kSearchPackets: CallHook(hooks.search_packets); break;
+    case Command::kProgramsMenu: OpenMenu(context, Menu::kPrograms); break;
+    case Command::kUtilitiesMenu: OpenMenu(context, Menu::kUtilities); break;
+    case Command::kMailMenu: OpenMenu(context, Menu::kMail); break;
+    case Command::kNone: break;
   }
 }
 

@@ -22,10 +22,17 @@ enum class Command {
   kForcedPoll,
   kRequestFiles,
   kFaxViewer,
+  kImportNetmail,
+  kScanMessageBase,
+  kSearchPackets,
+  kProgramsMenu,
+  kUtilitiesMenu,
+  kMailMenu,
+  kNone,  // a key that does nothing, and is no mistake either (Space)
 };
 
 // Runs a command, asking for the manager password first where its protection bit
-// is set.
+// (in the key table of key_bindings.h) is set.
 void RunCommand(ManagerContext& context, Command command);
 
 }  // namespace zpm

@@ -11,6 +11,7 @@
 #include "manager/screen/node_window.h"
 #include "manager/screen/semaphore_poll.h"
 #include "manager/screen/status_screen.h"
+#include "manager/waits.h"
 
 namespace zpm {
 namespace {
@@ -48,39 +49,9 @@ void SoundMailChime(ManagerContext& context) {
 
 }  // namespace
 
-bool StopRequested(ManagerContext& context) {
-  return context.hooks.stop_requested && context.hooks.stop_requested();
-}
-
-void WaitBriefly(ManagerContext& context) {
-  context.screen.renderer().Present(context.screen.buffer());
-  ReleaseTimeSlice(context.screen.keyboard());
-}
-
-void EndIfStopRequested(ManagerContext& context) {
-  if (StopRequested(context)) ExitProgram(context, 0, kUserBreakMessage);
-}
-
-void ReleaseTimeSlice(ManagerContext& context) {
-  EndIfStopRequested(context);
-  WaitBriefly(context);
-}
-
 void BlankScreen(ManagerContext& context) {
   context.state.loop.blanked = true;
   context.screen.renderer().SetBlanked(true);
-}
-
-void WakeScreen(ManagerContext& context) {
-  if (!context.state.loop.blanked) return;
-  context.state.loop.blanked = false;
-  context.screen.renderer().SetBlanked(false);
-}
-
-void RestartBlankingTimer(ManagerContext& context) {
-  if (!BlankingOn(context)) return;
-  SetTimer(context.state.loop.blanking_timer, context.clock,
-           context.config().Get(cfg::kBlackoutTimer));
 }
 
 void NoteStatusLine(ManagerContext& context) {

@@ -1,28 +1,28 @@
 #include "manager/screen/menus.h"
 
+#include <initializer_list>
 #include <optional>
+#include <string>
+#include <tuple>
 #include <vector>
 
+#include "foundation/dialog_timeout.h"
 #include "foundation/palette.h"
 #include "foundation/screen.h"
 #include "foundation/timers.h"
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
 #include "manager/screen/commands.h"
+#include "manager/screen/key_bindings.h"
 #include "manager/screen/main_loop.h"
 #include "manager/screen/status_screen.h"
+#include "platform/scan_codes.h"
 
 namespace zpm {
 namespace {
 
-constexpr uint32_t kMenuSeconds = 30;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEscape = 27;
-constexpr uint8_t kUpScan = 0x48, kDownScan = 0x50, kLeftScan = 0x4B, kRightScan = 0x4D;
-constexpr uint8_t kAltQScan = 16;
-
 struct MenuItem {
-  const char* label;
+  std::string label;  // the name, then the key that runs the command as well
   const char* help;
   Command command;
 };
@@ -32,38 +32,43 @@ struct MenuDefinition {
   std::vector<MenuItem> items;
 };
 
+// Builds a menu whose names take name_width columns and key labels key_width.
+MenuDefinition MenuOf(int column, int name_width, int key_width,
+                    std::initializer_list<std::tuple<const char*, const char*, Command>> items) {
+  MenuDefinition menu{column, {}};
+  for (const auto& [name, help, command] : items) {
+    std::string label = PadRight(name, name_width) + PadRight(KeyLabelOf(command), key_width);
+    menu.items.push_back({label, help, command});
+  }
+  return menu;
+}
+
 const std::vector<MenuDefinition>& Menus() {
   static const std::vector<MenuDefinition> menus = {
-      {3,
-       {{"Message editor  Alt-E", "Message editor for reading and writing messages",
-         Command::kMailReader},
-        {"Configure       Alt-C", "Configure options, events, security, etc",
-         Command::kSetupProgram},
-        {"Nodelist        Alt-N", "Load the nodelist manager", Command::kNodelistManager},
-        {"User keys       Alt-K", "Help menu for the user installable function keys",
-         Command::kUserKeysHelp},
-        {"DOS shell       Alt-Z", "Temporary DOS shell, forces rescan on return",
-         Command::kDosShell},
-        {"Quit            Alt-Q", "Return to DOS or batch file", Command::kQuit}}},
-      {15,
-       {{"Recent activity    Alt-R ", "The last 48 hours of system activity",
-         Command::kRecentActivity},
-        {"Inbound activity   Alt-I ", "Incoming calls for 'x' number of days",
-         Command::kInboundActivity},
-        {"Outbound activity  Alt-O ", "Outgoing calls for 'x' number of days",
-         Command::kOutboundActivity},
-        {"Caller activity    Ctrl-L", "List of last human callers in the BBS",
-         Command::kCallerActivity},
-        {"Send a message     Ctrl-O", "Send an on-line message to a user on-line",
-         Command::kSendMessage},
-        {"Lock keyboard      Alt-L ", "Lock keyboard with a password against unauthorized use",
-         Command::kLockKeyboard},
-        {"Restart event      Alt-F7", "Force rescan on all tasks", Command::kRescanAllTasks}}},
-      {28,
-       {{"Forced poll     Alt-F", "Make a forced poll of a node for waiting mail",
-         Command::kForcedPoll},
-        {"Request files   Alt-G", "Request one or more files from another node",
-         Command::kRequestFiles}}},
+      MenuOf(3, 16, 5,
+           {{"Message editor", "Message editor for reading and writing messages",
+             Command::kMailReader},
+            {"Configure", "Configure options, events, security, etc", Command::kSetupProgram},
+            {"Nodelist", "Load the nodelist manager", Command::kNodelistManager},
+            {"User keys", "Help menu for the user installable function keys",
+             Command::kUserKeysHelp},
+            {"DOS shell", "Temporary DOS shell, forces rescan on return", Command::kDosShell},
+            {"Quit", "Return to DOS or batch file", Command::kQuit}}),
+      MenuOf(15, 19, 6,
+           {{"Recent activity", "The last 48 hours of system activity", Command::kRecentActivity},
+            {"Inbound activity", "Incoming calls for 'x' number of days",
+             Command::kInboundActivity},
+            {"Outbound activity", "Outgoing calls for 'x' number of days",
+             Command::kOutboundActivity},
+            {"Caller activity", "List of last human callers in the BBS", Command::kCallerActivity},
+            {"Send a message", "Send an on-line message to a user on-line", Command::kSendMessage},
+            {"Lock keyboard", "Lock keyboard with a password against unauthorized use",
+             Command::kLockKeyboard},
+            {"Restart event", "Force rescan on all tasks", Command::kRescanAllTasks}}),
+      MenuOf(28, 16, 5,
+           {{"Forced poll", "Make a forced poll of a node for waiting mail", Command::kForcedPoll},
+            {"Request files", "Request one or more files from another node",
+             Command::kRequestFiles}}),
   };
   return menus;
 }
@@ -81,7 +86,7 @@ void DrawMenuBar(ManagerContext& context) {
 }
 
 Rect FrameOf(const MenuDefinition& menu) {
-  int width = static_cast<int>(std::string_view(menu.items[0].label).size()) + 2;
+  int width = static_cast<int>(menu.items[0].label.size()) + 2;
   return Rect{menu.column - 1, 2, menu.column + width, 3 + static_cast<int>(menu.items.size())};
 }
 
@@ -89,7 +94,7 @@ void DrawItems(ManagerContext& context, const MenuDefinition& menu, int selected
   for (size_t i = 0; i < menu.items.size(); ++i) {
     int slot = static_cast<int>(i) == selected ? slot::kWindowSelect : slot::kWindowText;
     WriteAt(context.screen, menu.column, 3 + static_cast<int>(i), Colour(context, slot),
-            std::string(" ") + menu.items[i].label + " ");
+            " " + menu.items[i].label + " ");
   }
   WriteAt(context.screen, 3, 23, Colour(context, slot::kHighlight),
           PadRight(menu.items[selected].help, 55));
@@ -99,7 +104,7 @@ void DrawItems(ManagerContext& context, const MenuDefinition& menu, int selected
 // seconds without one.
 std::optional<KeyEvent> NextMenuKey(ManagerContext& context) {
   Timer timer;
-  SetTimer(timer, context.clock, kMenuSeconds);
+  SetTimer(timer, context.clock, static_cast<uint32_t>(kDialogTimeoutMs / 1000));
   Keyboard& keyboard = context.screen.keyboard();
   while (!keyboard.KeyWaiting()) {
     if (TimerExpired(timer, context.clock)) return std::nullopt;
@@ -123,20 +128,20 @@ std::optional<Command> RunOneMenu(ManagerContext& context, int& menu, bool& clos
     DrawItems(context, definition, selected);
     std::optional<KeyEvent> key = NextMenuKey(context);
     DrawIndicators(context);
-    if (!key || key->character == kEscape) break;
-    if (key->character == kEnter) {
+    if (!key || key->character == key_char::kEsc) break;
+    if (key->character == key_char::kEnter) {
       command = definition.items[selected].command;
       break;
     }
     if (key->character != 0) continue;
-    if (key->scan == kUpScan) selected = (selected + count - 1) % count;
-    if (key->scan == kDownScan) selected = (selected + 1) % count;
-    if (key->scan == kAltQScan) {
+    if (key->scan == scan::kUp) selected = (selected + count - 1) % count;
+    if (key->scan == scan::kDown) selected = (selected + 1) % count;
+    if (key->scan == scan::kAltQ) {
       command = Command::kQuit;
       break;
     }
-    if (key->scan == kLeftScan || key->scan == kRightScan) {
-      menu = (menu + (key->scan == kLeftScan ? 2 : 1)) % 3;
+    if (key->scan == scan::kLeft || key->scan == scan::kRight) {
+      menu = (menu + (key->scan == scan::kLeft ? 2 : 1)) % 3;
       CloseWindow(context.screen);
       return std::nullopt;
     }

@@ -14,11 +14,11 @@
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
 #include "platform/keyboard.h"
+#include "platform/scan_codes.h"
 
 namespace zpm {
 namespace {
 
-constexpr uint8_t kAltQScan = 16;
 constexpr uint32_t kSleepTestSeconds = 2;
 
 void WriteWaitingLine(ManagerContext& context) {
@@ -195,7 +195,7 @@ void SleepWhileSemaphore(ManagerContext& context, const std::string& sleep_semap
       if (StopRequested(context)) user_break = true;  // ends the sleep as Alt-Q does
       while (screen.keyboard().KeyWaiting()) {
         KeyEvent key = screen.keyboard().ReadKey();
-        if (key.character == 0 && key.scan == kAltQScan) user_break = true;
+        if (key.character == 0 && key.scan == scan::kAltQ) user_break = true;
       }
     }
     SetTimer(test_timer, context.clock, kSleepTestSeconds);

@@ -2,10 +2,9 @@
 #pragma once
 
 #include "manager/manager_context.h"
+#include "manager/waits.h"
 
 namespace zpm {
-
-inline constexpr const char* kWaitingLine = "Waiting for new mail or files";
 
 // One poll, in its fixed order: rescan stamps, fax, rules, ROUTE.ZP, the configured
 // semaphores, ZPSLEEP.MGR, ZPMGRXIT.n, the rescan stamps again.

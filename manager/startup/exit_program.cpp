@@ -2,7 +2,7 @@
 
 #include "foundation/macros.h"
 #include "foundation/semaphores.h"
-#include "manager/screen/main_loop.h"
+#include "manager/waits.h"
 #include "manager/startup/manager_data_file.h"
 
 namespace zpm {

@@ -36,7 +36,7 @@ class LaunchRun : public ::testing::Test {
 };
 
 TEST_F(LaunchRun, ExitCodesAndTheTerminalHandedOverInOrder) {
-  test::WriteScript(dir_, "EXIT", "echo ran > ran\nexit $1\n");
+  test::WriteScript(dir_, "EXIT", "echo ran > '" + dir_.Path("ran") + "'\nexit $1\n");
   EXPECT_EQ(Launch("EXIT", "7"), 7);
   EXPECT_EQ(Launch("exit", "0"), 0);
   EXPECT_EQ(launcher_.SwapSpawn("EXIT", "255"), 255);
@@ -50,7 +50,7 @@ TEST_F(LaunchRun, ExitCodesAndTheTerminalHandedOverInOrder) {
   events_.clear();
   test::WriteScript(dir_, "WHERE",
                     "echo \"$(readlink /proc/$$/fd/0) $(readlink /proc/$$/fd/1)\" \\\n"
-                    "  \"$(readlink /proc/$$/fd/2)\" > where\n");
+                    "  \"$(readlink /proc/$$/fd/2)\" > '" + dir_.Path("where") + "'\n");
   SpawnOptions detached;
   detached.terminal = ChildTerminal::kDetached;
   EXPECT_EQ(launcher_.SwapSpawn("WHERE", "", detached), 0);
@@ -97,7 +97,7 @@ TEST_F(LaunchRun, BatchFilesRunThroughAPosixShellWithMinusC) {
 }
 
 TEST_F(LaunchRun, ComspecOwnArgumentsComeBeforeSlashC) {
-  test::WriteScript(dir_, "FAKECMD", "echo \"$*\" >> seen\n");
+  test::WriteScript(dir_, "FAKECMD", "echo \"$*\" >> '" + dir_.Path("seen") + "'\n");
   dir_.Write("X.BAT", "");
   ScopedEnv comspec("COMSPEC", dir_.Path("FAKECMD") + " /E:1024");
   Launcher launcher(renderer_);
@@ -115,7 +115,7 @@ TEST_F(LaunchRun, ComspecOwnArgumentsComeBeforeSlashC) {
 TEST_F(LaunchRun, CtrlCReachesTheChildNotTheCaller) {
   struct sigaction before {};
   sigaction(SIGINT, nullptr, &before);
-  test::WriteScript(dir_, "INTR", "kill -INT $PPID\nkill -$1 $$\necho survived > survived\n");
+  test::WriteScript(dir_, "INTR", "kill -INT $PPID\nkill -$1 $$\necho survived > '" + dir_.Path("survived") + "'\n");
   EXPECT_EQ(Launch("INTR", "INT"), (launch_result::kTypeCtrlC << 8) | (128 + SIGINT));
   EXPECT_EQ(Launch("INTR", "TERM"), (launch_result::kTypeCriticalError << 8) | (128 + SIGTERM));
   EXPECT_EQ(launcher_.SwapSpawn("INTR", "INT"), 128 + SIGINT);
@@ -131,7 +131,8 @@ TEST_F(LaunchRun, OnlyStandardDescriptorsReachTheChild) {
   ASSERT_EQ(dup2(fd, 57), 57);
   close(fd);
   test::WriteScript(dir_, "FDS",
-                    "[ -e /proc/$$/fd/57 ] && echo leaked > fds || echo clean > fds\n");
+                    "[ -e /proc/$$/fd/57 ] && echo leaked > '" + dir_.Path("fds") +
+                        "' || echo clean > '" + dir_.Path("fds") + "'\n");
   EXPECT_EQ(Launch("FDS", ""), 0);
   close(57);
   EXPECT_EQ(dir_.Read("fds"), "clean\n");

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "foundation/child_process.h"
+#include "platform/child_process.h"
 #include "platform/environment.h"
 
 namespace zpm::demo {

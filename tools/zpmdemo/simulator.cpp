@@ -263,7 +263,7 @@ void Simulator::ReceivePacket(const SimulatedNode& node, const NodeRun& run) {
 
 void Simulator::UpdateLastCall(const SimulatedNode& node, const NodeRun& run, bool human) {
   std::string file_name = setup_.mailer + LastCallFileName(node.task);
-  LastCallFile file = ReadLastCallFile(file_name, 20);
+  LastCallFile file = ReadLastCallFile(file_name, kFileOpenAttempts);
   LastCallRecord record = file.result == LastCallOpen::kRead ? file.record : LastCallRecord();
   if (file.result == LastCallOpen::kRead) RollOver(record, DayOfStamp(file.stamp, now_));
   ActivityCounters today = record.Counters(last_call_field::kTodayOffset);

@@ -4,17 +4,9 @@
 #include "platform/dos_file.h"
 
 namespace zpm::demo {
-namespace {
-
-constexpr int kOpenAttempts = 20;
-
-}  // namespace
-
 bool ClearUsersOnlineLine(std::string_view dos_name, int line) {
-  DosFile file;
-  for (int attempt = 0; attempt < kOpenAttempts && !file.is_open(); ++attempt) {
-    file = DosFile::Open(dos_name, Access::kReadWrite, Share::kExclusive);
-  }
+  DosFile file =
+      OpenWithRetries(dos_name, Access::kReadWrite, Share::kExclusive, WhenNotFound::kKeepTrying);
   if (!file.is_open()) return false;
   std::vector<uint8_t> raw(kUsersOnlineRecordSize);
   for (int64_t at = 0;; at += static_cast<int64_t>(kUsersOnlineRecordSize)) {

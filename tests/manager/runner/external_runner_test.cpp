@@ -71,6 +71,30 @@ TEST_F(ExternalRunnerTest, BatchFileRunsThroughTheShellInItsDirectory) {
   EXPECT_FALSE(m_.dir().Exists("sem/ZPSHELL.MGR"));
 }
 
+// The runner and the event launcher share the look-up; they differ in the name handed
+// to COMSPEC for a batch file and in what an unset COMSPEC means.
+TEST_F(ExternalRunnerTest, LookUpNamesTheBatchFileAsAskedAndSearchesCommandComOnlyWhenAsked) {
+  std::string batch = Batch();
+  WriteScript(m_.dir(), "dos/COMMAND.COM", "");
+  ScopedEnv comspec("COMSPEC", "");
+  ScopedEnv path("PATH", m_.dir().Path("dos"));
+  std::optional<ResolvedProgram> runner =
+      ResolveProgram(m_.context, {batch, "-a", batch + " X", true});
+  ASSERT_TRUE(runner);
+  EXPECT_EQ(runner->arguments, "/C " + batch + " X -a");
+  EXPECT_NE(runner->program.find("COMMAND.COM"), std::string::npos);
+  EXPECT_TRUE(LogHas("Environment variable 'COMSPEC' not defined; searching for 'COMMAND.COM'"));
+
+  std::optional<ResolvedProgram> events = ResolveProgram(m_.context, {batch, "", {}, false});
+  ASSERT_TRUE(events);
+  EXPECT_EQ(events->arguments.substr(0, 3), "/C ");
+  EXPECT_TRUE(EqualsIgnoringCase(events->arguments.substr(3), batch));
+  EXPECT_EQ(events->program, "");
+
+  EXPECT_FALSE(ResolveProgram(m_.context, {batch + "X", "", {}, false}));
+  EXPECT_TRUE(LogHas("TOSS.BATX': File not found"));
+}
+
 TEST_F(ExternalRunnerTest, ManagerSemaphoresShowThatAProgramRuns) {
   m_.dir().Write("sem/ZPALIVE.MGR", "");
   Run(Program(Batch("test -f '" + m_.dir().Path("sem/ZPSHELL.MGR") + "' && touch '" +

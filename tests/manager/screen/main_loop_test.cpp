@@ -93,6 +93,37 @@ TEST_F(MainLoopTest, MenuEnterRunsTheItemAndLeftRightWrap) {
   EXPECT_EQ(polls, 1);
 }
 
+// The labels come from the key table; these are the texts the menus always showed.
+TEST_F(MainLoopTest, MenusShowEachItemWithTheKeyThatRunsIt) {
+  const std::vector<std::pair<Menu, std::vector<std::string>>> expected = {
+      {Menu::kPrograms,
+       {"Message editor  Alt-E", "Configure       Alt-C", "Nodelist        Alt-N",
+        "User keys       Alt-K", "DOS shell       Alt-Z", "Quit            Alt-Q"}},
+      {Menu::kUtilities,
+       {"Recent activity    Alt-R ", "Inbound activity   Alt-I ", "Outbound activity  Alt-O ",
+        "Caller activity    Ctrl-L", "Send a message     Ctrl-O", "Lock keyboard      Alt-L ",
+        "Restart event      Alt-F7"}},
+      {Menu::kMail, {"Forced poll     Alt-F", "Request files   Alt-G"}},
+  };
+  const int columns[] = {3, 15, 28};
+  for (const auto& [menu, labels] : expected) {
+    std::vector<std::string> shown;
+    // Every wait of the menu asks whether to stop: the moment to read the open menu.
+    m_.hooks.stop_requested = [&, &labels = labels, menu = menu] {
+      if (!shown.empty()) return false;
+      int from = columns[static_cast<int>(menu)] + 1;
+      int to = from + static_cast<int>(labels[0].size()) - 1;
+      for (int i = 0; i < static_cast<int>(labels.size()); ++i) {
+        shown.push_back(ReadRowText(m_.context.screen, from, 3 + i, to));
+      }
+      return false;
+    };
+    m_.keyboard().Type("{wait:100}{Esc}");
+    OpenMenu(m_.context, menu);
+    EXPECT_EQ(shown, labels);
+  }
+}
+
 TEST_F(MainLoopTest, QuitIsAskedForAndProtected) {
   m_.state.config.record.Set(cfg::kProtectQuit, true);
   m_.state.config.record.Set(cfg::kPassword, static_cast<int32_t>(PasswordCheckValue("SECRET")));
