@@ -1,6 +1,7 @@
 #include "utilities/zpminit/installation_writer.h"
 
 #include "platform/dos_path.h"
+#include "platform/file_status.h"
 #include "platform/make_directories.h"
 #include "utilities/zpminit/path_store.h"
 
@@ -14,7 +15,7 @@ void InstallationWriter::Line(const std::string& what, const std::string& name,
 }
 
 bool InstallationWriter::Directory(const std::string& host_dir) {
-  if (IsDirectory(host_dir)) return true;
+  if (KindOfFile(host_dir) == FileKind::kDirectory) return true;
   std::string error;
   if (MakeDirectories(host_dir, &error)) {
     Line("created", WithoutSlash(host_dir));
@@ -30,7 +31,7 @@ void InstallationWriter::File(const InstallationFile& file) {
   // An existing file is found whatever the case of its name, as the programs
   // find it.
   std::string found = HostPath(wanted);
-  bool exists = PathExists(found);
+  bool exists = KindOfFile(found) != FileKind::kMissing;
   if (exists && !force_) {
     if (file.usable(found)) {
       Line("kept", found);

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "foundation/child_process.h"
+#include "platform/child_process.h"
 #include "platform/dos_find.h"
 
 namespace zpm::init {

@@ -3,10 +3,15 @@
 #include <filesystem>
 
 #include "platform/environment.h"
-#include "platform/executable_files.h"
+#include "platform/file_status.h"
+#include "platform/own_program.h"
 
 namespace zpm::init {
 namespace {
+
+bool Runnable(const std::string& host_path) {
+  return KindOfFile(host_path) == FileKind::kRegular && MayExecute(host_path);
+}
 
 std::string AlongPath(std::string_view name) {
   std::string path = GetEnv("PATH");
@@ -14,7 +19,7 @@ std::string AlongPath(std::string_view name) {
     size_t end = path.find(':', start);
     if (end == std::string::npos) end = path.size();
     std::string dir = path.substr(start, end - start);
-    if (!dir.empty() && IsExecutableFile(dir + "/" + std::string(name))) {
+    if (!dir.empty() && Runnable(dir + "/" + std::string(name))) {
       return dir + "/" + std::string(name);
     }
     start = end + 1;
@@ -25,12 +30,12 @@ std::string AlongPath(std::string_view name) {
 }  // namespace
 
 std::string FindSuiteProgram(std::string_view name, std::string_view build_folder) {
-  std::string self = OwnExecutableDirectory();
+  std::string self = OwnProgramDirectory();
   if (!self.empty()) {
     for (std::string candidate :
          {self + std::string(name),
           self + "../" + std::string(build_folder) + "/" + std::string(name)}) {
-      if (IsExecutableFile(candidate)) return std::filesystem::path(candidate).lexically_normal();
+      if (Runnable(candidate)) return std::filesystem::path(candidate).lexically_normal();
     }
   }
   return AlongPath(name);

@@ -5,6 +5,7 @@
 #include "foundation/program_identity.h"
 #include "platform/dos_file.h"
 #include "platform/executable_files.h"
+#include "platform/file_status.h"
 #include "platform/make_directories.h"
 #include "platform/working_directory.h"
 #include "utilities/zpminit/init_options.h"
@@ -34,7 +35,7 @@ bool MakeDirectoriesFor(const InstallationPlan& plan, InstallationWriter& writer
     if (dir.empty()) continue;
     if (Inside(plan, dir))
       writer.Directory(dir);
-    else if (!IsDirectory(dir))
+    else if (KindOfFile(dir) != FileKind::kDirectory)
       notes.push_back(dir + " does not exist yet");
   }
   return writer.report().complete;
