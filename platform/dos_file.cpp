@@ -25,6 +25,7 @@ int DosErrorOf(int errno_value, bool directory_exists) {
       return dos_error::kSharingViolation;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // a file that may grow no further: full, as far as the writer can tell
       return dos_error::kDiskFull;
     case ENOMEM:
       return dos_error::kInsufficientMemory;

@@ -19,6 +19,7 @@
 namespace zpm {
 
 namespace dos_error {
+constexpr int kInvalidFunction = 1;
 constexpr int kFileNotFound = 2;
 constexpr int kPathNotFound = 3;
 constexpr int kTooManyOpenFiles = 4;

@@ -3,9 +3,11 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/environment.h"
+#include "platform/working_directory.h"
 
 namespace zpm {
 
@@ -31,7 +33,7 @@ std::optional<std::string> DriveDirectory(char letter) {
   char upper = UpperAscii(letter);
   if (upper < 'A' || upper > 'Z') return std::nullopt;
   std::string mapped = GetEnv(std::string("ZPM_DRIVE_") + upper);
-  return mapped.empty() ? std::string("/") : mapped;
+  return mapped.empty() ? RootDirectory() : mapped;
 }
 
 bool DriveExists(char letter) {
@@ -69,15 +71,74 @@ std::string Join(const std::string& dir, const std::string& name) {
 
 }  // namespace
 
-std::string HostPath(std::string_view dos_name) {
+std::string RootDirectory() {
+  std::string root = GetEnv("ZPM_ROOT");
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  return root.empty() ? std::string("/") : root;
+}
+
+namespace {
+
+// True when host path lies at or below directory dir (both without a trailing "/").
+bool LiesUnder(std::string_view path, std::string_view dir) {
+  if (dir == "/") return !path.empty() && path.front() == '/';
+  return path.substr(0, dir.size()) == dir && (path.size() == dir.size() || path[dir.size()] == '/');
+}
+
+// Where a name starts: the host directory it is resolved from, the part of that
+// which ".." may not climb above (as on DOS, ".." at a drive's root stays there),
+// and the name's remaining components.
+struct NameStart {
   std::string result;
-  std::string_view rest = dos_name;
-  if (rest.size() >= 2 && rest[1] == ':' && DriveDirectory(rest[0])) {
-    result = *DriveDirectory(rest[0]);
-    rest.remove_prefix(2);
-  } else if (!rest.empty() && IsSeparator(rest[0])) {
-    result = "/";
+  size_t floor = 0;  // length of result that ".." keeps
+  std::string_view rest;
+};
+
+NameStart StartOf(std::string_view dos_name) {
+  std::string root = RootDirectory();
+  if (dos_name.size() >= 2 && dos_name[1] == ':' && DriveDirectory(dos_name[0])) {
+    std::string drive = *DriveDirectory(dos_name[0]);
+    return {drive, drive.size(), dos_name.substr(2)};
   }
+  if (!dos_name.empty() && IsSeparator(dos_name[0])) {
+    // A host path already inside the root (one this program built) is taken as it is.
+    std::string slashed(dos_name);
+    for (char& c : slashed) c = c == '\\' ? '/' : c;
+    if (root != "/" && LiesUnder(slashed, root)) {
+      return {root, root.size(), dos_name.substr(root.size())};
+    }
+    return {root, root.size(), dos_name.substr(1)};
+  }
+  if (root != "/") {
+    // Under a root, a relative name climbs no higher than the root either.
+    std::string cwd = CurrentDirectory();
+    if (LiesUnder(cwd, root)) return {cwd, root.size(), dos_name};
+  }
+  return {"", 0, dos_name};
+}
+
+// Takes the last component off result, never below floor; false when there is none
+// to take (at the floor, or a relative ".." that climbs above the start).
+bool DropLastComponent(std::string& result, size_t floor) {
+  if (result.size() <= floor) return false;
+  size_t slash = result.find_last_of('/');
+  std::string_view last = std::string_view(result);
+  if (slash != std::string::npos) last.remove_prefix(slash + 1);
+  if (last == "..") return false;
+  result.erase(slash == std::string::npos ? 0 : std::max(slash, floor));
+  return true;
+}
+
+}  // namespace
+
+std::string_view AsciizPart(std::string_view dos_name) {
+  return dos_name.substr(0, dos_name.find('\0'));
+}
+
+std::string HostPath(std::string_view dos_name) {
+  NameStart start = StartOf(AsciizPart(dos_name));
+  std::string result = std::move(start.result);
+  std::string_view rest = start.rest;
   bool trailing = !rest.empty() && IsSeparator(rest.back());
 
   // Split into components; once one fails to match, the rest are kept as written.
@@ -88,8 +149,11 @@ std::string HostPath(std::string_view dos_name) {
     while (end < rest.size() && !IsSeparator(rest[end])) ++end;
     std::string component(rest.substr(pos, end - pos));
     pos = end + 1;
-    if (component.empty()) continue;
-    if (component != "." && component != ".." && resolving) {
+    if (component.empty() || component == ".") continue;
+    if (component == "..") {
+      // At the root of a drive (or of the root) ".." stays there, as on DOS.
+      if (DropLastComponent(result, start.floor) || start.floor > 0) continue;
+    } else if (resolving) {
       std::string exact = Join(result, component);
       if (!Exists(exact)) {
         std::string found = FindIgnoringCase(result, component);
@@ -102,11 +166,13 @@ std::string HostPath(std::string_view dos_name) {
     }
     result = Join(result, component);
   }
+  if (result.empty() && !rest.empty()) result = ".";
   if (trailing && (result.empty() || result.back() != '/')) result += '/';
   return result;
 }
 
 PathParts SplitPath(std::string_view dos_name) {
+  dos_name = AsciizPart(dos_name);
   PathParts parts;
   size_t cut = 0;
   for (size_t i = 0; i < dos_name.size(); ++i) {
