@@ -1,6 +1,7 @@
 #include "foundation/launcher.h"
 
 #include <csignal>
+#include <vector>
 
 #include "foundation/command_tail.h"
 #include "foundation/redirection.h"
@@ -11,6 +12,20 @@
 
 namespace zpm {
 namespace {
+
+// Cuts a detached child's output file to its last kKeptOutputBytes; a long-winded
+// program must not fill the disk run after run.
+void KeepOutputTail(DosFile& output, const std::string& name) {
+  int64_t size = output.Size();
+  if (size <= kKeptOutputBytes) return;
+  std::vector<uint8_t> tail(static_cast<size_t>(kKeptOutputBytes));
+  int64_t got = output.ReadAt(size - kKeptOutputBytes, tail.data(), tail.size());
+  output.Close();
+  if (got > 0) {
+    tail.resize(static_cast<size_t>(got));
+    ReplaceFileAtomically(name, tail);
+  }
+}
 
 // The request for a program and its argument text; no value when the redirection
 // of a batch file's "/C" line is malformed.
@@ -136,9 +151,14 @@ int Launcher::SwapSpawn(std::string_view program, std::string_view arguments,
     request->environment = &options.environment->entries();
   }
   DosFile null_device;
+  DosFile output;
   if (options.terminal == ChildTerminal::kDetached) {
     null_device = DosFile::Open("/dev/null", Access::kReadWrite, Share::kDenyNone);
     request->input = request->output = request->error = null_device.fd();
+    if (!options.output_file.empty()) {
+      output = DosFile::Create(options.output_file, Share::kDenyNone);
+    }
+    if (output.is_open()) request->output = request->error = output.fd();
   }
   DosFile files[3];
   if (int error = OpenRedirections(redirections, files, *request); error != 0) {
@@ -147,6 +167,7 @@ int Launcher::SwapSpawn(std::string_view program, std::string_view arguments,
   }
   ChildExit exit =
       Run(std::move(*request), options.terminal, options.banner, options.pause_prompt);
+  if (output.is_open()) KeepOutputTail(output, options.output_file);
   if (exit.start_error != 0) {
     swap_spawn_error_ = exit.start_error;
     return -1;
