@@ -225,11 +225,11 @@ TEST(Zpminit, ANodelistWithoutACompilerIsReported) {
 TEST(Zpminit, CompilesTheNodelistThatIsThere) {
   BinkdSystem system;
   system.dir.Write("ftn/nodelist/nodelist.352",
-                   ";A FidoNet Nodelist for Friday, December 18, 2026 -- Day number 352 : 0\r\n"
+                   ";A FidoNet Nodelist for Friday, December 18, 2026 -- Day number 352 : 56772\r\n"
                    "Zone,2,Europe,Somewhere,Zone_Sysop,-Unpublished-,300,CM\r\n"
                    "Host,280,Net_280,Cologne,Host_Sysop,-Unpublished-,300,CM\r\n"
                    ",4711,Night_Owl,Cologne,Ann_Smith,-Unpublished-,300,CM\r\n");
-  auto run = system.Init();
+  auto run = system.Init({"--nodelist", system.dir.Path("ftn/nodelist")});
   EXPECT_EQ(run.exit_code, 0) << run.output;
   std::vector<std::string> names = system.dir.List("ftn/nodelist");
   bool indexed = false;
