@@ -12,11 +12,11 @@ constexpr size_t kRevisionOffset = 5;
 constexpr uint16_t kRevision = 0x0100;
 constexpr size_t kColoursOffset = 0x0D98;
 constexpr size_t kDirectoryOffset = 0x24BE;
-constexpr size_t kDirectoryLength = 71;
 constexpr size_t kAkasOffset = 0x26F8;
 
+constexpr uint8_t kSignature[] = {'X', 'a', 'L', 'u', 0};
+
 bool HasSignature(const std::vector<uint8_t>& bytes) {
-  static const uint8_t kSignature[] = {'X', 'a', 'L', 'u', 0};
   if (bytes.size() < sizeof kSignature) return false;
   for (size_t i = 0; i < sizeof kSignature; ++i) {
     if (bytes[i] != kSignature[i]) return false;
@@ -29,7 +29,7 @@ bool HasRevision(const ByteRecord& record) {
 }
 
 std::string SystemDirectory(const ByteRecord& record) {
-  std::string text = UpperAscii(BlSysText(record, kDirectoryOffset, kDirectoryLength));
+  std::string text = UpperAscii(BlSysText(record, kDirectoryOffset, kBlSysDirectoryLength));
   if (text.empty() || !IsSeparator(text.back())) text += '\\';
   return text;
 }
@@ -87,6 +87,29 @@ std::optional<ByteRecord> ReadBlSysRecord(const std::string& mailer_directory, i
 
 std::string BlSysText(const ByteRecord& record, size_t offset, size_t size) {
   return TrimRight(record.Chars(offset, size));
+}
+
+std::vector<uint8_t> NewBlSysBytes(const BlSys& bl_sys) {
+  ByteRecord record(kBlSysSize);
+  for (size_t i = 0; i < sizeof kSignature; ++i) record.SetU8(i, kSignature[i]);
+  record.SetU16(kRevisionOffset, kRevision);
+  for (size_t i = 0; i < kBlSysColourCount; ++i) {
+    record.SetU8(kColoursOffset + i, bl_sys.colours[i]);
+  }
+  record.SetChars(kDirectoryOffset, kBlSysDirectoryLength, bl_sys.system_directory);
+  for (size_t i = 0; i < kAkaCount; ++i) {
+    const FidoAddress& aka = bl_sys.akas[i];
+    size_t at = kAkasOffset + i * 8;
+    record.SetU16(at, aka.zone);
+    record.SetU16(at + 2, aka.net);
+    record.SetU16(at + 4, aka.node);
+    record.SetU16(at + 6, aka.point);
+  }
+  return record.raw();
+}
+
+bool WriteBlSys(const std::string& file_name, const BlSys& bl_sys, int* error) {
+  return ReplaceFileAtomically(file_name, NewBlSysBytes(bl_sys), error);
 }
 
 const std::array<int, kBlSysColourCount>& BlSysColourSlots() {

@@ -1,10 +1,12 @@
-// The mailer's configuration file BL.SYS: the few fields the task manager reads.
+// The mailer's configuration file BL.SYS: the few fields the task manager reads, and
+// a new file holding just those fields for installations without the DOS mailer.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/fido_address.h"
 #include "platform/bytes.h"
@@ -14,6 +16,7 @@ namespace zpm {
 constexpr size_t kBlSysSize = 14699;
 constexpr size_t kAkaCount = 11;
 constexpr size_t kBlSysColourCount = 11;
+constexpr size_t kBlSysDirectoryLength = 71;  // characters of the system directory
 
 struct BlSys {
   std::string system_directory;               // upper case, ends in "\"
@@ -77,6 +80,14 @@ std::optional<ByteRecord> ReadBlSysRecord(const std::string& mailer_directory,
 
 // A fixed-size text of BL.SYS without its trailing zero, blank and FFh bytes.
 std::string BlSysText(const ByteRecord& record, size_t offset, size_t size);
+
+// A new BL.SYS of kBlSysSize bytes: signature, revision, colours, the system
+// directory (written as given; cut to kBlSysDirectoryLength) and the AKAs; every other
+// byte zero.
+std::vector<uint8_t> NewBlSysBytes(const BlSys& bl_sys);
+
+// Replaces file_name atomically with NewBlSysBytes(bl_sys).
+bool WriteBlSys(const std::string& file_name, const BlSys& bl_sys, int* error = nullptr);
 
 // The configuration colour slots that BL.SYS's colours go to, in file order.
 const std::array<int, kBlSysColourCount>& BlSysColourSlots();

@@ -37,6 +37,17 @@ std::vector<EventRecord> ReadEventRecords(DosFile& file) {
   return SplitRecords(bytes);
 }
 
+bool WriteEventFile(const std::string& file_name, const std::vector<EventRecord>& events,
+                    int* error) {
+  std::vector<uint8_t> data;
+  data.reserve(events.size() * kEventRecordSize);
+  for (EventRecord event : events) {
+    event.Set(event_field::kPosition, 0);
+    data.insert(data.end(), event.raw().begin(), event.raw().end());
+  }
+  return ReplaceFileAtomically(file_name, data, error);
+}
+
 void WriteEventRecord(DosFile& file, size_t position, const EventRecord& record) {
   const std::vector<uint8_t>& raw = record.raw();
   int64_t offset = static_cast<int64_t>(position * kEventRecordSize);

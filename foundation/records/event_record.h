@@ -50,6 +50,10 @@ std::vector<EventRecord> ReadEventRecords(DosFile& file);
 // there. A failing write is a run-time error.
 void WriteEventRecord(DosFile& file, size_t position, const EventRecord& record);
 
+// Replaces the whole file atomically with events (position bytes written as zero).
+bool WriteEventFile(const std::string& file_name, const std::vector<EventRecord>& events,
+                    int* error = nullptr);
+
 // The index of the first '@' record, if there is one.
 std::optional<size_t> FindDefaultEvent(const std::vector<EventRecord>& events);
 

@@ -21,4 +21,20 @@ std::vector<NodelistListEntry> ReadNodelistFile(const std::string& dos_name) {
   return SplitNodelistListEntries(*bytes);
 }
 
+NodelistListEntry DefaultNodelistListEntry() {
+  NodelistListEntry entry;
+  entry.Set(nodelist_field::kNodelistName, "NODELIST");
+  entry.Set(nodelist_field::kNodediffName, "NODEDIFF");
+  return entry;
+}
+
+bool WriteNodelistFile(const std::string& dos_name, const std::vector<NodelistListEntry>& entries,
+                       int* error) {
+  std::vector<uint8_t> data;
+  for (const NodelistListEntry& e : entries) {
+    data.insert(data.end(), e.raw().begin(), e.raw().end());
+  }
+  return ReplaceFileAtomically(dos_name, data, error);
+}
+
 }  // namespace zpm

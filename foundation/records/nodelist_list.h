@@ -35,4 +35,11 @@ std::vector<NodelistListEntry> SplitNodelistListEntries(std::span<const uint8_t>
 // missing or unreadable file has no entries.
 std::vector<NodelistListEntry> ReadNodelistFile(const std::string& dos_name);
 
+// The entry the setup program keeps first: "NODELIST" and "NODEDIFF".
+NodelistListEntry DefaultNodelistListEntry();
+
+// Replaces the whole file atomically with entries.
+bool WriteNodelistFile(const std::string& dos_name, const std::vector<NodelistListEntry>& entries,
+                       int* error = nullptr);
+
 }  // namespace zpm

@@ -32,16 +32,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// BL.SYS: the fields the task manager reads.
-constexpr size_t kBlSysRevisionOffset = 5;
-constexpr size_t kBlSysColoursOffset = 0x0D98;
-constexpr size_t kBlSysDirectoryOffset = 0x24BE;
-constexpr size_t kBlSysDirectoryLength = 71;
-constexpr size_t kBlSysAkasOffset = 0x26F8;
 // The configuration's default colours in BL.SYS order (Header, Highlight, Clock, Data
 // entry, Error, Normal text, Frame, Window text, Window frames, Window select, Window
 // highlight).
-constexpr uint8_t kBlSysColours[] = {2, 14, 7, 3, 12, 3, 1, 113, 116, 14, 127};
+constexpr std::array<uint8_t, kBlSysColourCount> kBlSysColours = {2, 14,  7,   3,  12, 3,
+                                                                  1, 113, 116, 14, 127};
 
 std::string Text(std::string_view view) { return std::string(view); }
 
@@ -92,20 +87,12 @@ bool MakeDirectories(const std::string& root, InstallReport& report) {
   return true;
 }
 
-ByteRecord DemoBlSys() {
-  ByteRecord record(kBlSysSize);
-  record.SetChars(0, 5, "XaLu");
-  record.SetU16(kBlSysRevisionOffset, 0x0100);
-  for (size_t i = 0; i < std::size(kBlSysColours); ++i) {
-    record.SetU8(kBlSysColoursOffset + i, kBlSysColours[i]);
-  }
-  record.SetChars(kBlSysDirectoryOffset, kBlSysDirectoryLength, path::kMailer);
-  FidoAddress main = ParseAddress(kMainAka);
-  record.SetU16(kBlSysAkasOffset, main.zone);
-  record.SetU16(kBlSysAkasOffset + 2, main.net);
-  record.SetU16(kBlSysAkasOffset + 4, main.node);
-  record.SetU16(kBlSysAkasOffset + 6, main.point);
-  return record;
+BlSys DemoBlSys() {
+  BlSys bl_sys;
+  bl_sys.colours = kBlSysColours;
+  bl_sys.system_directory = path::kMailer;
+  bl_sys.akas[0] = ParseAddress(kMainAka);
+  return bl_sys;
 }
 
 ExternalProgram Utility(std::string_view title, std::string_view file,
@@ -251,7 +238,7 @@ void InstallMailerFiles(InstallReport& report) {
   std::string bl_sys = Text(path::kMailer) + "BL.SYS";
   Provide(
       bl_sys, [&] { return ReadBlSys(Text(path::kMailer)).ok; },
-      [&] { return ReplaceFileAtomically(bl_sys, DemoBlSys().raw()); }, report);
+      [&] { return WriteBlSys(bl_sys, DemoBlSys()); }, report);
   std::string error;
   Provide(
       Text(path::kNodelist) + "NODELIST.BLX", [] { return NodelistUsable(); },

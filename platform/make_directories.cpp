@@ -1,0 +1,19 @@
+#include "platform/make_directories.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace zpm {
+
+namespace fs = std::filesystem;
+
+bool MakeDirectories(const std::string& host_path, std::string* error) {
+  std::error_code code;
+  fs::create_directories(host_path, code);
+  std::error_code kind;
+  if (fs::is_directory(host_path, kind)) return true;
+  if (error) *error = code ? code.message() : "Not a directory";
+  return false;
+}
+
+}  // namespace zpm

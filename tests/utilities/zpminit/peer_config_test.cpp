@@ -1,0 +1,112 @@
+// Reading binkd's and crashmail's configuration files: what zpminit takes from them,
+// and the files it refuses.
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_dir.h"
+#include "utilities/zpminit/binkd_config.h"
+#include "utilities/zpminit/config_words.h"
+#include "utilities/zpminit/crashmail_config.h"
+
+namespace zpm::init {
+namespace {
+
+using test::TempDir;
+
+TEST(ConfigWords, QuotesCommentsAndEscapes) {
+  WordRules binkd{'#', true};
+  EXPECT_EQ(SplitConfigWords("sysname \"Ivan's BBS\"  # the name", binkd),
+            (std::vector<std::string>{"sysname", "Ivan's BBS"}));
+  EXPECT_EQ(SplitConfigWords("domain p d:\\\\fido\\\\out 115", binkd),
+            (std::vector<std::string>{"domain", "p", "d:\\fido\\out", "115"}));
+  EXPECT_EQ(SplitConfigWords("flag /sem/a#b.flg *.pkt", binkd),
+            (std::vector<std::string>{"flag", "/sem/a#b.flg", "*.pkt"}));
+  EXPECT_TRUE(SplitConfigWords("   # all comment", binkd).empty());
+  WordRules crashmail{';', false};
+  EXPECT_EQ(SplitConfigWords("INBOUND \"C:\\in dir\" ; note", crashmail),
+            (std::vector<std::string>{"INBOUND", "C:\\in dir"}));
+}
+
+TEST(BinkdConfig, TakesAddressesDirectoriesFlagsAndIncludes) {
+  TempDir dir;
+  dir.Write("more.inc", "address 2:280/4712@fidonet\nflag /var/flags/toss!.now *.su? *.pkt\n");
+  dir.Write("binkd.conf",
+            "# binkd for the test\n"
+            "domain fidonet /var/spool/ftn/outb 2\n"
+            "domain fido alias-for fidonet\n"
+            "domain othernet /var/spool/ftn/other 99\n"
+            "address 2:280/4711@fidonet 2:280/4711.1\n"
+            "inbound /var/spool/ftn/inb\n"
+            "inbound-nonsecure /var/spool/ftn/unsecure\n"
+            "pid-file /run/ftn/binkd.pid\n"
+            "sysname \"Night Owl BBS\"\n"
+            "nodeinfo 115200,TCP,BINKP\n"
+            "include " +
+                dir.Path("more.inc") + "\n");
+  BinkdReadResult read = ReadBinkdConfig(dir.Path("binkd.conf"));
+  ASSERT_TRUE(read.ok) << read.error;
+  const BinkdConfig& c = read.config;
+  EXPECT_EQ(c.addresses,
+            (std::vector<FidoAddress>{{2, 280, 4711, 0}, {2, 280, 4711, 1}, {2, 280, 4712, 0}}));
+  EXPECT_EQ(c.inbound, "/var/spool/ftn/inb");
+  EXPECT_EQ(c.inbound_nonsecure, "/var/spool/ftn/unsecure");
+  ASSERT_EQ(c.domains.size(), 2u);  // the alias is no directory of its own
+  EXPECT_EQ(OutboundForZone(c, 2), "/var/spool/ftn/outb");
+  EXPECT_EQ(OutboundForZone(c, 99), "/var/spool/ftn/other");
+  EXPECT_EQ(OutboundForZone(c, 3), "/var/spool/ftn/outb");
+  ASSERT_EQ(c.flags.size(), 1u);
+  EXPECT_EQ(c.flags[0].file, "/var/flags/toss!.now");
+  EXPECT_EQ(c.flags[0].masks, (std::vector<std::string>{"*.su?", "*.pkt"}));
+  EXPECT_EQ(c.pid_file, "/run/ftn/binkd.pid");
+  EXPECT_EQ(c.sysname, "Night Owl BBS");
+  EXPECT_EQ(c.nodeinfo, "115200,TCP,BINKP");
+}
+
+TEST(BinkdConfig, RefusesWhatCannotBeUsed) {
+  TempDir dir;
+  dir.Write("loop.conf", "address 2:280/1\ninbound /in\ninclude " + dir.Path("loop.conf") + "\n");
+  const struct {
+    std::string text;
+    std::string error;
+  } kCases[] = {
+      {"inbound /in\n", "has no address line"},
+      {"address 2:280/1\n", "has no inbound line"},
+      {"address 2:280/1 fidonet\ninbound /in\n", "line 1: 'fidonet' is not a FidoNet address"},
+      {"address 0:280/1\ninbound /in\n", "'0:280/1' is not a FidoNet address"},
+  };
+  for (const auto& c : kCases) {
+    dir.Write("binkd.conf", c.text);
+    BinkdReadResult read = ReadBinkdConfig(dir.Path("binkd.conf"));
+    EXPECT_FALSE(read.ok) << c.text;
+    EXPECT_NE(read.error.find(c.error), std::string::npos) << read.error;
+  }
+  BinkdReadResult loop = ReadBinkdConfig(dir.Path("loop.conf"));
+  EXPECT_FALSE(loop.ok);
+  EXPECT_NE(loop.error.find("includes nest too deeply"), std::string::npos) << loop.error;
+  BinkdReadResult missing = ReadBinkdConfig(dir.Path("none.conf"));
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.error, "cannot read " + dir.Path("none.conf"));
+}
+
+TEST(CrashmailConfig, TakesNodelistNetmailAndSysop) {
+  TempDir dir;
+  dir.Write("crashmail.prefs",
+            "; CrashMail settings\n"
+            "SYSOP \"Ann Smith\"\n"
+            "INBOUND \"/var/spool/ftn/inb\"\n"
+            "NODELIST \"/var/lib/ftn/nodelist\" V7+\n"
+            "NETMAIL \"NETMAIL\" 2:280/4711.0 MSG \"/var/spool/ftn/netmail\"\n"
+            "AREA \"BAD\" 2:280/4711.0 MSG \"/var/spool/ftn/bad\"\n");
+  CrashmailReadResult read = ReadCrashmailConfig(dir.Path("crashmail.prefs"));
+  ASSERT_TRUE(read.ok);
+  EXPECT_EQ(read.config.sysop, "Ann Smith");
+  EXPECT_EQ(read.config.inbound, "/var/spool/ftn/inb");
+  EXPECT_EQ(read.config.nodelist, "/var/lib/ftn/nodelist");
+  EXPECT_EQ(read.config.netmail, "/var/spool/ftn/netmail");
+
+  dir.Write("jam.prefs", "NETMAIL \"NETMAIL\" 2:280/4711.0 JAM \"/var/spool/ftn/netmail\"\n");
+  EXPECT_EQ(ReadCrashmailConfig(dir.Path("jam.prefs")).config.netmail, "");
+  EXPECT_FALSE(ReadCrashmailConfig(dir.Path("none.prefs")).ok);
+}
+
+}  // namespace
+}  // namespace zpm::init

@@ -1,0 +1,111 @@
+#include "utilities/zpminit/binkd_config.h"
+
+#include <charconv>
+
+#include "utilities/zpminit/config_words.h"
+#include "utilities/zpminit/strict_address.h"
+
+namespace zpm::init {
+namespace {
+
+// binkd nests includes; a loop of includes must not run for ever.
+constexpr int kMaxIncludeDepth = 8;
+
+const WordRules kBinkdWords{'#', true};
+
+struct Reader {
+  BinkdReadResult& result;
+  int depth = 0;
+};
+
+bool ReadFile(Reader& reader, const std::string& host_path);
+
+bool Fail(Reader& reader, const std::string& error) {
+  reader.result.error = error;
+  return false;
+}
+
+bool AddAddresses(Reader& reader, const std::vector<std::string>& words) {
+  for (size_t i = 1; i < words.size(); ++i) {
+    std::optional<FidoAddress> address = ParseStrictAddress(words[i]);
+    if (!address) return Fail(reader, "'" + words[i] + "' is not a FidoNet address");
+    reader.result.config.addresses.push_back(*address);
+  }
+  return true;
+}
+
+void AddDomain(BinkdConfig& config, const std::vector<std::string>& words) {
+  if (words.size() < 4 || SameKeyword(words[2], "alias-for")) return;
+  int zone = 0;
+  std::from_chars(words[3].data(), words[3].data() + words[3].size(), zone);
+  config.domains.push_back({words[1], words[2], zone});
+}
+
+// The value of a keyword that takes one word.
+void SetSingle(std::string& field, const std::vector<std::string>& words) {
+  if (words.size() >= 2) field = words[1];
+}
+
+bool ReadLine(Reader& reader, const std::vector<std::string>& words) {
+  BinkdConfig& config = reader.result.config;
+  const std::string& key = words[0];
+  if (SameKeyword(key, "address")) return AddAddresses(reader, words);
+  if (SameKeyword(key, "include") && words.size() >= 2) {
+    if (reader.depth >= kMaxIncludeDepth) return Fail(reader, "includes nest too deeply");
+    return ReadFile(reader, words[1]);
+  }
+  if (SameKeyword(key, "domain")) AddDomain(config, words);
+  if (SameKeyword(key, "flag") && words.size() >= 3) {
+    config.flags.push_back({words[1], {words.begin() + 2, words.end()}});
+  }
+  if (SameKeyword(key, "inbound")) SetSingle(config.inbound, words);
+  if (SameKeyword(key, "inbound-nonsecure")) SetSingle(config.inbound_nonsecure, words);
+  if (SameKeyword(key, "pid-file")) SetSingle(config.pid_file, words);
+  if (SameKeyword(key, "sysname")) SetSingle(config.sysname, words);
+  if (SameKeyword(key, "sysop")) SetSingle(config.sysop, words);
+  if (SameKeyword(key, "location")) SetSingle(config.location, words);
+  if (SameKeyword(key, "nodeinfo")) SetSingle(config.nodeinfo, words);
+  return true;
+}
+
+bool ReadFile(Reader& reader, const std::string& host_path) {
+  std::vector<std::string> lines;
+  if (!ReadTextLines(host_path, lines)) return Fail(reader, "cannot read " + host_path);
+  ++reader.depth;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::vector<std::string> words = SplitConfigWords(lines[i], kBinkdWords);
+    if (words.empty()) continue;
+    if (!ReadLine(reader, words)) {
+      reader.result.error =
+          host_path + " line " + std::to_string(i + 1) + ": " + reader.result.error;
+      return false;
+    }
+  }
+  --reader.depth;
+  return true;
+}
+
+}  // namespace
+
+BinkdReadResult ReadBinkdConfig(const std::string& host_path) {
+  BinkdReadResult result;
+  Reader reader{result};
+  if (!ReadFile(reader, host_path)) return result;
+  if (result.config.addresses.empty()) {
+    result.error = host_path + " has no address line";
+  } else if (result.config.inbound.empty()) {
+    result.error = host_path + " has no inbound line";
+  } else {
+    result.ok = true;
+  }
+  return result;
+}
+
+std::string OutboundForZone(const BinkdConfig& config, int zone) {
+  for (const BinkdDomain& domain : config.domains) {
+    if (domain.zone == zone) return domain.outbound;
+  }
+  return config.domains.empty() ? "" : config.domains.front().outbound;
+}
+
+}  // namespace zpm::init

@@ -1,0 +1,48 @@
+// What zpminit takes from binkd's configuration: the addresses, the inbound and
+// outbound directories, the flag directives and the system's description.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/fido_address.h"
+
+namespace zpm::init {
+
+struct BinkdDomain {
+  std::string name;
+  std::string outbound;  // the main outbound directory, as written
+  int zone = 0;          // the domain's default zone
+};
+
+struct BinkdFlag {
+  std::string file;                // the flag file binkd creates
+  std::vector<std::string> masks;  // the received files that create it
+};
+
+struct BinkdConfig {
+  std::vector<FidoAddress> addresses;  // in file order; the first is the main AKA
+  std::string inbound;                 // "inbound": secure sessions
+  std::string inbound_nonsecure;       // "inbound-nonsecure"; empty when not given
+  std::vector<BinkdDomain> domains;    // real domains (aliases left out)
+  std::vector<BinkdFlag> flags;
+  std::string pid_file;
+  std::string sysname, sysop, location, nodeinfo;
+};
+
+struct BinkdReadResult {
+  bool ok = false;
+  std::string error;  // why the file could not be used
+  BinkdConfig config;
+};
+
+// Reads binkd.conf and the files it includes. Fails when the file cannot be
+// read, an address is not a FidoNet address, or no address or no inbound is
+// given.
+BinkdReadResult ReadBinkdConfig(const std::string& host_path);
+
+// The outbound directory for zone: the domain whose default zone it is, else
+// the first domain's; empty when there is no domain line.
+std::string OutboundForZone(const BinkdConfig& config, int zone);
+
+}  // namespace zpm::init

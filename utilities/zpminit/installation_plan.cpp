@@ -1,0 +1,196 @@
+#include "utilities/zpminit/installation_plan.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "foundation/records/bl_sys.h"
+#include "utilities/zpminit/binkd_config.h"
+#include "utilities/zpminit/crashmail_config.h"
+#include "utilities/zpminit/path_store.h"
+
+namespace zpm::init {
+namespace {
+
+// The line zpminit asks for when binkd.conf has no flag for arriving mail: the
+// packets and the day-of-week bundles.
+constexpr std::string_view kMailMasks = "*.pkt *.su? *.mo? *.tu? *.we? *.th? *.fr? *.sa?";
+constexpr std::string_view kReceivedFlag = "received.flg";
+constexpr std::string_view kReceivedName = "received.*";
+
+std::string Absolute(const std::string& name, const std::string& current_directory) {
+  if (!name.empty() && name[0] == '/') return name;
+  return WithSlash(current_directory) + name;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// True for a mask that catches mail packets or bundles.
+bool MaskCoversMail(const std::string& mask) {
+  std::string m = Lower(mask);
+  if (m == "*" || m == "*.*" || m.ends_with(".pkt")) return true;
+  size_t dot = m.rfind('.');
+  if (dot == std::string::npos || m.size() - dot != 4) return false;
+  std::string day = m.substr(dot + 1, 2);
+  for (const char* prefix : {"su", "mo", "tu", "we", "th", "fr", "sa"}) {
+    if (day == prefix) return true;
+  }
+  return false;
+}
+
+bool FlagCoversMail(const BinkdFlag& flag) {
+  for (const std::string& mask : flag.masks) {
+    if (MaskCoversMail(mask)) return true;
+  }
+  return false;
+}
+
+// binkd drops a "!" from a flag's name (it marks when the flag is made); "?"
+// matches the name with or without it.
+std::string FlagSemaphoreName(const std::string& file_name) {
+  std::string name = file_name;
+  for (char& c : name) {
+    if (c == '!') c = '?';
+  }
+  return name;
+}
+
+void TakeFlag(const BinkdConfig& binkd, InstallationPlan& plan) {
+  for (const BinkdFlag& flag : binkd.flags) {
+    if (flag.file.empty() || flag.file[0] != '/' || !FlagCoversMail(flag)) continue;
+    size_t slash = flag.file.rfind('/');
+    plan.received_directory = flag.file.substr(0, slash + 1);
+    plan.received_name = FlagSemaphoreName(flag.file.substr(slash + 1));
+    return;
+  }
+  std::string semaphores = SemaphoreDirectory(plan);
+  plan.received_directory = semaphores;
+  plan.received_name = kReceivedName;
+  plan.missing_flag_line =
+      "flag " + semaphores + std::string(kReceivedFlag) + " " + std::string(kMailMasks);
+}
+
+// nodeinfo is "<speed>,<flags>".
+void TakeNodeinfo(const std::string& nodeinfo, InstallationPlan& plan) {
+  size_t comma = nodeinfo.find(',');
+  std::string speed = nodeinfo.substr(0, comma);
+  auto [end, error] = std::from_chars(speed.data(), speed.data() + speed.size(), plan.max_bps);
+  if (error != std::errc() || end != speed.data() + speed.size()) {
+    plan.max_bps = 0;
+    plan.flags = nodeinfo;
+  } else if (comma != std::string::npos) {
+    plan.flags = nodeinfo.substr(comma + 1);
+  }
+}
+
+bool PeerFailure(PlanResult& result, const std::string& error) {
+  result.exit_code = kExitPeerConfig;
+  result.error = error;
+  return false;
+}
+
+bool TakeInbound(const BinkdConfig& binkd, InstallationPlan& plan, PlanResult& result) {
+  std::string secure = binkd.inbound;
+  std::string open = binkd.inbound_nonsecure.empty() ? secure : binkd.inbound_nonsecure;
+  for (const std::string& dir : {secure, open}) {
+    if (dir.empty() || dir[0] != '/') {
+      return PeerFailure(result, "binkd's inbound '" + dir + "' is not an absolute directory");
+    }
+  }
+  plan.inbound = WithSlash(open);
+  plan.sec_inbound = WithSlash(secure) == plan.inbound ? "" : WithSlash(secure);
+  return true;
+}
+
+void TakeAddresses(const std::vector<FidoAddress>& akas, InstallationPlan& plan) {
+  plan.akas.assign(akas.begin(), akas.begin() + std::min(akas.size(), kAkaCount));
+  if (akas.size() > kAkaCount) {
+    plan.notes.push_back("binkd lists " + std::to_string(akas.size()) +
+                         " addresses; BL.SYS holds " + std::to_string(kAkaCount) +
+                         ", the rest are left out");
+  }
+}
+
+void TakeSystem(const BinkdConfig& binkd, InstallationPlan& plan) {
+  if (!binkd.pid_file.empty() && binkd.pid_file[0] == '/') plan.binkd_pid_file = binkd.pid_file;
+  if (plan.binkd_pid_file.empty()) {
+    plan.notes.push_back("binkd.conf has no absolute pid-file: node line 1 cannot show binkd");
+  }
+  plan.name = binkd.sysname;
+  plan.sysop = binkd.sysop;
+  plan.location = binkd.location;
+  TakeNodeinfo(binkd.nodeinfo, plan);
+}
+
+bool TakeBinkd(const std::string& file, InstallationPlan& plan, PlanResult& result) {
+  BinkdReadResult read = ReadBinkdConfig(file);
+  if (!read.ok) return PeerFailure(result, read.error);
+  const BinkdConfig& binkd = read.config;
+  plan.binkd = true;
+  TakeAddresses(binkd.addresses, plan);
+  if (!TakeInbound(binkd, plan, result)) return false;
+  std::string outbound = OutboundForZone(binkd, plan.akas[0].zone);
+  if (!outbound.empty() && outbound[0] == '/') plan.outbound = WithSlash(outbound);
+  if (plan.outbound.empty())
+    plan.notes.push_back("binkd has no outbound for zone " + std::to_string(plan.akas[0].zone) +
+                         ": polls are written as netmail");
+  TakeSystem(binkd, plan);
+  TakeFlag(binkd, plan);
+  return true;
+}
+
+bool TakeCrashmail(const std::string& file, InstallationPlan& plan, PlanResult& result) {
+  CrashmailReadResult read = ReadCrashmailConfig(file);
+  if (!read.ok) return PeerFailure(result, read.error);
+  plan.crashmail_config = file;
+  const CrashmailConfig& crashmail = read.config;
+  if (!crashmail.nodelist.empty() && plan.nodelist.empty()) {
+    plan.nodelist = WithSlash(crashmail.nodelist);
+  }
+  if (!crashmail.netmail.empty()) plan.netmail = WithSlash(crashmail.netmail);
+  if (plan.sysop.empty()) plan.sysop = crashmail.sysop;
+  if (!crashmail.inbound.empty() && !plan.inbound.empty() &&
+      WithSlash(crashmail.inbound) != plan.inbound &&
+      WithSlash(crashmail.inbound) != plan.sec_inbound) {
+    plan.notes.push_back("crashmail tosses " + crashmail.inbound +
+                         ", which is not one of binkd's inbound directories");
+  }
+  return true;
+}
+
+void StandAlone(const InitOptions& options, InstallationPlan& plan) {
+  plan.akas = {*options.address};
+  plan.inbound = WithSlash(plan.root) + "in/";
+  plan.received_directory = SemaphoreDirectory(plan);
+  plan.received_name = kReceivedName;
+}
+
+}  // namespace
+
+std::string SemaphoreDirectory(const InstallationPlan& plan) {
+  return WithSlash(plan.root) + "sem/";
+}
+
+PlanResult MakeInstallationPlan(const InitOptions& options, const std::string& current_directory) {
+  PlanResult result;
+  InstallationPlan& plan = result.plan;
+  plan.root = WithoutSlash(Absolute(options.directory, current_directory));
+  if (!options.nodelist.empty())
+    plan.nodelist = WithSlash(Absolute(options.nodelist, current_directory));
+  if (!options.binkd.empty() &&
+      !TakeBinkd(Absolute(options.binkd, current_directory), plan, result)) {
+    return result;
+  }
+  if (options.binkd.empty()) StandAlone(options, plan);
+  if (!options.crashmail.empty() &&
+      !TakeCrashmail(Absolute(options.crashmail, current_directory), plan, result)) {
+    return result;
+  }
+  if (plan.nodelist.empty()) plan.nodelist = WithSlash(plan.root) + "nodelist/";
+  if (plan.netmail.empty()) plan.netmail = WithSlash(plan.root) + "netmail/";
+  return result;
+}
+
+}  // namespace zpm::init

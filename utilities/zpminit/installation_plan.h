@@ -1,0 +1,43 @@
+// Everything zpminit is going to write, worked out from the command line and
+// the peers' configuration files before a single file is touched.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/fido_address.h"
+#include "utilities/zpminit/init_options.h"
+
+namespace zpm::init {
+
+struct InstallationPlan {
+  std::string root;               // absolute host directory, no trailing "/"
+  bool binkd = false;             // beside binkd (else stand-alone)
+  std::vector<FidoAddress> akas;  // the main AKA first; at most 11
+  // Host directories (absolute, with a trailing "/"); sec_inbound empty when
+  // the secure sessions use the Inbound too.
+  std::string inbound, sec_inbound, nodelist, netmail, outbound;
+  // The flag file that tells zpmgr mail has arrived: its directory and its name
+  // as a semaphore name (a wildcard where binkd's name has a "!").
+  std::string received_directory, received_name;
+  std::string missing_flag_line;  // the binkd line to add; empty when binkd has one
+  std::string crashmail_config;   // absolute host path; empty without crashmail
+  std::string binkd_pid_file;     // binkd's pid-file, when it gives one
+  std::string name, sysop, location, flags;
+  int max_bps = 0;
+  std::vector<std::string> notes;  // for the sysop: what was assumed or left out
+};
+
+struct PlanResult {
+  int exit_code = kExitDone;  // kExitPeerConfig when a configuration cannot be used
+  std::string error;
+  InstallationPlan plan;
+};
+
+// current_directory makes relative names on the command line absolute.
+PlanResult MakeInstallationPlan(const InitOptions& options, const std::string& current_directory);
+
+// The semaphore directory of the installation (Semaphore 1), as a host path.
+std::string SemaphoreDirectory(const InstallationPlan& plan);
+
+}  // namespace zpm::init

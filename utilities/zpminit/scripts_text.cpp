@@ -1,0 +1,77 @@
+#include "utilities/zpminit/scripts_text.h"
+
+#include "foundation/command_tail.h"
+#include "utilities/zpminit/installation_records.h"
+
+namespace zpm::init {
+namespace {
+
+// Every batch file starts alike: its output goes to DIRECTORY/batch.log, since
+// the task manager's screen stays its own while they run.
+std::string BatchHead(std::string_view job) {
+  return "#!/bin/sh\n# " + std::string(job) +
+         "; run by zpmgr, written by zpminit.\n"
+         "exec >>\"${ZPMGR:-.}/batch.log\" 2>&1\n"
+         "echo \"$(date '+%Y-%m-%d %H:%M:%S') $0\"\n";
+}
+
+std::string Batch(std::string_view name) { return "batch/" + std::string(name); }
+
+std::string Crashmail(const InstallationPlan& plan, std::string_view mode) {
+  return "crashmail SETTINGS " + ShellQuote(plan.crashmail_config) + " " + std::string(mode);
+}
+
+// crashmail's TOSS reads only its own INBOUND; binkd fills two directories, and each
+// is tossed where zpmgr found the packets. The exit code is the last failure's.
+std::string TossInbounds(const InstallationPlan& plan) {
+  std::string text = "status=0\n";
+  for (const std::string& dir : {plan.inbound, plan.sec_inbound}) {
+    if (!dir.empty()) text += Crashmail(plan, "TOSSDIR " + ShellQuote(dir)) + " || status=$?\n";
+  }
+  return text + "exit $status\n";
+}
+
+std::string NodelistCommand(const InstallationPlan& plan, const std::string& zpmnlc) {
+  std::string command = "exec " + ShellQuote(zpmnlc) + " --nodelist " + ShellQuote(plan.nodelist);
+  for (const std::string& dir : {plan.inbound, plan.sec_inbound}) {
+    if (!dir.empty()) command += " --inbound " + ShellQuote(dir);
+  }
+  return command + "\n";
+}
+
+std::string Export(std::string_view name, std::string_view value) {
+  return std::string(name) + "=" + ShellQuote(value) + "\nexport " + std::string(name) + "\n";
+}
+
+}  // namespace
+
+std::vector<ScriptFile> PlannedBatchFiles(const InstallationPlan& plan, const std::string& zpmnlc) {
+  std::vector<ScriptFile> files;
+  if (!plan.crashmail_config.empty()) {
+    files.push_back({Batch(kTossMailBatch),
+                     BatchHead("Toss mail: crashmail tosses the inbound") + TossInbounds(plan)});
+    files.push_back({Batch(kScanMailBatch), BatchHead("Scan mail: crashmail exports new mail") +
+                                                "exec " + Crashmail(plan, "SCAN") + "\n"});
+  }
+  files.push_back({Batch(kNodelistBatch),
+                   BatchHead("Upd nodelist: zpmnlc compiles new nodelists and differences") +
+                       NodelistCommand(plan, zpmnlc)});
+  return files;
+}
+
+ScriptFile PlannedStartScript(const InstallationPlan& plan, const PathStore& store,
+                              const std::string& zpmgr) {
+  std::string text =
+      "#!/bin/sh\n"
+      "# Starts the task manager of this installation; written by zpminit.\n"
+      "# Arguments are passed to zpmgr (see zpmgr(1)).\n";
+  text += Export("ZP", plan.root) + Export("ZPMGR", plan.root);
+  if (!plan.outbound.empty()) text += Export("ZPM_OUTBOUND", WithoutSlash(plan.outbound));
+  for (const auto& [letter, dir] : store.drives()) {
+    text += Export("ZPM_DRIVE_" + std::string(1, letter), dir);
+  }
+  text += "cd \"$ZPMGR\" || exit 2\nexec " + ShellQuote(zpmgr) + " \"$@\"\n";
+  return {std::string(kStartScript), text};
+}
+
+}  // namespace zpm::init

@@ -1,0 +1,32 @@
+// The shell scripts zpminit writes: the batch files the configuration runs
+// (crashmail and the nodelist compiler) and the start script that sets the
+// environment and starts zpmgr.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "utilities/zpminit/installation_plan.h"
+#include "utilities/zpminit/path_store.h"
+
+namespace zpm::init {
+
+inline constexpr std::string_view kStartScript = "start-zpmgr";
+
+struct ScriptFile {
+  std::string relative;  // below the installation directory
+  std::string text;
+};
+
+// The batch files in DIRECTORY/batch/: tossing and scanning with crashmail
+// (when it is configured) and the nodelist update with zpmnlc (the program as
+// it is to be run).
+std::vector<ScriptFile> PlannedBatchFiles(const InstallationPlan& plan, const std::string& zpmnlc);
+
+// The start script: ZP, ZPMGR, ZPM_OUTBOUND and the drive map, then zpmgr (the
+// program as it is to be run) with the script's arguments.
+ScriptFile PlannedStartScript(const InstallationPlan& plan, const PathStore& store,
+                              const std::string& zpmgr);
+
+}  // namespace zpm::init

@@ -1,0 +1,123 @@
+#include "utilities/zpminit/zpminit.h"
+
+#include <span>
+
+#include "foundation/program_identity.h"
+#include "platform/dos_file.h"
+#include "platform/executable_files.h"
+#include "platform/file_status.h"
+#include "platform/make_directories.h"
+#include "platform/working_directory.h"
+#include "utilities/zpminit/init_options.h"
+#include "utilities/zpminit/installation_records.h"
+#include "utilities/zpminit/installation_writer.h"
+#include "utilities/zpminit/nodelist_compile.h"
+#include "utilities/zpminit/record_files.h"
+#include "utilities/zpminit/scripts_text.h"
+#include "utilities/zpminit/suite_programs.h"
+
+namespace zpm::init {
+namespace {
+
+bool Inside(const InstallationPlan& plan, const std::string& dir) {
+  return dir.rfind(WithSlash(plan.root), 0) == 0;
+}
+
+// The installation directory and its own subdirectories; the peers' directories
+// are theirs to make, so a missing one is only reported.
+bool MakeDirectoriesFor(const InstallationPlan& plan, InstallationWriter& writer,
+                        std::vector<std::string>& notes) {
+  if (!writer.Directory(plan.root)) return false;
+  for (std::string_view sub : kInstallationDirectories) {
+    writer.Directory(WithSlash(plan.root) + std::string(sub));
+  }
+  for (const std::string& dir : {plan.inbound, plan.sec_inbound, plan.nodelist, plan.netmail}) {
+    if (dir.empty()) continue;
+    if (Inside(plan, dir))
+      writer.Directory(dir);
+    else if (KindOfFile(dir) != FileKind::kDirectory)
+      notes.push_back(dir + " does not exist yet");
+  }
+  return writer.report().complete;
+}
+
+bool WriteScript(const std::string& host_path, const std::string& text) {
+  std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  return ReplaceFileAtomically(host_path, bytes) && MakeExecutable(host_path);
+}
+
+void WriteScripts(const InstallationPlan& plan, PathStore& store, InstallationWriter& writer) {
+  std::vector<ScriptFile> scripts =
+      PlannedBatchFiles(plan, SuiteProgramForScript("zpmnlc", "utilities"));
+  // The start script comes last: it carries every drive letter handed out
+  // before.
+  scripts.push_back(PlannedStartScript(plan, store, SuiteProgramForScript("zpmgr", "manager")));
+  for (const ScriptFile& script : scripts) {
+    writer.File({script.relative, [](const std::string&) { return true; },
+                 [&](const std::string& name) { return WriteScript(name, script.text); }});
+  }
+}
+
+int Compile(const InstallationPlan& plan, std::ostream& out, std::ostream& err) {
+  if (!NodelistPresent(plan.nodelist)) {
+    out << "No nodelist in " << plan.nodelist << " yet: zpmgr compiles one when it arrives.\n";
+    return kExitDone;
+  }
+  out.flush();
+  CompileResult result = CompileNodelist(FindSuiteProgram("zpmnlc", "utilities"), plan.nodelist);
+  (result.ok ? out : err) << (result.ok ? "" : "zpminit: ") << result.line << "\n";
+  return result.ok ? kExitDone : kExitNodelist;
+}
+
+void Advise(const InstallationPlan& plan, const std::vector<std::string>& notes,
+            std::ostream& out) {
+  for (const std::string& note : notes) out << "Note: " << note << "\n";
+  if (!plan.missing_flag_line.empty()) {
+    out << "binkd.conf has no flag for arriving mail; add this line to it:\n  "
+        << plan.missing_flag_line << "\n";
+  }
+  out << "Start the task manager with " << WithSlash(plan.root) << kStartScript << "\n";
+}
+
+int Install(const InstallationPlan& plan, bool force, std::ostream& out, std::ostream& err) {
+  InstallationWriter writer(plan.root, force);
+  std::vector<std::string> notes = plan.notes;
+  bool directories = MakeDirectoriesFor(plan, writer, notes);
+  if (directories) {
+    PathStore store;
+    for (const InstallationFile& file : RecordFiles(plan, store)) writer.File(file);
+    WriteScripts(plan, store, writer);
+  }
+  for (const std::string& line : writer.report().lines) out << line << "\n";
+  if (!writer.report().complete) {
+    err << "zpminit: the installation in " << plan.root << " is not complete\n";
+    return kExitIncomplete;
+  }
+  int compiled = Compile(plan, out, err);
+  Advise(plan, notes, out);
+  return compiled;
+}
+
+}  // namespace
+
+int RunZpminit(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  if (AnswerVersion("zpminit", arguments, out)) return kExitDone;
+  ParsedOptions parsed = ParseInitOptions(arguments);
+  if (!parsed.ok) {
+    err << "zpminit: " << parsed.error << "\nTry 'zpminit --help'.\n";
+    return kExitUsage;
+  }
+  const InitOptions& options = parsed.options;
+  if (options.help) {
+    out << InitUsageText();
+    return kExitDone;
+  }
+  PlanResult plan = MakeInstallationPlan(options, CurrentDirectory());
+  if (plan.exit_code != kExitDone) {
+    err << "zpminit: " << plan.error << "\n";
+    return plan.exit_code;
+  }
+  return Install(plan.plan, options.force, out, err);
+}
+
+}  // namespace zpm::init
