@@ -1,10 +1,10 @@
 #include "platform/dos_path.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <vector>
 
+#include "platform/directory_cache.h"
 #include "platform/environment.h"
 
 namespace zpm {
@@ -42,66 +42,61 @@ bool DriveExists(char letter) {
 
 namespace {
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return lstat(path.c_str(), &st) == 0;
-}
-
-// The name of an entry in directory `dir` that equals component ignoring case: the
-// first in name order, or empty when there is none.
-std::string FindIgnoringCase(const std::string& dir, const std::string& component) {
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return {};
-  std::string best;
-  while (dirent* e = readdir(d)) {
-    std::string_view name(e->d_name);
-    if (EqualsIgnoringCase(name, component) && (best.empty() || name < best)) best = name;
-  }
-  closedir(d);
-  return best;
-}
-
 std::string Join(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  if (dir.back() == '/') return dir + name;
-  return dir + "/" + name;
+  std::string joined = dir;
+  if (!joined.empty() && joined.back() != '/') joined += '/';
+  joined += name;
+  return joined;
+}
+
+struct Resolved {
+  std::string path;
+  bool matched = true;  // every component so far names an existing entry
+};
+
+// Resolves components [0, count) below base. The whole exact name is tried with one
+// lstat first, so a name written in the host's case costs a single call; otherwise the
+// parent is resolved the same way and the last component is looked up in the
+// (validated) listing of the parent.
+Resolved ResolveComponents(const std::string& base, const std::vector<std::string>& parts,
+                           size_t count) {
+  std::string exact = base;
+  for (size_t i = 0; i < count; ++i) exact = Join(exact, parts[i]);
+  struct stat st {};
+  if (count == 0 || lstat(exact.c_str(), &st) == 0) return {exact, true};
+  Resolved parent = ResolveComponents(base, parts, count - 1);
+  const std::string& component = parts[count - 1];
+  if (parent.matched && component != "." && component != "..") {
+    if (auto found = FindInDirectoryIgnoringCase(parent.path, component)) {
+      return {Join(parent.path, *found), true};
+    }
+    parent.matched = false;
+  }
+  return {Join(parent.path, component), parent.matched};
 }
 
 }  // namespace
 
 std::string HostPath(std::string_view dos_name) {
-  std::string result;
+  std::string base;
   std::string_view rest = dos_name;
   if (rest.size() >= 2 && rest[1] == ':' && DriveDirectory(rest[0])) {
-    result = *DriveDirectory(rest[0]);
+    base = *DriveDirectory(rest[0]);
     rest.remove_prefix(2);
   } else if (!rest.empty() && IsSeparator(rest[0])) {
-    result = "/";
+    base.assign(1, '/');
   }
   bool trailing = !rest.empty() && IsSeparator(rest.back());
 
-  // Split into components; once one fails to match, the rest are kept as written.
-  bool resolving = true;
+  std::vector<std::string> parts;
   size_t pos = 0;
   while (pos <= rest.size()) {
     size_t end = pos;
     while (end < rest.size() && !IsSeparator(rest[end])) ++end;
-    std::string component(rest.substr(pos, end - pos));
+    if (end > pos) parts.emplace_back(rest.substr(pos, end - pos));
     pos = end + 1;
-    if (component.empty()) continue;
-    if (component != "." && component != ".." && resolving) {
-      std::string exact = Join(result, component);
-      if (!Exists(exact)) {
-        std::string found = FindIgnoringCase(result, component);
-        if (found.empty()) {
-          resolving = false;
-        } else {
-          component = found;
-        }
-      }
-    }
-    result = Join(result, component);
   }
+  std::string result = ResolveComponents(base, parts, parts.size()).path;
   if (trailing && (result.empty() || result.back() != '/')) result += '/';
   return result;
 }
