@@ -86,12 +86,13 @@ bool ReportMail(ManagerContext& context, const std::string& directory, const std
   return found;
 }
 
+// One listing of the directory for all masks: with many files waiting, a listing per
+// mask would read the directory eight times over.
 bool AnyMatches(const std::string& directory, std::initializer_list<const char*> masks) {
   if (directory.empty()) return false;
-  for (const char* mask : masks) {
-    if (SemaphoreExists(directory + mask)) return true;
-  }
-  return false;
+  std::string prepared = SemaphoreName(directory);
+  return !prepared.empty() &&
+         AnyMatchIn(prepared, std::vector<std::string>(masks.begin(), masks.end()), attr::kNormal);
 }
 
 void WaitingUnlessRescanPending(ManagerContext& context) {
@@ -164,7 +165,7 @@ void SemaphoreSearch(ManagerContext& context, const std::string& semaphore) {
   if (given && !loop.toss_enabled && !loop.files_enabled) return;
   if (given) Status(context, log_char::kSemaphore, "Semaphore '" + FirstMatch(semaphore) + "' found");
   std::string inbound = context.config().Get(cfg::kInbound);
-  std::string second = context.config().Get(cfg::kSecInbound);
+  std::string second = SecondInbound(context);
   if (loop.toss_enabled || !given) {
     WakeForWork(context);
     bool force_toss = SemaphoreFormExists(context, kForceTossSlot);
