@@ -20,8 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/temp_root.h"
-#include "tools/zpmdemo/demo_install.h"
+#include "bench/demo_root.h"
 
 namespace {
 
@@ -48,14 +47,6 @@ Usage UsageOf(pid_t pid) {
     if (line.rfind("voluntary_ctxt_switches:", 0) == 0) usage.wakeups = std::atol(line.c_str() + 24);
   }
   return usage;
-}
-
-std::string BesideThisProgram(const std::string& relative) {
-  char self[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) return relative;
-  std::string path(self, static_cast<size_t>(length));
-  return path.substr(0, path.rfind('/') + 1) + relative;
 }
 
 pid_t Start(const std::vector<std::string>& argv, const std::string& dir, int stdin_fd) {
@@ -198,16 +189,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atoi(argv[i + 1]);
     if (std::strcmp(argv[i], "--zpmgr") == 0) zpmgr = argv[i + 1];
   }
-  std::string root = MakeTempRoot("poll-cost");
+  std::string root = InstallDemoRoot("poll-cost");
   if (root.empty()) return 1;
-  setenv("ZPM_DRIVE_D", root.c_str(), 1);
-  setenv("ZP", (root + "/zp").c_str(), 1);
-  setenv("ZPMGR", (root + "/mgr").c_str(), 1);
-  setenv("RA", (root + "/bbs").c_str(), 1);
-  if (!zpm::demo::InstallDemo(root).ok) {
-    std::fprintf(stderr, "the demo installation could not be made in %s\n", root.c_str());
-    return 1;
-  }
   Report("Idle on the demo installation:", SideBySide(zpmgr, root, seconds), seconds);
   for (int i = 0; i < 10000; ++i) {
     std::ofstream(root + "/zp/sem/FILL" + std::to_string(i) + ".TMP");
