@@ -3,6 +3,7 @@
 #include <array>
 
 #include "foundation/program_search.h"
+#include "foundation/redirection.h"
 #include "platform/dos_path.h"
 #include "platform/file_status.h"
 
@@ -26,32 +27,46 @@ size_t FindSlashC(std::string_view tail) {
   return std::string_view::npos;
 }
 
-// The command line for the shell with its first word, when that names a batch file
-// or a path to a file, replaced by the quoted host path. Bare words stay: they may
-// be shell commands.
-std::string ShellCommandLine(std::string_view processor, std::string_view line) {
-  line = SkipBlanks(line);
-  size_t end = 0;
+// The first word of a command line and what follows it; double quotes group.
+struct FirstWord {
   std::string word;
+  std::string_view rest;
+  bool complete = true;  // false when a quote is left open
+};
+
+FirstWord SplitFirstWord(std::string_view line) {
+  line = SkipBlanks(line);
   if (!line.empty() && line.front() == '"') {
-    end = line.find('"', 1);
-    if (end == std::string_view::npos) return std::string(line);
-    word = std::string(line.substr(1, end - 1));
-    ++end;
-  } else {
-    while (end < line.size() && !IsBlank(line[end])) ++end;
-    word = std::string(line.substr(0, end));
+    size_t end = line.find('"', 1);
+    if (end == std::string_view::npos) return {"", line, false};
+    return {std::string(line.substr(1, end - 1)), line.substr(end + 1)};
   }
-  PathParts parts = SplitPath(word);
-  bool batch = IsBatchExtension(parts.ext);
-  if (!batch && parts.dir.empty()) return std::string(line);
-  std::string host = AbsoluteHostPath(word);
-  if (KindOfFile(host) != FileKind::kRegular) return std::string(line);
-  std::string replaced = ShellQuote(host);
-  if (batch && !MayExecute(host)) {
-    replaced = ShellQuote(processor) + " " + replaced;
+  size_t end = 0;
+  while (end < line.size() && !IsBlank(line[end])) ++end;
+  return {std::string(line.substr(0, end)), line.substr(end)};
+}
+
+// The "-c" line for the shell with its first word, when that is a path to a file,
+// replaced by the quoted host path. Bare words stay: they may be shell commands.
+std::string ShellCommandLine(const FirstWord& first, std::string_view line) {
+  if (!first.complete || SplitPath(first.word).dir.empty()) return std::string(SkipBlanks(line));
+  std::string host = AbsoluteHostPath(first.word);
+  if (KindOfFile(host) != FileKind::kRegular) return std::string(SkipBlanks(line));
+  return ShellQuote(host) + std::string(first.rest);
+}
+
+// The batch file's host path and its literal arguments, redirection taken out.
+std::optional<std::vector<std::string>> BatchArguments(const FirstWord& first,
+                                                       Redirections* redirections) {
+  std::string rest(first.rest);
+  if (redirections != nullptr && rest.find_first_of("<>") != std::string::npos) {
+    std::optional<Redirections> parsed = ParseRedirection(rest);
+    if (!parsed) return std::nullopt;
+    *redirections = std::move(*parsed);
   }
-  return replaced + std::string(line.substr(end));
+  std::vector<std::string> args = {AbsoluteHostPath(first.word)};
+  for (std::string& arg : SplitCommandTail(rest)) args.push_back(std::move(arg));
+  return args;
 }
 
 }  // namespace
@@ -101,12 +116,22 @@ std::string ShellQuote(std::string_view word) {
   return out + "'";
 }
 
-std::vector<std::string> ChildArguments(std::string_view program, std::string_view tail) {
+std::optional<std::vector<std::string>> ChildArguments(std::string_view program,
+                                                       std::string_view tail,
+                                                       Redirections* redirections) {
   size_t slash_c = IsPosixShell(program) ? FindSlashC(tail) : std::string_view::npos;
   if (slash_c == std::string_view::npos) return SplitCommandTail(tail);
   std::vector<std::string> args = SplitCommandTail(tail.substr(0, slash_c));
+  std::string_view line = tail.substr(slash_c + 2);
+  FirstWord first = SplitFirstWord(line);
+  if (first.complete && IsBatchExtension(SplitPath(first.word).ext)) {
+    std::optional<std::vector<std::string>> batch = BatchArguments(first, redirections);
+    if (!batch) return std::nullopt;
+    args.insert(args.end(), batch->begin(), batch->end());
+    return args;
+  }
   args.push_back("-c");
-  args.push_back(ShellCommandLine(program, tail.substr(slash_c + 2)));
+  args.push_back(ShellCommandLine(first, line));
   return args;
 }
 

@@ -2,11 +2,14 @@
 // vector of arguments. These helpers turn one into the other.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zpm {
+
+struct Redirections;
 
 // Characters that end a file name in a command tail. DOS also ended names at "/";
 // here "/" separates directories, so it belongs to the name.
@@ -21,10 +24,18 @@ bool IsPosixShell(std::string_view program);
 // Single-quotes a word for a POSIX shell.
 std::string ShellQuote(std::string_view word);
 
-// The arguments (without argv[0]) for program with the command tail. For a POSIX
-// shell the DOS form "/C command line" becomes "-c" and the command line as one
-// argument; a batch file or a path at its start is replaced by its quoted host path
-// (run through the shell itself when the file is not executable).
-std::vector<std::string> ChildArguments(std::string_view program, std::string_view tail);
+// The arguments (without argv[0]) for program with the command tail.
+//
+// For a POSIX shell, "/C <batch file> <arguments>" runs the batch file as a script:
+// its host path, then its arguments split by the DOS rules and passed literally, so
+// that "$", ";", "|", backquotes and the like in switches or expanded macros reach
+// the script as text, as they reached a DOS batch file. Redirection among those
+// arguments is taken out into *redirections when it is given (COMMAND.COM applied it
+// too); no value when that redirection is malformed. Any other "/C command line"
+// becomes "-c" and the line as one argument, a path at its start replaced by its
+// quoted host path: that line is explicitly the shell's.
+std::optional<std::vector<std::string>> ChildArguments(std::string_view program,
+                                                       std::string_view tail,
+                                                       Redirections* redirections = nullptr);
 
 }  // namespace zpm

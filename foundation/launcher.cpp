@@ -1,6 +1,7 @@
 #include "foundation/launcher.h"
 
 #include <csignal>
+#include <vector>
 
 #include "foundation/command_tail.h"
 #include "foundation/redirection.h"
@@ -12,13 +13,31 @@
 namespace zpm {
 namespace {
 
-ChildRequest RequestFor(std::string_view dos_program, std::string_view arguments) {
+// Cuts a detached child's output file to its last kKeptOutputBytes; a long-winded
+// program must not fill the disk run after run.
+void KeepOutputTail(DosFile& output, const std::string& name) {
+  int64_t size = output.Size();
+  if (size <= kKeptOutputBytes) return;
+  std::vector<uint8_t> tail(static_cast<size_t>(kKeptOutputBytes));
+  int64_t got = output.ReadAt(size - kKeptOutputBytes, tail.data(), tail.size());
+  output.Close();
+  if (got > 0) {
+    tail.resize(static_cast<size_t>(got));
+    ReplaceFileAtomically(name, tail);
+  }
+}
+
+// The request for a program and its argument text; no value when the redirection
+// of a batch file's "/C" line is malformed.
+std::optional<ChildRequest> RequestFor(std::string_view dos_program, std::string_view arguments,
+                                       Redirections* redirections) {
   ChildRequest request;
   request.program = HostPath(dos_program);
+  std::optional<std::vector<std::string>> args =
+      ChildArguments(request.program, arguments, redirections);
+  if (!args) return std::nullopt;
   request.argv.push_back(request.program);
-  for (std::string& arg : ChildArguments(request.program, arguments)) {
-    request.argv.push_back(std::move(arg));
-  }
+  for (std::string& arg : *args) request.argv.push_back(std::move(arg));
   return request;
 }
 
@@ -33,6 +52,24 @@ DosFile OpenTarget(const RedirectTarget& target, bool for_input, int* error) {
     return DosFile();
   }
   return file;
+}
+
+// The files of the redirections, opened onto the request's 0, 1 and 2. The DOS error
+// of the first that fails to open, else 0.
+int OpenRedirections(const Redirections& redirections, DosFile (&files)[3],
+                     ChildRequest& request) {
+  const std::optional<RedirectTarget>* targets[3] = {&redirections.input, &redirections.output,
+                                                     &redirections.error};
+  for (int stream = 0; stream < 3; ++stream) {
+    if (!targets[stream]->has_value()) continue;
+    int error = 0;
+    files[stream] = OpenTarget(**targets[stream], stream == 0, &error);
+    if (!files[stream].is_open()) return error != 0 ? error : dos_error::kAccessDenied;
+  }
+  if (files[0].is_open()) request.input = files[0].fd();
+  if (files[1].is_open()) request.output = files[1].fd();
+  if (files[2].is_open()) request.error = files[2].fd();
+  return 0;
 }
 
 // A DOS error for a name FindProgram could not resolve.
@@ -77,24 +114,14 @@ LaunchResult Launcher::LaunchProgram(std::string_view program, std::string_view 
     if (!parsed) return launch_result::kBadRedirection;
     redirections = std::move(*parsed);
   }
+  std::optional<ChildRequest> request = RequestFor(name, args, nullptr);
+  if (!request) return launch_result::kBadRedirection;
   DosFile files[3];
-  const std::optional<RedirectTarget>* targets[3] = {&redirections.input, &redirections.output,
-                                                     &redirections.error};
-  for (int stream = 0; stream < 3; ++stream) {
-    if (!targets[stream]->has_value()) continue;
-    int error = 0;
-    files[stream] = OpenTarget(**targets[stream], stream == 0, &error);
-    if (!files[stream].is_open()) {
-      return static_cast<LaunchResult>(launch_result::kBadRedirection | (error & 0xFF));
-    }
+  if (int error = OpenRedirections(redirections, files, *request); error != 0) {
+    return static_cast<LaunchResult>(launch_result::kBadRedirection | (error & 0xFF));
   }
-
-  ChildRequest request = RequestFor(name, args);
-  if (copy_environment && environment_.created()) request.environment = &environment_.entries();
-  request.input = files[0].fd();
-  request.output = files[1].fd();
-  request.error = files[2].fd();
-  ChildExit exit = Run(std::move(request), ChildTerminal::kHandOver, banner);
+  if (copy_environment && environment_.created()) request->environment = &environment_.entries();
+  ChildExit exit = Run(std::move(*request), ChildTerminal::kHandOver, banner);
   if (exit.start_error != 0) {
     return static_cast<LaunchResult>(launch_result::kLoadFailed | (exit.start_error & 0xFF));
   }
@@ -113,17 +140,34 @@ int Launcher::SwapSpawn(std::string_view program, std::string_view arguments,
     swap_spawn_error_ = SpawnErrorOf(kind);
     return -1;
   }
-  ChildRequest request = RequestFor(name, arguments);
+  // A batch file's "/C" line may carry redirection, as it did for COMMAND.COM.
+  Redirections redirections;
+  std::optional<ChildRequest> request = RequestFor(name, arguments, &redirections);
+  if (!request) {
+    swap_spawn_error_ = dos_error::kInvalidFunction;
+    return -1;
+  }
   if (options.environment && options.environment->created()) {
-    request.environment = &options.environment->entries();
+    request->environment = &options.environment->entries();
   }
   DosFile null_device;
+  DosFile output;
   if (options.terminal == ChildTerminal::kDetached) {
     null_device = DosFile::Open("/dev/null", Access::kReadWrite, Share::kDenyNone);
-    request.input = request.output = request.error = null_device.fd();
+    request->input = request->output = request->error = null_device.fd();
+    if (!options.output_file.empty()) {
+      output = DosFile::Create(options.output_file, Share::kDenyNone);
+    }
+    if (output.is_open()) request->output = request->error = output.fd();
+  }
+  DosFile files[3];
+  if (int error = OpenRedirections(redirections, files, *request); error != 0) {
+    swap_spawn_error_ = error;
+    return -1;
   }
   ChildExit exit =
-      Run(std::move(request), options.terminal, options.banner, options.pause_prompt);
+      Run(std::move(*request), options.terminal, options.banner, options.pause_prompt);
+  if (output.is_open()) KeepOutputTail(output, options.output_file);
   if (exit.start_error != 0) {
     swap_spawn_error_ = exit.start_error;
     return -1;

@@ -56,8 +56,12 @@ struct ChildHooks {
 
 enum class ChildTerminal {
   kHandOver,  // the child owns the terminal; the renderer is suspended meanwhile
-  kDetached,  // "Output visible" No: standard input, output and error are /dev/null
+  kDetached,  // "Output visible" No: standard input /dev/null, output and error to
+              // SpawnOptions::output_file, or /dev/null without one
 };
+
+// How much of a detached child's output its output file keeps: the last 64 kB.
+inline constexpr int64_t kKeptOutputBytes = 64 * 1024;
 
 struct SpawnOptions {
   // The child's environment; null lets it inherit this process's environment.
@@ -68,6 +72,9 @@ struct SpawnOptions {
   // Shown on the handed-over terminal below the child's output once it has ended; the
   // terminal is taken back only after a key, so the output can be read.
   std::string pause_prompt;
+  // Detached only: the file (DOS or host name) that gets the child's standard output
+  // and error, made anew for each run and cut to its last kKeptOutputBytes afterwards.
+  std::string output_file;
 };
 
 class Launcher {

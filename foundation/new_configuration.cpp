@@ -65,7 +65,9 @@ void SetProgramDefaults(ConfigRecord& r) {
   SetProgramFile(r, cfg::kScanMail, "$[ZPMGR]\\BATCH\\SCANMAIL.BAT");
   SetProgramFile(r, cfg::kTossMailProgram, "$[ZPMGR]\\BATCH\\TOSSMAIL.BAT");
   SetProgramFile(r, cfg::kTossFiles, "$[ZPMGR]\\BATCH\\TOSSFILE.BAT");
-  SetProgramFile(r, cfg::kUpdNodelist, "$[ZPMGR]\\BATCH\\NODELIST.BAT");
+  // The nodelist compiler of this suite, found along PATH; without arguments it
+  // takes its directories from this configuration.
+  SetProgramFile(r, cfg::kUpdNodelist, "zpmnlc");
   SetProgramFile(r, cfg::kMailReader, "$[ZP]\\ZE.EXE");
   SetProgramFile(r, cfg::kNodeManager, "$[ZP]\\ZPNC.EXE");
 }

@@ -56,6 +56,14 @@ FidoAddress AddressOfKey(std::string_view key) {
   return FidoAddress{WordAt(key, 0), WordAt(key, 2), WordAt(key, 4), WordAt(key, 6)};
 }
 
+char SysopNameKeyChar(char c) { return c == '_' ? ' ' : UpperAscii(c); }
+
+std::string SysopNameKey(std::string_view sysop) {
+  std::string key(sysop.substr(0, kNameKeyLength));
+  for (char& c : key) c = SysopNameKeyChar(c);
+  return key;
+}
+
 int CompareIndexKeys(std::string_view a, std::string_view b) {
   size_t common = std::min(a.size(), b.size());
   int c = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);

@@ -64,6 +64,11 @@ std::string AddressKey(const FidoAddress& address);
 // The address in the first eight characters of a key (missing bytes count as 0).
 FidoAddress AddressOfKey(std::string_view key);
 
+// The USERLIST.BLX key of a sysop name: "_" read as a blank, upper case, cut to 24
+// characters; and one character of it.
+std::string SysopNameKey(std::string_view sysop);
+char SysopNameKeyChar(char c);
+
 // Keys compare as byte strings; a shorter key sorts before a longer one.
 int CompareIndexKeys(std::string_view a, std::string_view b);
 

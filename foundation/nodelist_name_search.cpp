@@ -3,24 +3,11 @@
 #include <utility>
 
 #include "foundation/nodelist_format.h"
-#include "platform/dos_path.h"
 
 namespace zpm {
-namespace {
-
-std::string NameKey(std::string_view text) {
-  std::string key = UpperAscii(text);
-  for (char& c : key) {
-    if (c == '_') c = ' ';
-  }
-  return key.substr(0, kNameKeyLength);
-}
-
-}  // namespace
-
 std::vector<NameMatch> FindSysopNames(NodelistIndex& index, std::string_view prefix,
                                       size_t limit) {
-  std::string key = NameKey(prefix);
+  std::string key = SysopNameKey(prefix);
   std::vector<std::pair<std::string, uint32_t>> names;
   for (bool more = !key.empty() && SeekName(index, key); more && names.size() < limit;
        more = NextName(index)) {

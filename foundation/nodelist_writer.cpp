@@ -1,6 +1,7 @@
 #include "foundation/nodelist_writer.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "foundation/nodelist_format.h"
@@ -11,36 +12,28 @@
 namespace zpm {
 namespace {
 
-constexpr size_t kNameKeyNameLength = 16;  // USERLIST.BLX: name, then the address
-
-struct TreeItem {
-  std::string key;
-  uint32_t reference = 0;
-  size_t entry = 0;  // 1-based, for messages
-};
-
 // Builds a balanced tree bottom-up from sorted items: every leaf at the same depth,
-// every page between half full and full (only a lone root may hold fewer).
+// every page between half full and full (only a lone root may hold fewer). The
+// pages lie in one buffer, page n at n times the page size. put(view, slot, item,
+// right child) writes one item into a page slot.
+template <typename PutItem>
 class TreeBuilder {
  public:
-  TreeBuilder(size_t key_length, size_t fan_out)
-      : key_length_(key_length), fan_out_(fan_out), page_size_(IndexPageSize(key_length)) {}
+  TreeBuilder(size_t key_length, size_t fan_out, PutItem put)
+      : key_length_(key_length), fan_out_(fan_out), page_size_(IndexPageSize(key_length)),
+        put_(std::move(put)) {}
 
-  std::vector<uint8_t> Build(const std::vector<TreeItem>& items, std::string_view extension) {
-    pages_.assign(1, ByteRecord(page_size_));
+  std::vector<uint8_t> Build(size_t count, std::string_view extension) {
+    pages_ = ByteRecord(page_size_);
+    pages_.raw().reserve(page_size_ * (2 + 2 * count / std::max<size_t>(1, fan_out_ / 2)));
     int height = 1;
-    while (Capacity(height) < items.size()) ++height;
-    uint32_t root = BuildPage(items, height);
-    ByteRecord& header = pages_[0];
+    while (Capacity(height) < count) ++height;
+    uint32_t root = BuildPage(0, count, height);
+    ByteView header = Page(0);
     header.SetU32(kHeaderRootOffset, root);
     header.SetU16(kHeaderPageSizeOffset, static_cast<uint16_t>(page_size_));
     if (!extension.empty()) header.SetStr(kHeaderExtensionOffset, kExtensionLength, extension);
-    std::vector<uint8_t> bytes;
-    bytes.reserve(pages_.size() * page_size_);
-    for (const ByteRecord& page : pages_) {
-      bytes.insert(bytes.end(), page.raw().begin(), page.raw().end());
-    }
-    return bytes;
+    return std::move(pages_.raw());
   }
 
  private:
@@ -51,38 +44,38 @@ class TreeBuilder {
     return capacity - 1;
   }
 
-  uint32_t BuildPage(std::span<const TreeItem> items, int height) {
-    auto number = static_cast<uint32_t>(pages_.size());
-    pages_.emplace_back(page_size_);
+  ByteView Page(uint32_t number) { return pages_.view().Sub(number * page_size_, page_size_); }
+
+  // The page for items [first, first + count); the result is its number.
+  uint32_t BuildPage(size_t first, size_t count, int height) {
+    auto number = static_cast<uint32_t>(pages_.size() / page_size_);
+    pages_.raw().resize(pages_.size() + page_size_);
     if (height == 1) {
-      IndexPageView view(pages_[number].view(), key_length_);
-      view.SetCount(static_cast<uint8_t>(items.size()));
-      for (size_t i = 0; i < items.size(); ++i) {
-        view.SetItem(i + 1, items[i].reference, 0, items[i].key);
-      }
+      IndexPageView view(Page(number), key_length_);
+      view.SetCount(static_cast<uint8_t>(count));
+      for (size_t i = 0; i < count; ++i) put_(view, i + 1, first + i, 0);
       return number;
     }
     uint64_t below = Capacity(height - 1);
-    size_t children = std::max<size_t>(2, (items.size() + 1 + below) / (below + 1));
-    size_t in_children = items.size() - (children - 1);
+    size_t children = std::max<size_t>(2, (count + 1 + below) / (below + 1));
+    size_t in_children = count - (children - 1);
     auto share = [&](size_t c) {
       return in_children / children + (c < in_children % children ? 1 : 0);
     };
-    size_t position = share(0);
-    uint32_t left_child = BuildPage(items.first(position), height - 1);
-    std::vector<std::pair<const TreeItem*, uint32_t>> separators;
+    size_t position = first + share(0);
+    uint32_t left_child = BuildPage(first, share(0), height - 1);
+    std::vector<std::pair<size_t, uint32_t>> separators;
     for (size_t c = 1; c < children; ++c) {
-      const TreeItem* separator = &items[position++];
-      separators.emplace_back(separator, BuildPage(items.subspan(position, share(c)), height - 1));
+      size_t separator = position++;
+      separators.emplace_back(separator, BuildPage(position, share(c), height - 1));
       position += share(c);
     }
     // The children were appended after this page, so its view is taken only now.
-    IndexPageView view(pages_[number].view(), key_length_);
+    IndexPageView view(Page(number), key_length_);
     view.SetCount(static_cast<uint8_t>(separators.size()));
     view.SetLeftChild(left_child);
     for (size_t i = 0; i < separators.size(); ++i) {
-      view.SetItem(i + 1, separators[i].first->reference, separators[i].second,
-                   separators[i].first->key);
+      put_(view, i + 1, separators[i].first, separators[i].second);
     }
     return number;
   }
@@ -90,8 +83,18 @@ class TreeBuilder {
   size_t key_length_;
   size_t fan_out_;
   size_t page_size_;
-  std::vector<ByteRecord> pages_;
+  PutItem put_;
+  ByteRecord pages_;
 };
+
+uint64_t PackedAddress(const FidoAddress& a) {
+  return (uint64_t{a.zone} << 48) | (uint64_t{a.net} << 32) | (uint64_t{a.node} << 16) | a.point;
+}
+
+FidoAddress UnpackedAddress(uint64_t key) {
+  return FidoAddress{static_cast<uint16_t>(key >> 48), static_cast<uint16_t>(key >> 32),
+                     static_cast<uint16_t>(key >> 16), static_cast<uint16_t>(key)};
+}
 
 std::string EntryName(size_t entry) { return "Entry " + std::to_string(entry); }
 
@@ -137,13 +140,8 @@ uint16_t LineNumber(const NodelistEntry& entry) {
 
 // Appends the entry's line; the result is the offset of its system name.
 size_t AppendLine(std::string& file, const NodelistEntry& entry) {
-  file += entry.keyword + ',' + std::to_string(LineNumber(entry)) + ',';
-  size_t place = file.size();
-  file += Underscored(entry.system_name) + ',' + Underscored(entry.location) + ',' +
-          Underscored(entry.sysop) + ',' + Underscored(entry.phone) + ',' +
-          std::to_string(entry.speed);
-  if (!entry.flags.empty()) file += ',' + entry.flags;
-  file += "\r\n";
+  size_t place = file.size() + entry.keyword.size() + 2 + std::to_string(LineNumber(entry)).size();
+  file += NodelistLine(entry);
   return place;
 }
 
@@ -161,20 +159,13 @@ void AppendPrivateNode(std::vector<uint8_t>& file, const NodelistEntry& entry) {
   file.insert(file.end(), record.raw().begin(), record.raw().end());
 }
 
-std::string NameKey(const NodelistEntry& entry) {
-  std::string name = UpperAscii(entry.sysop).substr(0, kNameKeyNameLength);
-  name.resize(kNameKeyNameLength, ' ');
-  return name + AddressKey(entry.address).substr(0, kAddressKeyCompared);
-}
-
 // Everything the compile produces, before anything is written.
 struct CompiledNodelist {
   std::string nodelist;
   std::string private_nets;
   std::string point_list;
   std::vector<uint8_t> private_nodes;
-  std::vector<TreeItem> by_address;
-  std::vector<TreeItem> by_name;
+  NodelistIndexBuilder index;
 };
 
 std::string Compile(std::span<const NodelistEntry> entries, CompiledNodelist& out) {
@@ -203,19 +194,13 @@ std::string Compile(std::span<const NodelistEntry> entries, CompiledNodelist& ou
     }
     if (place > kMaxDataPlace) return EntryName(i + 1) + ": the data file grows above 16 MB";
     uint32_t reference = DataReference(selector, static_cast<uint32_t>(place));
-    out.by_address.push_back({AddressKey(entry.address), reference, i + 1});
-    out.by_name.push_back({NameKey(entry), reference, i + 1});
+    out.index.AddAddress(entry.address, reference, static_cast<uint32_t>(i + 1));
+    out.index.AddName(entry.sysop, reference);
   }
-  for (std::vector<TreeItem>* items : {&out.by_address, &out.by_name}) {
-    std::stable_sort(items->begin(), items->end(), [](const TreeItem& a, const TreeItem& b) {
-      return CompareIndexKeys(a.key, b.key) < 0;
-    });
-  }
-  auto same = [](const TreeItem& a, const TreeItem& b) { return a.key == b.key; };
-  auto repeat = std::adjacent_find(out.by_address.begin(), out.by_address.end(), same);
-  if (repeat != out.by_address.end()) {
-    return EntryName((repeat + 1)->entry) + " repeats the address of entry " +
-           std::to_string(repeat->entry);
+  std::vector<NodelistIndexBuilder::Repeat> repeats = out.index.Finish();
+  if (!repeats.empty()) {
+    return EntryName(repeats.front().dropped) + " repeats the address of entry " +
+           std::to_string(repeats.front().kept);
   }
   return {};
 }
@@ -237,6 +222,112 @@ bool WriteFile(std::string_view directory, std::string_view name, std::span<cons
 
 }  // namespace
 
+std::string NodelistLine(const NodelistEntry& entry) {
+  std::string line = entry.keyword + ',' + std::to_string(LineNumber(entry)) + ',' +
+                     Underscored(entry.system_name) + ',' + Underscored(entry.location) + ',' +
+                     Underscored(entry.sysop) + ',' + Underscored(entry.phone) + ',' +
+                     std::to_string(entry.speed);
+  if (!entry.flags.empty()) line += ',' + entry.flags;
+  return line + "\r\n";
+}
+
+
+void NodelistIndexBuilder::Reserve(size_t entries) {
+  addresses_.reserve(entries);
+  names_.reserve(entries);
+}
+
+void NodelistIndexBuilder::AddAddress(const FidoAddress& address, uint32_t reference,
+                                      uint32_t number) {
+  addresses_.push_back({PackedAddress(address), reference, number});
+}
+
+void NodelistIndexBuilder::AddName(std::string_view sysop, uint32_t reference) {
+  NameItem item;
+  bool blank = true;
+  item.length = static_cast<uint8_t>(std::min(sysop.size(), kNameKeyLength));
+  for (size_t i = 0; i < item.length; ++i) {
+    auto c = static_cast<uint8_t>(SysopNameKeyChar(sysop[i]));
+    item.words[i / 8] |= uint64_t{c} << (56 - 8 * (i % 8));
+    blank = blank && c == ' ';
+  }
+  if (blank) return;
+  item.reference = reference;
+  names_.push_back(item);
+}
+
+std::vector<NodelistIndexBuilder::Repeat> NodelistIndexBuilder::Finish() {
+  // Of equal keys the first added sorts first: the number, then the reference
+  // (the data files in selector order, each in file order) breaks the tie.
+  std::sort(addresses_.begin(), addresses_.end(), [](const AddressItem& a, const AddressItem& b) {
+    return a.key != b.key ? a.key < b.key : a.number < b.number;
+  });
+  std::vector<Repeat> repeats;
+  auto kept = addresses_.begin();
+  auto out = addresses_.begin();
+  for (auto it = addresses_.begin(); it != addresses_.end(); ++it) {
+    if (out != addresses_.begin() && it->key == kept->key) {
+      repeats.push_back({UnpackedAddress(it->key), kept->number, it->number});
+      continue;
+    }
+    kept = out;
+    *out++ = *it;
+  }
+  addresses_.erase(out, addresses_.end());
+  auto order = [](const NameItem& a, const NameItem& b) {
+    for (size_t w = 0; w < a.words.size(); ++w) {
+      if (a.words[w] != b.words[w]) return a.words[w] < b.words[w];
+    }
+    return a.length < b.length;
+  };
+  std::sort(names_.begin(), names_.end(), [&](const NameItem& a, const NameItem& b) {
+    return order(a, b) || (!order(b, a) && a.reference < b.reference);
+  });
+  auto same = [&](const NameItem& a, const NameItem& b) { return !order(a, b) && !order(b, a); };
+  names_.erase(std::unique(names_.begin(), names_.end(), same), names_.end());
+  return repeats;
+}
+
+bool NodelistIndexBuilder::Write(std::string_view directory, std::string_view extension,
+                                 size_t items_per_page, std::string* error) const {
+  TreeBuilder name_tree(kNameKeyLength, items_per_page,
+                        [this](IndexPageView& view, size_t slot, size_t i, uint32_t child) {
+                          const NameItem& item = names_[i];
+                          char name[kNameKeyLength];
+                          for (size_t c = 0; c < kNameKeyLength; ++c) {
+                            name[c] = static_cast<char>(item.words[c / 8] >> (56 - 8 * (c % 8)));
+                          }
+                          view.SetItem(slot, item.reference, child,
+                                       std::string_view(name, item.length));
+                        });
+  TreeBuilder address_tree(kAddressKeyLength, items_per_page,
+                           [this](IndexPageView& view, size_t slot, size_t i, uint32_t child) {
+                             const AddressItem& item = addresses_[i];
+                             view.SetItem(slot, item.reference, child,
+                                          AddressKey(UnpackedAddress(item.key)));
+                           });
+  // The name index goes to the disk while the address index is built; both are put in
+  // place only when both are written, the address index last.
+  StagedReplacement names;
+  StagedReplacement addresses;
+  std::string names_path = NodelistFilePath(directory, "USERLIST.BLX");
+  std::string addresses_path = NodelistFilePath(directory, "NODELIST.BLX");
+  int code = 0;
+  auto fail = [&](const std::string& path) {
+    if (error != nullptr) {
+      *error = "Unable to write '" + UpperAscii(path) + "' (error " + std::to_string(code) + ")";
+    }
+    return false;
+  };
+  if (!names.Stage(names_path, name_tree.Build(names_.size(), ""), &code)) return fail(names_path);
+  if (!addresses.Stage(addresses_path, address_tree.Build(addresses_.size(), extension), &code)) {
+    return fail(addresses_path);
+  }
+  if (!names.Commit(&code)) return fail(names_path);
+  if (!addresses.Commit(&code)) return fail(addresses_path);
+  return true;
+}
+
 bool WriteNodelistIndex(std::string_view directory, std::span<const NodelistEntry> entries,
                         const NodelistWriteOptions& options, std::string* error) {
   auto fail = [&](std::string message) {
@@ -250,12 +341,8 @@ bool WriteNodelistIndex(std::string_view directory, std::span<const NodelistEntr
     return fail("Items per index page must be 2..32");
   }
   CompiledNodelist compiled;
+  compiled.index.Reserve(entries.size());
   if (std::string problem = Compile(entries, compiled); !problem.empty()) return fail(problem);
-
-  std::vector<uint8_t> address_index = TreeBuilder(kAddressKeyLength, options.items_per_page)
-                                           .Build(compiled.by_address, options.extension);
-  std::vector<uint8_t> name_index =
-      TreeBuilder(kNameKeyLength, options.items_per_page).Build(compiled.by_name, "");
 
   // Data files first and NODELIST.BLX last, so the new index never points into old data.
   if (!WriteFile(directory, "NODELIST." + options.extension, BytesOf(compiled.nodelist), error) ||
@@ -270,8 +357,7 @@ bool WriteNodelistIndex(std::string_view directory, std::span<const NodelistEntr
       !WriteFile(directory, "BLPOINT.PVT", BytesOf(compiled.point_list), error)) {
     return false;
   }
-  return WriteFile(directory, "USERLIST.BLX", name_index, error) &&
-         WriteFile(directory, "NODELIST.BLX", address_index, error);
+  return compiled.index.Write(directory, options.extension, options.items_per_page, error);
 }
 
 }  // namespace zpm

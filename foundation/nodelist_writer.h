@@ -1,13 +1,16 @@
-// Compiles a list of nodelist entries into the files the nodelist lookup reads:
-// the raw nodelist NODELIST.<ext> (FidoNet nodelist lines), the private files
-// BLNODE.BLA, BLNET.PVT and BLPOINT.PVT, and the two balanced-tree indexes
-// NODELIST.BLX (by address) and USERLIST.BLX (by sysop name).
+// Compiles nodelist entries into the files the nodelist lookup reads: the raw
+// nodelist NODELIST.<ext> (FidoNet nodelist lines), the private files BLNODE.BLA,
+// BLNET.PVT and BLPOINT.PVT, and the two balanced-tree indexes NODELIST.BLX (by
+// address) and USERLIST.BLX (by sysop name). The index builder alone serves a
+// compiler whose data files are written elsewhere (a nodelist kept as distributed).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/fido_address.h"
 
@@ -37,6 +40,52 @@ struct NodelistWriteOptions {
   std::string extension = "001";  // NODELIST.<extension>, at most three characters
   // Items on one index page, 2..32: fewer give deeper trees for the same entries.
   size_t items_per_page = 32;
+};
+
+// The entry as a line of a nodelist text ("Hub,100,Some_BBS,...,9600,CM\r\n"), with
+// blanks written as "_".
+std::string NodelistLine(const NodelistEntry& entry);
+
+// Builds NODELIST.BLX and USERLIST.BLX from keys and data references; memory holds
+// only those, never the entry texts. No key appears twice: of entries with the same
+// address or sysop name the first one added is kept.
+class NodelistIndexBuilder {
+ public:
+  // An address given twice: the number (as the caller counts, a line say) of the
+  // entry kept and of the one dropped.
+  struct Repeat {
+    FidoAddress address;
+    uint32_t kept = 0;
+    uint32_t dropped = 0;
+  };
+
+  void Reserve(size_t entries);
+  void AddAddress(const FidoAddress& address, uint32_t reference, uint32_t number);
+  // A blank name is not indexed.
+  void AddName(std::string_view sysop, uint32_t reference);
+  size_t address_count() const { return addresses_.size(); }
+  // Sorts the keys and drops the repeats; the repeated addresses in key order.
+  std::vector<Repeat> Finish();
+  // Writes USERLIST.BLX, then NODELIST.BLX (naming NODELIST.<extension>), each
+  // under a temporary name renamed into place. Call after Finish.
+  bool Write(std::string_view directory, std::string_view extension, size_t items_per_page,
+             std::string* error) const;
+
+ private:
+  struct AddressItem {
+    uint64_t key = 0;  // zone, net, node, point: sorts like the key bytes
+    uint32_t reference = 0;
+    uint32_t number = 0;
+  };
+  struct NameItem {
+    // The key's 24 characters, zero-padded, eight to a word with the first one in the
+    // top byte: words compare like the key bytes.
+    std::array<uint64_t, 3> words{};
+    uint8_t length = 0;
+    uint32_t reference = 0;
+  };
+  std::vector<AddressItem> addresses_;
+  std::vector<NameItem> names_;
 };
 
 // Writes the nodelist files into directory (each replaced atomically, the indexes

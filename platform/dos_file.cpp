@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "platform/dos_path.h"
 
@@ -25,6 +26,7 @@ int DosErrorOf(int errno_value, bool directory_exists) {
       return dos_error::kSharingViolation;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // a file that may grow no further: full, as far as the writer can tell
       return dos_error::kDiskFull;
     case ENOMEM:
       return dos_error::kInsufficientMemory;
@@ -181,6 +183,8 @@ std::time_t DosFile::ModifiedTime() const {
 
 bool DosFile::Truncate(int64_t size) { return fd_ >= 0 && ftruncate(fd_, size) == 0; }
 
+bool DosFile::Sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+
 bool DosFile::Close() {
   if (fd_ < 0) return true;
   int result = ::close(fd_);
@@ -222,30 +226,36 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(std::string_view dos_name, siz
 
 namespace {
 
-// Writes data to temp (mode taken from target when it exists) and syncs it; on
-// failure temp is removed.
-bool WriteTemporaryFile(const std::string& temp, const std::string& target,
-                        std::span<const uint8_t> data, int* error) {
+// Creates temp (mode taken from target when it exists) and writes data into it; the
+// open descriptor, or -1 with temp removed.
+int WriteUnsynced(const std::string& temp, const std::string& target,
+                  std::span<const uint8_t> data, int* error) {
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     SetError(error, DosErrorOf(errno, ParentExists(target)));
-    return false;
+    return -1;
   }
   struct stat old {};
   if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
   size_t done = 0;
-  bool ok = true;
-  while (ok && done < data.size()) {
+  while (done < data.size()) {
     ssize_t n = ::write(fd, data.data() + done, data.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       SetError(error, DosErrorOf(n < 0 ? errno : ENOSPC));
-      ok = false;
-    } else {
-      done += static_cast<size_t>(n);
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return -1;
     }
+    done += static_cast<size_t>(n);
   }
-  if (ok && fsync(fd) != 0) {
+  return fd;
+}
+
+// Syncs and closes a file written by WriteUnsynced; on failure temp is removed.
+bool SyncAndClose(int fd, const std::string& temp, int* error) {
+  bool ok = true;
+  if (fsync(fd) != 0) {
     SetError(error, DosErrorOf(errno));
     ok = false;
   }
@@ -255,6 +265,13 @@ bool WriteTemporaryFile(const std::string& temp, const std::string& target,
   }
   if (!ok) ::unlink(temp.c_str());
   return ok;
+}
+
+// Writes data to temp and syncs it; on failure temp is removed.
+bool WriteTemporaryFile(const std::string& temp, const std::string& target,
+                        std::span<const uint8_t> data, int* error) {
+  int fd = WriteUnsynced(temp, target, data, error);
+  return fd >= 0 && SyncAndClose(fd, temp, error);
 }
 
 std::string TemporaryNameFor(const std::string& target) {
@@ -275,10 +292,10 @@ int RenameWithoutReplacing(const std::string& temp, const std::string& target) {
 
 }  // namespace
 
-bool ReplaceFileAtomically(std::string_view dos_name, std::span<const uint8_t> data, int* error) {
-  std::string target = HostPath(dos_name);
-  std::string temp = TemporaryNameFor(target);
-  if (!WriteTemporaryFile(temp, target, data, error)) return false;
+namespace {
+
+// Renames a written temporary file over its target; on failure temp is removed.
+bool RenameIntoPlace(const std::string& temp, const std::string& target, int* error) {
   if (std::rename(temp.c_str(), target.c_str()) != 0) {
     SetError(error, DosErrorOf(errno));
     ::unlink(temp.c_str());
@@ -286,6 +303,14 @@ bool ReplaceFileAtomically(std::string_view dos_name, std::span<const uint8_t> d
   }
   SetError(error, 0);
   return true;
+}
+
+}  // namespace
+
+bool ReplaceFileAtomically(std::string_view dos_name, std::span<const uint8_t> data, int* error) {
+  std::string target = HostPath(dos_name);
+  std::string temp = TemporaryNameFor(target);
+  return WriteTemporaryFile(temp, target, data, error) && RenameIntoPlace(temp, target, error);
 }
 
 bool CreateFileAtomically(std::string_view dos_name, std::span<const uint8_t> data, int* error) {
@@ -300,6 +325,38 @@ bool CreateFileAtomically(std::string_view dos_name, std::span<const uint8_t> da
   }
   SetError(error, 0);
   return true;
+}
+
+StagedReplacement::~StagedReplacement() { Discard(); }
+
+StagedReplacement::StagedReplacement(StagedReplacement&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), temp_(std::move(other.temp_)),
+      target_(std::move(other.target_)) {}
+
+bool StagedReplacement::Stage(std::string_view dos_name, std::span<const uint8_t> data,
+                              int* error) {
+  Discard();
+  target_ = HostPath(dos_name);
+  temp_ = TemporaryNameFor(target_);
+  fd_ = WriteUnsynced(temp_, target_, data, error);
+  // Start the write-back now; Commit only waits for what is left of it.
+  if (fd_ >= 0) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+  return fd_ >= 0;
+}
+
+bool StagedReplacement::Commit(int* error) {
+  if (fd_ < 0) {
+    SetError(error, dos_error::kInvalidHandle);
+    return false;
+  }
+  int fd = std::exchange(fd_, -1);
+  return SyncAndClose(fd, temp_, error) && RenameIntoPlace(temp_, target_, error);
+}
+
+void StagedReplacement::Discard() {
+  if (fd_ < 0) return;
+  ::close(std::exchange(fd_, -1));
+  ::unlink(temp_.c_str());
 }
 
 }  // namespace zpm

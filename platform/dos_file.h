@@ -19,6 +19,7 @@
 namespace zpm {
 
 namespace dos_error {
+constexpr int kInvalidFunction = 1;
 constexpr int kFileNotFound = 2;
 constexpr int kPathNotFound = 3;
 constexpr int kTooManyOpenFiles = 4;
@@ -71,6 +72,8 @@ class DosFile {
   // The file's modification time in seconds since the epoch, or -1 when it cannot be read.
   std::time_t ModifiedTime() const;
   bool Truncate(int64_t size);
+  // Forces the written data to the disk; false on an I/O error.
+  bool Sync();
   // Closes the file; false when the close reported an error.
   bool Close();
 
@@ -111,5 +114,29 @@ bool ReplaceFileAtomically(std::string_view dos_name, std::span<const uint8_t> d
 // and nobody else's file is replaced. A name that is taken gives kFileExists.
 bool CreateFileAtomically(std::string_view dos_name, std::span<const uint8_t> data,
                           int* error = nullptr);
+
+// A replacement written now and put in place later, for a set of files that must
+// appear together: Stage writes the data to a temporary file in the target's
+// directory and starts its write-back, so the caller can go on while the disk
+// catches up; Commit syncs it and renames it over the target. An object destroyed
+// without Commit removes its temporary file.
+class StagedReplacement {
+ public:
+  StagedReplacement() = default;
+  ~StagedReplacement();
+  StagedReplacement(StagedReplacement&& other) noexcept;
+  StagedReplacement& operator=(StagedReplacement&&) = delete;
+  StagedReplacement(const StagedReplacement&) = delete;
+  StagedReplacement& operator=(const StagedReplacement&) = delete;
+
+  bool Stage(std::string_view dos_name, std::span<const uint8_t> data, int* error = nullptr);
+  bool Commit(int* error = nullptr);
+
+ private:
+  void Discard();
+  int fd_ = -1;
+  std::string temp_;
+  std::string target_;
+};
 
 }  // namespace zpm

@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/directory_cache.h"
 #include "platform/environment.h"
+#include "platform/working_directory.h"
 
 namespace zpm {
 
@@ -31,7 +33,7 @@ std::optional<std::string> DriveDirectory(char letter) {
   char upper = UpperAscii(letter);
   if (upper < 'A' || upper > 'Z') return std::nullopt;
   std::string mapped = GetEnv(std::string("ZPM_DRIVE_") + upper);
-  return mapped.empty() ? std::string("/") : mapped;
+  return mapped.empty() ? RootDirectory() : mapped;
 }
 
 bool DriveExists(char letter) {
@@ -42,6 +44,18 @@ bool DriveExists(char letter) {
 
 namespace {
 
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// The name of an entry in directory `dir` that equals component ignoring case: the
+// first in name order, or empty when there is none. The listing comes from the path
+// layer's validated memo, so a poll does not read every directory again.
+std::string FindIgnoringCase(const std::string& dir, const std::string& component) {
+  return FindInDirectoryIgnoringCase(dir, component).value_or(std::string());
+}
+
 std::string Join(const std::string& dir, const std::string& name) {
   std::string joined = dir;
   if (!joined.empty() && joined.back() != '/') joined += '/';
@@ -49,59 +63,132 @@ std::string Join(const std::string& dir, const std::string& name) {
   return joined;
 }
 
-struct Resolved {
-  std::string path;
-  bool matched = true;  // every component so far names an existing entry
-};
-
-// Resolves components [0, count) below base. The whole exact name is tried with one
-// lstat first, so a name written in the host's case costs a single call; otherwise the
-// parent is resolved the same way and the last component is looked up in the
-// (validated) listing of the parent.
-Resolved ResolveComponents(const std::string& base, const std::vector<std::string>& parts,
-                           size_t count) {
-  std::string exact = base;
-  for (size_t i = 0; i < count; ++i) exact = Join(exact, parts[i]);
-  struct stat st {};
-  if (count == 0 || lstat(exact.c_str(), &st) == 0) return {exact, true};
-  Resolved parent = ResolveComponents(base, parts, count - 1);
-  const std::string& component = parts[count - 1];
-  if (parent.matched && component != "." && component != "..") {
-    if (auto found = FindInDirectoryIgnoringCase(parent.path, component)) {
-      return {Join(parent.path, *found), true};
-    }
-    parent.matched = false;
-  }
-  return {Join(parent.path, component), parent.matched};
-}
-
 }  // namespace
 
-std::string HostPath(std::string_view dos_name) {
-  std::string base;
-  std::string_view rest = dos_name;
-  if (rest.size() >= 2 && rest[1] == ':' && DriveDirectory(rest[0])) {
-    base = *DriveDirectory(rest[0]);
-    rest.remove_prefix(2);
-  } else if (!rest.empty() && IsSeparator(rest[0])) {
-    base.assign(1, '/');
-  }
-  bool trailing = !rest.empty() && IsSeparator(rest.back());
+std::string RootDirectory() {
+  std::string root = GetEnv("ZPM_ROOT");
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  return root.empty() ? std::string("/") : root;
+}
 
-  std::vector<std::string> parts;
+namespace {
+
+// True when host path lies at or below directory dir (both without a trailing "/").
+bool LiesUnder(std::string_view path, std::string_view dir) {
+  if (dir == "/") return !path.empty() && path.front() == '/';
+  return path.substr(0, dir.size()) == dir && (path.size() == dir.size() || path[dir.size()] == '/');
+}
+
+// Where a name starts: the host directory it is resolved from, the part of that
+// which ".." may not climb above (as on DOS, ".." at a drive's root stays there),
+// and the name's remaining components.
+struct NameStart {
+  std::string result;
+  size_t floor = 0;  // length of result that ".." keeps
+  std::string_view rest;
+};
+
+NameStart StartOf(std::string_view dos_name) {
+  std::string root = RootDirectory();
+  if (dos_name.size() >= 2 && dos_name[1] == ':' && DriveDirectory(dos_name[0])) {
+    std::string drive = *DriveDirectory(dos_name[0]);
+    return {drive, drive.size(), dos_name.substr(2)};
+  }
+  if (!dos_name.empty() && IsSeparator(dos_name[0])) {
+    // A host path already inside the root (one this program built) is taken as it is.
+    std::string slashed(dos_name);
+    for (char& c : slashed) c = c == '\\' ? '/' : c;
+    if (root != "/" && LiesUnder(slashed, root)) {
+      return {root, root.size(), dos_name.substr(root.size())};
+    }
+    return {root, root.size(), dos_name.substr(1)};
+  }
+  if (root != "/") {
+    // Under a root, a relative name climbs no higher than the root either.
+    std::string cwd = CurrentDirectory();
+    if (LiesUnder(cwd, root)) return {cwd, root.size(), dos_name};
+  }
+  return {"", 0, dos_name};
+}
+
+// Takes the last component off result, never below floor; false when there is none
+// to take (at the floor, or a relative ".." that climbs above the start).
+bool DropLastComponent(std::string& result, size_t floor) {
+  if (result.size() <= floor) return false;
+  size_t slash = result.find_last_of('/');
+  std::string_view last = std::string_view(result);
+  if (slash != std::string::npos) last.remove_prefix(slash + 1);
+  if (last == "..") return false;
+  result.erase(slash == std::string::npos ? 0 : std::max(slash, floor));
+  return true;
+}
+
+// The name joined as written, when it has no "." or ".." and exists exactly so: one
+// lstat then answers what the component-wise look-up would.
+std::optional<std::string> ExactPath(const std::string& start, std::string_view rest) {
+  std::string path = start;
   size_t pos = 0;
   while (pos <= rest.size()) {
     size_t end = pos;
     while (end < rest.size() && !IsSeparator(rest[end])) ++end;
-    if (end > pos) parts.emplace_back(rest.substr(pos, end - pos));
+    std::string component(rest.substr(pos, end - pos));
     pos = end + 1;
+    if (component == "." || component == "..") return std::nullopt;
+    if (!component.empty()) path = Join(path, component);
   }
-  std::string result = ResolveComponents(base, parts, parts.size()).path;
+  if (path.empty() || !Exists(path)) return std::nullopt;
+  return path;
+}
+
+}  // namespace
+
+std::string_view AsciizPart(std::string_view dos_name) {
+  return dos_name.substr(0, dos_name.find('\0'));
+}
+
+std::string HostPath(std::string_view dos_name) {
+  NameStart start = StartOf(AsciizPart(dos_name));
+  std::string result = std::move(start.result);
+  std::string_view rest = start.rest;
+  bool trailing = !rest.empty() && IsSeparator(rest.back());
+  if (auto exact = ExactPath(result, rest)) {
+    if (trailing && exact->back() != '/') *exact += '/';
+    return *exact;
+  }
+
+  // Split into components; once one fails to match, the rest are kept as written.
+  bool resolving = true;
+  size_t pos = 0;
+  while (pos <= rest.size()) {
+    size_t end = pos;
+    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+    std::string component(rest.substr(pos, end - pos));
+    pos = end + 1;
+    if (component.empty() || component == ".") continue;
+    if (component == "..") {
+      // At the root of a drive (or of the root) ".." stays there, as on DOS.
+      if (DropLastComponent(result, start.floor) || start.floor > 0) continue;
+    } else if (resolving) {
+      std::string exact = Join(result, component);
+      if (!Exists(exact)) {
+        std::string found = FindIgnoringCase(result, component);
+        if (found.empty()) {
+          resolving = false;
+        } else {
+          component = found;
+        }
+      }
+    }
+    result = Join(result, component);
+  }
+  // assign(): GCC 12 warns wrongly (-Wrestrict) on result = "." here.
+  if (result.empty() && !rest.empty()) result.assign(1, '.');
   if (trailing && (result.empty() || result.back() != '/')) result += '/';
   return result;
 }
 
 PathParts SplitPath(std::string_view dos_name) {
+  dos_name = AsciizPart(dos_name);
   PathParts parts;
   size_t cut = 0;
   for (size_t i = 0; i < dos_name.size(); ++i) {

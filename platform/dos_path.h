@@ -3,7 +3,12 @@
 // Configured paths keep their DOS form (C:\FIDO\IN\, /SRV/FIDO/IN/). HostPath turns
 // such a name into a host path, and every file operation goes through it:
 //   - "\" and "/" both separate;
-//   - a drive prefix X: maps to the directory in ZPM_DRIVE_X, an unmapped letter to /;
+//   - a drive prefix X: maps to the directory in ZPM_DRIVE_X, an unmapped letter to the
+//     root;
+//   - the root is / unless ZPM_ROOT names a host directory to stand for it (a tree
+//     that confines every name, as the fuzz targets use); names without a drive that
+//     start with a separator are taken from the root;
+//   - ".." never climbs above the directory of its drive or the root, as on DOS;
 //   - each component is matched without regard to the case of a..z: an exact match
 //     wins, otherwise the first case-insensitive match in name order; a component
 //     that matches nothing is kept as written (so a created file gets that name).
@@ -27,14 +32,23 @@ bool IsSeparator(char c);
 // added when the name does not end in one; an empty name stays empty.
 std::string AsDirectory(std::string_view dir);
 
+// The host directory that stands for "/": ZPM_ROOT when set, else "/".
+std::string RootDirectory();
+
 // The host directory that stands for drive letter (A..Z, either case): ZPM_DRIVE_X
-// when set, else "/". No value for a character that is not a letter.
+// when set, else the root. No value for a character that is not a letter.
 std::optional<std::string> DriveDirectory(char letter);
 // A drive exists when its directory does.
 bool DriveExists(char letter);
 
+// A name ends at its first NUL byte, as the ASCIIZ names DOS was given did: what
+// follows a NUL in a stored string never reaches a file operation (the host's calls
+// would stop there too, and the name's parts must agree with what they see).
+std::string_view AsciizPart(std::string_view dos_name);
+
 // The host path of a DOS-style name. Relative names stay relative to the current
-// directory; a name that starts with a separator but has no drive is taken from /.
+// directory (under a root they are made absolute, so that ".." stops there); a name
+// that starts with a separator but has no drive is taken from the root.
 std::string HostPath(std::string_view dos_name);
 
 // A name split like DOS FSplit: dir up to and including the last separator (or the

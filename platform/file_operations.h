@@ -1,5 +1,5 @@
-// Changes to the host's directory tree that need no open file: removing a file and
-// making a directory.
+// Changes to the host's directory tree that need no open file: removing and renaming
+// a file, making and removing a directory.
 #pragma once
 
 #include <string>
@@ -12,5 +12,11 @@ bool RemoveFile(const std::string& host_path);
 // Makes one directory (its parent must exist); false when it could not be made,
 // also when something of that name exists already.
 bool MakeDirectory(const std::string& host_path);
+
+// Renames from to to (host paths), replacing a file of that name at once; false with
+// *error set to the DOS error code when it fails.
+bool RenameFile(const std::string& from, const std::string& to, int* error = nullptr);
+// Removes an empty directory.
+bool RemoveDirectory(const std::string& host_path);
 
 }  // namespace zpm

@@ -19,6 +19,7 @@
 #include "manager/runner/external_runner.h"
 #include "manager/waits.h"
 #include "manager/screen/status_screen.h"
+#include "manager/runner/program_output.h"
 #include "platform/dos_path.h"
 #include "platform/dos_time.h"
 
@@ -204,8 +205,12 @@ void LaunchEventProgram(ManagerContext& context, const std::string& program,
   context.log.CloseLog();
   SpawnOptions options;
   options.terminal = child_screen.terminal();
+  if (options.terminal == ChildTerminal::kDetached) {
+    options.output_file = ProgramOutputFile(context, program);
+  }
   int result = context.launcher.SwapSpawn(run, run_arguments, options);
   if (!context.log.ReopenLog()) ExitForUnopenedLog(context);
+  if (result != -1) LogProgramOutput(context, program, result, options.output_file);
   RestoreScreenAfterChild(context, child_screen);
   if (result == -1) {
     ReportStartFailure(context, run, context.launcher.swap_spawn_error());

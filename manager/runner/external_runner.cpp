@@ -13,6 +13,7 @@
 #include "foundation/windows.h"
 #include "manager/startup/exit_program.h"
 #include "manager/waits.h"
+#include "manager/runner/program_output.h"
 #include "platform/disk.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
@@ -137,8 +138,8 @@ void PauseForKey(ManagerContext& context) {
 
 // The run itself: the manager's semaphores, the log and the screen around the child.
 // False when the log could not be opened again.
-bool RunChild(ManagerContext& context, const std::string& program, const std::string& switches,
-              bool pause) {
+bool RunChild(ManagerContext& context, const std::string& utility, const std::string& program,
+              const std::string& switches, bool pause) {
   ChildScreen child_screen = ClearScreenForChild(context);
   std::string s1 = context.Semaphore1();
   DeleteSemaphore(context.log, s1 + "ZPALIVE.MGR");
@@ -152,9 +153,13 @@ bool RunChild(ManagerContext& context, const std::string& program, const std::st
   // before the manager's screen comes back.
   bool pause_on_terminal = pause && options.terminal == ChildTerminal::kHandOver;
   if (pause_on_terminal) options.pause_prompt = kPausePrompt;
+  if (options.terminal == ChildTerminal::kDetached) {
+    options.output_file = ProgramOutputFile(context, utility);
+  }
   int result = context.launcher.SwapSpawn(program, switches, options);
 
   bool log_open = context.log.ReopenLog();
+  if (result != -1) LogProgramOutput(context, utility, result, options.output_file);
   if (FileSize(context.log.file_name()) != log_size) {
     context.log.WriteLog(log_char::kPlain, "Returning from the external utility");
   }
@@ -232,7 +237,7 @@ std::optional<bool> RunInDirectory(ManagerContext& context, bool change_dir,
     WaitingLine(context);
     return std::nullopt;
   }
-  return RunChild(context, run.program, run.arguments, pause);
+  return RunChild(context, file, run.program, run.arguments, pause);
 }
 
 }  // namespace

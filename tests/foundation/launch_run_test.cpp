@@ -6,6 +6,7 @@
 
 #include "foundation/command_tail.h"
 #include "foundation/launcher.h"
+#include "platform/dos_file.h"
 #include "tests/support/launch_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -80,20 +81,52 @@ TEST_F(LaunchRun, StartFailuresGiveDosCodesAndRunNoHooks) {
   EXPECT_EQ(std::count(events_.begin(), events_.end(), "before"), 4);
 }
 
-TEST_F(LaunchRun, BatchFilesRunThroughAPosixShellWithMinusC) {
+TEST_F(LaunchRun, BatchFilesRunAsScriptsOfAPosixShell) {
   // No execute bit and no "#!": DOS batch files never needed either.
   dir_.Write("bin dir/JOB.BAT", "echo \"job:$*:$(pwd)\" > '" + dir_.Path("result") + "'\nexit 3\n");
   dir_.MakeDir("work");
   ScopedEnv drive("ZPM_DRIVE_C", dir_.path());
-  EXPECT_EQ(Launch("BIN DIR\\JOB", "a 'b  c'"), 3);
+  EXPECT_EQ(Launch("BIN DIR\\JOB", "a \"b  c\""), 3);
   EXPECT_EQ(dir_.Read("result"), "job:a b  c:" + dir_.path() + "\n");
 
   // The runner's form: COMSPEC with "/C", the batch file's DOS path and its switches.
   ScopedCwd work(dir_.Path("work"));
   EXPECT_EQ(launcher_.SwapSpawn("/bin/sh", "/C \"C:\\BIN DIR\\JOB.BAT\" -a"), 3);
   EXPECT_EQ(dir_.Read("result"), "job:-a:" + dir_.Path("work") + "\n");
-  // A bare word stays a shell command.
+  // A line that is not a batch file is the shell's own.
   EXPECT_EQ(launcher_.SwapSpawn("/bin/sh", "/c exit 4"), 4);
+}
+
+// What the shell would read as a command line reaches a batch file as text: one
+// argument per DOS word, nothing expanded, nothing run.
+TEST_F(LaunchRun, BatchArgumentsArePassedLiterally) {
+  dir_.Write("REC.BAT", "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" +
+                            dir_.Path("args") + "'\n");
+  const std::string hostile = "/N$NODE$ /T003 $HOME x;touch${IFS}owned `touch owned` $(touch "
+                              "owned) a|b 'q' * \"two words\"";
+  const std::string expected = "[/N$NODE$][/T003][$HOME][x;touch${IFS}owned][`touch][owned`]"
+                               "[$(touch][owned)][a|b]['q'][*][two words]";
+  EXPECT_EQ(Launch("REC", hostile), 0);
+  EXPECT_EQ(dir_.Read("args"), expected);
+  EXPECT_EQ(launcher_.SwapSpawn("/bin/sh", "/C REC.BAT " + hostile), 0);
+  EXPECT_EQ(dir_.Read("args"), expected);
+  EXPECT_FALSE(dir_.Exists("owned"));
+}
+
+// Redirection in a batch file's switches still works, for both launchers.
+TEST_F(LaunchRun, RedirectionInABatchLineIsApplied) {
+  dir_.Write("OUT.BAT", "echo \"out:$*\"\ncat\n");
+  dir_.Write("in.txt", "from input\n");
+  EXPECT_EQ(launcher_.SwapSpawn("/bin/sh", "/C OUT.BAT a;b >out.txt <in.txt"), 0);
+  EXPECT_EQ(dir_.Read("out.txt"), "out:a;b\nfrom input\n");
+  EXPECT_EQ(launcher_.SwapSpawn("/bin/sh", "/C OUT.BAT c >>out.txt <in.txt"), 0);
+  EXPECT_EQ(dir_.Read("out.txt"), "out:a;b\nfrom input\nout:c\nfrom input\n");
+  EXPECT_EQ(Launch("OUT", "$x >launched.txt <in.txt"), 0);
+  EXPECT_EQ(dir_.Read("launched.txt"), "out:$x\nfrom input\n");
+  // Two outputs: malformed, nothing runs.
+  EXPECT_EQ(launcher_.SwapSpawn("/bin/sh", "/C OUT.BAT >a >b"), -1);
+  EXPECT_EQ(launcher_.swap_spawn_error(), dos_error::kInvalidFunction);
+  EXPECT_FALSE(dir_.Exists("a"));
 }
 
 TEST_F(LaunchRun, ComspecOwnArgumentsComeBeforeSlashC) {
@@ -146,6 +179,7 @@ TEST(ChildArguments, SplitsTailsAndTurnsSlashCIntoMinusC) {
   EXPECT_EQ(ChildArguments("/bin/bash", "--norc /c exit 2"), (Args{"--norc", "-c", "exit 2"}));
   EXPECT_EQ(ChildArguments("/bin/sh", "/Cx"), (Args{"/Cx"}));
   EXPECT_EQ(ChildArguments("COMMAND.COM", "/C X.BAT"), (Args{"/C", "X.BAT"}));
+  EXPECT_EQ(ChildArguments("/bin/sh", "/C /X.BAT $a;b"), (Args{"/X.BAT", "$a;b"}));
   EXPECT_EQ(ShellQuote("it's"), "'it'\\''s'");
 }
 

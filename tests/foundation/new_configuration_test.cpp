@@ -55,7 +55,7 @@ constexpr TextDefault kTextDefaults[] = {
     {0x35D0 + 36, "$[ZPMGR]\\BATCH\\TOSSMAIL.BAT"},
     {0x36F1 + 36, "$[ZPMGR]\\BATCH\\SCANMAIL.BAT"},
     {0x3812 + 36, "$[ZPMGR]\\BATCH\\TOSSFILE.BAT"},
-    {0x3A54 + 36, "$[ZPMGR]\\BATCH\\NODELIST.BAT"},
+    {0x3A54 + 36, "zpmnlc"},
 };
 
 TEST(DefaultConfiguration, HoldsEveryDefaultAndZeroElsewhere) {

@@ -45,6 +45,39 @@ TEST(HostPath, FindsLowerCaseFilesThroughUpperCaseNamesWithEitherSeparator) {
   EXPECT_EQ(HostPath(UpperAscii(dir.Path("FIDO\\IN\\"))), dir.Path("fido/in/"));
 }
 
+// ".." stops at the directory of a drive, as it did at a DOS drive's root; under
+// ZPM_ROOT no name without a drive, absolute or relative, leaves the root.
+TEST(HostPath, DotDotStopsAtTheDriveAndTheRoot) {
+  TempDir dir;
+  dir.MakeDir("c/fido");
+  dir.MakeDir("root/work");
+  ScopedEnv drive("ZPM_DRIVE_C", dir.Path("c"));
+  EXPECT_EQ(HostPath("C:\\..\\..\\ETC\\PASSWD"), dir.Path("c/ETC/PASSWD"));
+  EXPECT_EQ(HostPath("C:\\FIDO\\..\\FIDO\\IN"), dir.Path("c/fido/IN"));
+  EXPECT_EQ(HostPath("a\\..\\..\\b"), "../b");  // relative: the current directory decides
+
+  ScopedEnv root("ZPM_ROOT", dir.Path("root"));
+  test::ScopedCwd cwd(dir.Path("root/work"));
+  EXPECT_EQ(HostPath("\\ETC\\PASSWD"), dir.Path("root/ETC/PASSWD"));
+  EXPECT_EQ(HostPath("/../../etc"), dir.Path("root/etc"));
+  EXPECT_EQ(HostPath("..\\..\\..\\etc"), dir.Path("root/etc"));
+  EXPECT_EQ(HostPath("D:\\X"), dir.Path("root/X"));  // an unmapped drive
+  EXPECT_EQ(DriveDirectory('D'), dir.Path("root"));
+  // A host path this program built inside the root stays as it is.
+  EXPECT_EQ(HostPath(dir.Path("root/work")), dir.Path("root/work"));
+}
+
+// A NUL ends a name: the parts of a name and the file the host opens must agree, or
+// a directory "X" is found as the file "X<NUL>.\ZPSLEEP.MGR".
+TEST(HostPath, ANulEndsTheName) {
+  TempDir dir;
+  dir.MakeDir("sem");
+  std::string hostile = Backslashed(dir.Path("sem")) + std::string("\0.\\ZPSLEEP.MGR", 15);
+  EXPECT_EQ(HostPath(hostile), dir.Path("sem"));
+  EXPECT_EQ(SplitPath(hostile).name, "sem");
+  EXPECT_FALSE(FindFirst(hostile, attr::kNormal).has_value());
+}
+
 TEST(HostPath, PrefersTheExactNameThenTheFirstInNameOrder) {
   TempDir dir;
   for (const char* name : {"foo", "Foo", "FOO"}) dir.Write(name, name);

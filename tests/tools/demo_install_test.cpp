@@ -17,6 +17,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/tools/demo_environment.h"
 #include "tools/zpmdemo/demo_layout.h"
+#include "tools/zpmdemo/demo_nodelist.h"
 
 namespace zpm::demo {
 namespace {
@@ -44,6 +45,25 @@ struct DemoRoot : test::DemoEnvironment {
 void ExpectInstalled(const InstallReport& report) {
   EXPECT_TRUE(report.ok);
   for (const std::string& line : report.lines) EXPECT_NE(line.rfind("failed", 0), 0u) << line;
+}
+
+TEST(DemoInstall, TheNodelistBatchAppliesTheWeeksNodediffWithZpmnlc) {
+  DemoRoot demo;
+  ExpectInstalled(InstallDemo(demo.root));
+  EXPECT_TRUE(demo.dir.Exists("zp/nodelist/NODELIST.352"));
+  demo.dir.Write("zp/in/NODEDIFF.359", demo.dir.Read("samples/NODEDIFF.359"));
+  ScopedEnv path("PATH", std::string(ZPM_BINARY_DIR) + "/utilities:/usr/bin:/bin");
+  std::string command = "'" + demo.root + "/bin/NODELIST.BAT' >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << demo.dir.Read("batch.log");
+  EXPECT_EQ(demo.dir.Read("zp/nodelist/NODELIST.359"), DemoNodediffResult());
+  EXPECT_FALSE(demo.dir.Exists("zp/nodelist/NODELIST.352"));
+  EXPECT_FALSE(demo.dir.Exists("zp/in/NODEDIFF.359"));
+  NodelistIndex index = OpenNodelistIndex(demo.root + "/zp/nodelist");
+  ASSERT_TRUE(FindAddress(index, {2, 2452, 4712, 0}));
+  ReadEntryLine(index);
+  EXPECT_EQ(EntryField(index, 1), "Fresh Start BBS");
+  EXPECT_NE(demo.dir.Read("batch.log").find("NODELIST: zpmnlc ended with errorlevel 0"),
+            std::string::npos);
 }
 
 TEST(DemoInstall, PassesTheStartupChecksOfTheTaskManager) {

@@ -45,9 +45,13 @@ constexpr BatchFile kBatchFiles[] = {
      "exit 0\n"},
     {"NODELIST.BAT",
      ZPM_DEMO_PROLOGUE
-     "# Upd nodelist: a new nodelist arrived; compile it for the mailer here.\n"
+     "# Upd nodelist: a nodelist or nodediff arrived; zpmnlc applies it and compiles\n"
+     "# the index, taking the directories from SETUP.MGR (found through ZPMGR).\n"
      "note \"NODELIST: compiling the nodelist\"\n"
-     "exit 0\n"},
+     "zpmnlc >>\"$demo/batch.log\" 2>&1\n"
+     "level=$?\n"
+     "note \"NODELIST: zpmnlc ended with errorlevel $level\"\n"
+     "exit $level\n"},
     {"DAILY.BAT",
      ZPM_DEMO_PROLOGUE
      "# The daily event of EVENT.MGR: housekeeping such as packing the message base.\n"

@@ -14,6 +14,7 @@
 #include "foundation/records/task_status_record.h"
 #include "foundation/records/bl_sys.h"
 #include "foundation/records/event_record.h"
+#include "foundation/records/nodelist_list.h"
 #include "platform/bytes.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
@@ -196,6 +197,15 @@ bool WriteBatchFile(const std::string& root, const BatchFile& batch) {
   return ReplaceFileAtomically(host, bytes) && chmod(host.c_str(), 0755) == 0;
 }
 
+// NODELIST.MGR with the one default entry, so that the manager looks for
+// NODELIST.* and NODEDIFF.* in the inbound.
+bool WriteNodelistNames(const std::string& dos_name) {
+  NodelistListEntry entry;
+  entry.Set(nodelist_field::kNodelistName, "NODELIST");
+  entry.Set(nodelist_field::kNodediffName, "NODEDIFF");
+  return ReplaceFileAtomically(dos_name, entry.raw());
+}
+
 void InstallManagerFiles(InstallReport& report) {
   std::string manager(path::kManager);
   std::string semaphores = manager + Text(kTaskStatusFileName);
@@ -206,6 +216,10 @@ void InstallManagerFiles(InstallReport& report) {
         return records && !records->empty();
       },
       [&] { return CreateDefaultTaskStatusFile(semaphores, path::kSemaphore1); }, report);
+  std::string names = manager + "NODELIST.MGR";
+  Provide(
+      names, [&] { return !ReadNodelistFile(names).empty(); },
+      [&] { return WriteNodelistNames(names); }, report);
   std::string setup = manager + "SETUP.MGR";
   Provide(
       setup,
@@ -229,6 +243,15 @@ void InstallMailerFiles(InstallReport& report) {
       Text(path::kNodelist) + "NODELIST.BLX", [] { return NodelistUsable(); },
       [&] { return WriteDemoNodelist(path::kNodelist, &error); }, report);
   if (!error.empty()) report.lines.push_back("           " + error);
+  // The week's nodediff, to drop into the inbound: zpmgr finds it after the next mail
+  // and runs NODELIST.BAT, which applies it with zpmnlc.
+  std::string diff = std::string(path::kSamples) + "NODEDIFF." + std::to_string(kDemoNodediffDay);
+  std::string text = DemoNodediffText();
+  Provide(
+      diff, [] { return true; },
+      [&] { return ReplaceFileAtomically(diff, {reinterpret_cast<const uint8_t*>(text.data()),
+                                               text.size()}); },
+      report);
   std::string history = Text(path::kMailer) + HistoryFileName(HistoryKind::kInbound, 1);
   Provide(
       history, [] { return true; },

@@ -26,12 +26,13 @@ inline constexpr std::string_view kSwapping = "D:\\MGR\\SWAP\\";
 inline constexpr std::string_view kLogFile = "D:\\MGR\\ZPMGR.LOG";
 inline constexpr std::string_view kBbs = "D:\\BBS\\";
 inline constexpr std::string_view kBatch = "D:\\BIN\\";
+inline constexpr std::string_view kSamples = "D:\\SAMPLES\\";
 }  // namespace path
 
 // The host directories below the root, in the order they are created.
 inline constexpr std::string_view kHostDirectories[] = {
     "zp",  "zp/in", "zp/sem", "zp/sem2", "zp/netmail", "zp/nodelist", "zp/packets",
-    "mgr", "mgr/tmp", "mgr/swap", "bbs", "bin", "tossed",
+    "mgr", "mgr/tmp", "mgr/swap", "bbs", "bin", "tossed", "samples",
 };
 
 // The demo's main address, and the node that has the BBS line.

@@ -1,10 +1,21 @@
 #include "tools/zpmdemo/demo_nodelist.h"
 
+#include <algorithm>
 #include <array>
+#include <sstream>
 #include <string_view>
+
+#include "platform/dos_file.h"
+#include "platform/dos_path.h"
+#include "utilities/zpmnlc/index_update.h"
+#include "utilities/zpmnlc/nodelist_crc.h"
 
 namespace zpm::demo {
 namespace {
+
+// The node the demo's nodediff adds.
+constexpr std::string_view kNewcomerLine =
+    ",4712,Fresh_Start_BBS,Cologne,Neu_Sysop,49-221-555-4712,33600,CM,XA,V34";
 
 struct Net {
   uint16_t net;
@@ -62,15 +73,56 @@ std::vector<NodelistEntry> DemoNodelistEntries() {
                               std::string(net.region_town), std::string(kSysops[n % 10]),
                               node % 3 == 0 ? 14400 : 28800));
     }
+    // The demo's own system, listed in its net: a node line belongs to the Host above.
+    if (net.net == 280) {
+      entries.push_back(Entry({2, 280, 4711, 0}, "", "ZPM Demo System", "Cologne", "Demo Sysop",
+                              33600));
+    }
   }
-  entries.push_back(Entry({2, 280, 4711, 0}, "", "ZPM Demo System", "Cologne", "Demo Sysop",
-                          33600));
   return entries;
 }
 
+std::string DemoNodelistText(int day) {
+  std::string body = ";S ZPM demo network, zone 2\r\n";
+  for (const NodelistEntry& entry : DemoNodelistEntries()) body += NodelistLine(entry);
+  return SealedNodelist(";A Friday, December 18, 2026 -- Day number " + std::to_string(day),
+                        body);
+}
+
+std::string DemoNodediffText() {
+  std::string old_list = DemoNodelistText(kDemoNodelistDay);
+  std::string new_list = DemoNodediffResult();
+  auto first_line = [](const std::string& text) { return text.substr(0, text.find("\r\n")); };
+  size_t old_lines = static_cast<size_t>(std::count(old_list.begin(), old_list.end(), '\n'));
+  // The new list: the old one with a new first line and one node more at the end.
+  return first_line(old_list) + "\r\nD1\r\nA1\r\n" + first_line(new_list) + "\r\nC" +
+         std::to_string(old_lines - 1) + "\r\nA1\r\n" + std::string(kNewcomerLine) +
+         "\r\n\x1a";
+}
+
+std::string DemoNodediffResult() {
+  std::string old_list = DemoNodelistText(kDemoNodelistDay);
+  std::string body = old_list.substr(old_list.find("\r\n") + 2);
+  body.pop_back();  // the 1Ah
+  body += std::string(kNewcomerLine) + "\r\n";
+  return SealedNodelist(";A Friday, December 25, 2026 -- Day number " +
+                            std::to_string(kDemoNodediffDay),
+                        body);
+}
+
 bool WriteDemoNodelist(std::string_view directory, std::string* error) {
-  std::vector<NodelistEntry> entries = DemoNodelistEntries();
-  return WriteNodelistIndex(directory, entries, NodelistWriteOptions{}, error);
+  std::string name = AsDirectory(directory) + "NODELIST." + std::to_string(kDemoNodelistDay);
+  std::string text = DemoNodelistText(kDemoNodelistDay);
+  if (!ReplaceFileAtomically(name, {reinterpret_cast<const uint8_t*>(text.data()), text.size()})) {
+    *error = "Unable to write '" + name + "'";
+    return false;
+  }
+  UpdateRequest request;
+  request.nodelist_directory = std::string(directory);
+  std::ostringstream out;
+  if (UpdateNodelistIndex(request, out) == 0) return true;
+  *error = out.str();
+  return false;
 }
 
 }  // namespace zpm::demo

@@ -63,8 +63,10 @@ UsersOnlineWrite WriteUsersOnlineEntry(std::string_view dos_name, const UsersOnl
   uint8_t line = record.Get(useron_field::kLine);
   int64_t slot_offset = (static_cast<int64_t>(line) - 1) * kRecordSize;
   int64_t size = file.Size();
-  if (line == 0 || size < 0 || !ClearOtherEntries(file, size, line, slot_offset) ||
-      !WriteSlot(file, size, slot_offset, record)) {
+  // The own slot first: when that fails (the file cannot grow) nothing has changed;
+  // only then are the line's entries elsewhere cleared.
+  if (line == 0 || size < 0 || !WriteSlot(file, size, slot_offset, record) ||
+      !ClearOtherEntries(file, size, line, slot_offset)) {
     file.Close();
     return UsersOnlineWrite::kCannotWrite;
   }

@@ -24,9 +24,9 @@ enum class UsersOnlineWrite {
 constexpr int kUsersOnlineLockAttempts = 200;
 constexpr int kUsersOnlineLockWaitMs = 25;
 
-// Clears every other record of the record's line (wherever it stands), then writes
-// the record into the line's own slot at (line - 1) x 214, extending the file with
-// zero records up to it. The record's line must be 1 or more.
+// Writes the record into the line's own slot at (line - 1) x 214, extending the file
+// with zero records up to it, then clears every other record of the record's line
+// (wherever it stands). The record's line must be 1 or more.
 UsersOnlineWrite WriteUsersOnlineEntry(std::string_view dos_name, const UsersOnlineRecord& record,
                                        Clock& clock);
 

@@ -11,6 +11,9 @@
 #include "manager/bbs/online_message_blocks.h"
 #include "manager/bbs/online_messages.h"
 #include "manager/bbs/online_user_list.h"
+#include "manager/runner/external_runner.h"
+#include "platform/environment.h"
+#include "platform/dos_path.h"
 #include "tests/manager/monitor/monitor_fixture.h"
 
 namespace zpm {
@@ -116,6 +119,24 @@ TEST_F(OnlineMessageTest, InteractiveSendThroughTheEditor) {
   EXPECT_EQ(CountLog("+ ZenoPost Task Manager sent an on-line message to node 3"), 1);
   char buffer[4096];
   EXPECT_NE(std::string(getcwd(buffer, sizeof buffer)), dir.Path("tmp"));
+}
+
+// The editor runs as every utility does; a batch file gets its switches as text.
+TEST_F(OnlineMessageTest, EditorBatchFileGetsItsSwitchesLiterally) {
+  EnsureComspec();  // as every program start does
+  dir.Write("bin/EDIT.BAT", "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" +
+                                dir.Path("args") + "'\n");
+  ExternalProgram editor;
+  editor.Set(program_field::kProgramFile, UpperAscii(dir.Path("bin/EDIT.BAT")));
+  editor.Set(program_field::kSwitches, "%FILE% ;$x|`touch owned` *");
+  state.config.record.Set(cfg::kMsgEditor, editor);
+  state.monitor.hooks.run_program = [this](const ExternalProgram& program) {
+    RunExternalProgram(context, false, program);
+  };
+  sf.keyboard.Type("{Enter}");
+  SendOnlineMessage(context, 0, "");
+  EXPECT_EQ(dir.Read("args"), "[" + Dos("tmp") + "MSGTMP][;$x|`touch][owned`][*]");
+  EXPECT_FALSE(dir.Exists("tmp/owned"));
 }
 
 TEST_F(OnlineMessageTest, EditorThatWritesNothingSendsNothing) {

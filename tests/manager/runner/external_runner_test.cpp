@@ -225,5 +225,23 @@ TEST_F(ExternalRunnerTest, OutputNotVisibleLeavesTheScreenIntact) {
   }
 }
 
+TEST_F(ExternalRunnerTest, HiddenOutputIsKeptAndTheLogSaysWhereWithTheErrorlevel) {
+  m_.state.config.record.Set(cfg::kOutputVisible, 0);
+  Run(Program(Batch("echo tossing >&1\necho 'cannot open config' >&2\nexit 3\n")));
+  std::string kept = m_.dir().Read("mgr/ZPMOUT/TOSS.LOG");
+  EXPECT_NE(kept.find("tossing"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("cannot open config"), std::string::npos) << kept;
+  EXPECT_TRUE(LogHas("Errorlevel 3 from TOSS, its output is in ")) << m_.installation.LogLines().size();
+  EXPECT_TRUE(LogHas("/ZPMOUT/TOSS.LOG"));
+
+  // A long-winded run keeps only the last 64 kB, and the next run starts the file anew.
+  Run(Program(Batch("i=0; while [ $i -lt 2000 ]; do echo line $i of a long run with padding; "
+                    "i=$((i+1)); done\n")));
+  std::string tail = m_.dir().Read("mgr/ZPMOUT/TOSS.LOG");
+  EXPECT_EQ(tail.size(), 64u * 1024);
+  EXPECT_TRUE(tail.ends_with("line 1999 of a long run with padding\n"));
+  EXPECT_EQ(tail.find("cannot open config"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zpm::test

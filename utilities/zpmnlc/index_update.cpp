@@ -1,0 +1,325 @@
+#include "utilities/zpmnlc/index_update.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "foundation/nodelist_format.h"
+#include "platform/bytes.h"
+#include "platform/dos_file.h"
+#include "platform/dos_find.h"
+#include "platform/dos_path.h"
+#include "platform/file_operations.h"
+#include "utilities/zpmnlc/nodediff_apply.h"
+#include "utilities/zpmnlc/nodelist_compile.h"
+#include "utilities/zpmnlc/nodelist_sources.h"
+
+namespace zpm {
+namespace {
+
+constexpr std::string_view kLockName = "ZPMNLC.LCK";
+constexpr int kFirstDiffTemporary = 50;  // unpacked files take the numbers below
+
+// What a run has chosen so far.
+struct Plan {
+  std::optional<ListFile> nodelist;  // the nodelist to index (text may be a temporary)
+  std::optional<ListFile> pointlist;
+  std::vector<const ListFile*> used;        // delivered files consumed by this run
+  std::vector<const ListFile*> superseded;  // delivered files older than what is used
+  bool diffs_applied = false;
+  bool refused = false;
+};
+
+class Run {
+ public:
+  Run(const UpdateRequest& request, std::ostream& out)
+      : request_(request),
+        out_(out),
+        dir_(AsDirectory(request.nodelist_directory)),
+        finder_(request.nodelist_directory, out) {}
+
+  int Execute();
+
+ private:
+  void RemoveLeftovers();
+  void ChooseNodelist();
+  void ApplyDiffs();
+  void ChoosePointlist();
+  bool IndexIsCurrent() const;
+  bool CopyToTemporary(ListFile& file);
+  bool Compile();
+  void CleanUp();
+  int Update();
+  std::string CurrentExtension() const;
+  static bool Delivered(const ListFile& file) { return !file.given && !file.installed; }
+
+  const UpdateRequest& request_;
+  std::ostream& out_;
+  std::string dir_;
+  ListFinder finder_;
+  Plan plan_;
+  int next_temporary_ = kFirstDiffTemporary;
+  std::string installed_name_;    // NODELIST.nnn written by this run
+  std::string installed_points_;  // POINTLST.nnn
+};
+
+// A stopped run leaves its temporary files behind; the lock says none runs now.
+void Run::RemoveLeftovers() {
+  std::vector<std::string> patterns = {dir_ + std::string(kTemporaryPattern),
+                                       dir_ + "ZPMNLC.TWD\\*"};
+  for (const char* name : {"NODELIST.BLX", "USERLIST.BLX", "BLPOINT.PVT"}) {
+    patterns.push_back(dir_ + name + ".tmp-*");
+  }
+  for (const std::string& pattern : patterns) {
+    for (const FoundFile& file : FindFiles(pattern, attr::kNormal)) RemoveFile(file.host_path);
+  }
+  RemoveDirectory(HostPath(dir_ + "ZPMNLC.TWD"));
+}
+
+std::string Run::CurrentExtension() const {
+  std::optional<std::vector<uint8_t>> head =
+      ReadFileBytes(dir_ + "NODELIST.BLX", kHeaderExtensionOffset + 1 + kExtensionLength);
+  if (!head) return {};
+  std::string ext = ByteRecord(head->size(), *head).Str(kHeaderExtensionOffset, kExtensionLength);
+  return IsPlainExtension(ext) ? ext : std::string();
+}
+
+// A day that is known is newer than one that is not (0).
+bool NewerKnownDay(int a, int b) { return b == 0 ? a != 0 : a != 0 && NewerDay(a, b); }
+
+// The newest of the candidates: a file named on the command line before any other;
+// of the same day the nodelist directory's own copy.
+const ListFile* Newest(const std::vector<ListFile>& files, ListKind kind) {
+  const ListFile* best = nullptr;
+  auto rank = [](const ListFile& f) { return f.given ? 2 : f.installed ? 1 : 0; };
+  for (const ListFile& file : files) {
+    if (file.kind != kind) continue;
+    if (best == nullptr || (file.given && !best->given) ||
+        (file.given == best->given && (NewerKnownDay(file.day, best->day) ||
+                                       (file.day == best->day && rank(file) > rank(*best))))) {
+      best = &file;
+    }
+  }
+  return best;
+}
+
+void Run::ChooseNodelist() {
+  const ListFile* best = Newest(finder_.files(), ListKind::kNodelist);
+  if (best == nullptr) return;
+  plan_.nodelist = *best;
+  if (Delivered(*best)) plan_.used.push_back(best);
+  for (const ListFile& file : finder_.files()) {
+    if (file.kind == ListKind::kNodelist && &file != best && Delivered(file)) {
+      plan_.superseded.push_back(&file);
+    }
+  }
+}
+
+void Run::ApplyDiffs() {
+  std::vector<const ListFile*> diffs;
+  for (const ListFile& file : finder_.files()) {
+    if (file.kind == ListKind::kNodediff) diffs.push_back(&file);
+  }
+  ListFile& base = *plan_.nodelist;
+  auto ahead = [&](const ListFile* d) { return ((d->day - base.day) % 366 + 366) % 366; };
+  std::stable_sort(diffs.begin(), diffs.end(),
+                   [&](const ListFile* a, const ListFile* b) { return ahead(a) < ahead(b); });
+  for (const ListFile* diff : diffs) {
+    if (plan_.refused) break;
+    if (diff->day != 0 && base.day != 0 && !NewerDay(diff->day, base.day)) {
+      out_ << "Nodediff '" << diff->path << "' is not newer than the nodelist of day " << base.day
+           << ": not needed\n";
+      if (Delivered(*diff)) plan_.superseded.push_back(diff);
+      continue;
+    }
+    std::string output = TemporaryListName(dir_, next_temporary_++);
+    NodediffResult result = ApplyNodediff(base.text, diff->text, output);
+    if (!result.ok) {
+      out_ << "Nodediff '" << diff->path << "' refused: " << result.problem << "\n";
+      plan_.refused = true;
+      break;
+    }
+    if (base.unpacked) RemoveFile(HostPath(base.text));
+    base.text = output;
+    base.unpacked = true;
+    base.installed = false;
+    base.first_line = result.first_line;
+    base.day = result.day.value_or(diff->day);
+    plan_.diffs_applied = true;
+    if (Delivered(*diff)) plan_.used.push_back(diff);
+    out_ << "Applied '" << diff->path << "': the nodelist of day " << base.day << "\n";
+  }
+}
+
+void Run::ChoosePointlist() {
+  const ListFile* best = Newest(finder_.files(), ListKind::kPointlist);
+  if (best == nullptr) return;
+  plan_.pointlist = *best;
+  if (Delivered(*best)) plan_.used.push_back(best);
+  for (const ListFile& file : finder_.files()) {
+    if (file.kind == ListKind::kPointlist && &file != best && Delivered(file)) {
+      plan_.superseded.push_back(&file);
+    }
+  }
+}
+
+int64_t StampOf(const std::string& name) {
+  std::optional<FoundFile> found = FindFirst(name, attr::kNormal);
+  return found ? found->mtime_ns : -1;
+}
+
+bool Run::IndexIsCurrent() const {
+  const ListFile& list = *plan_.nodelist;
+  if (!list.installed || plan_.diffs_applied) return false;
+  std::string ext = SplitPath(list.path).ext;
+  if (ext.size() != 4 || !EqualsIgnoringCase(ext.substr(1), CurrentExtension())) return false;
+  int64_t index = StampOf(dir_ + "NODELIST.BLX");
+  if (StampOf(dir_ + "USERLIST.BLX") < 0 || index < StampOf(list.path)) return false;
+  return !plan_.pointlist ||
+         (plan_.pointlist->installed && index >= StampOf(plan_.pointlist->path));
+}
+
+// Streams a file into a temporary file of ours, so what is compiled is what stays.
+bool Run::CopyToTemporary(ListFile& file) {
+  std::string copy = TemporaryListName(dir_, next_temporary_++);
+  DosFile in = DosFile::Open(file.text, Access::kRead, Share::kDenyWrite);
+  DosFile out = DosFile::Create(copy, Share::kExclusive);
+  std::vector<char> block(size_t{1} << 20);
+  bool ok = in.is_open() && out.is_open();
+  for (int64_t n = 0; ok && (n = in.Read(block.data(), block.size())) != 0;) {
+    ok = n > 0 && out.Write(block.data(), static_cast<size_t>(n)) == n;
+  }
+  ok = ok && out.Sync() && out.Close();
+  if (!ok) {
+    out_ << "Unable to copy '" << file.path << "' into '" << dir_ << "'\n";
+    RemoveFile(HostPath(copy));
+    return false;
+  }
+  file.text = copy;
+  file.unpacked = true;
+  return true;
+}
+
+// The final name in the nodelist directory of a list and its day.
+std::string InstalledName(const std::string& dir, std::string_view base, const ListFile& file) {
+  if (file.installed) return file.path;
+  return dir + std::string(base) + "." + DayExtension(file.day);
+}
+
+bool Run::Compile() {
+  ListFile& list = *plan_.nodelist;
+  if (!list.installed && !list.unpacked && !CopyToTemporary(list)) return false;
+  if (plan_.pointlist && !plan_.pointlist->installed && !plan_.pointlist->unpacked &&
+      !CopyToTemporary(*plan_.pointlist)) {
+    return false;
+  }
+  NodelistCompiler compiler(out_);
+  std::string error;
+  out_ << "Compiling the nodelist of day " << list.day << " ('" << list.path << "')\n";
+  if (!compiler.ReadNodelist(list.text, list.path, &error)) {
+    out_ << "Nodelist not compiled: " << error << "\n";
+    return false;
+  }
+  if (plan_.pointlist &&
+      !compiler.ReadPointlist(plan_.pointlist->text, plan_.pointlist->path, &error)) {
+    out_ << "Pointlist not compiled: " << error << "\n";
+    return false;
+  }
+  installed_name_ = InstalledName(dir_, "NODELIST", list);
+  int code = 0;
+  if (list.text != installed_name_ &&
+      !RenameFile(HostPath(list.text), HostPath(installed_name_), &code)) {
+    out_ << "Unable to write '" << HostPath(installed_name_) << "' (error " << code << ")\n";
+    return false;
+  }
+  if (plan_.pointlist) {
+    installed_points_ = InstalledName(dir_, "POINTLST", *plan_.pointlist);
+    if (plan_.pointlist->text != installed_points_) {
+      RenameFile(HostPath(plan_.pointlist->text), HostPath(installed_points_), &code);
+    }
+  }
+  if (!compiler.Write(dir_, SplitPath(installed_name_).ext.substr(1), &error)) {
+    out_ << "Nodelist index not written: " << error << "\n";
+    return false;
+  }
+  out_ << "Nodelist index written for '" << HostPath(installed_name_) << "': " << compiler.entries()
+       << " entries, " << compiler.points() << " points\n";
+  return true;
+}
+
+void RemoveAll(const std::vector<const ListFile*>& files) {
+  for (const ListFile* file : files) RemoveFile(HostPath(file->path));
+}
+
+// The day of a NODELIST.nnn-style name; -1 when the extension is not three digits.
+int DayOfExtension(std::string_view name) {
+  std::string ext = SplitPath(name).ext;
+  if (ext.size() != 4 || ext.find_first_not_of("0123456789", 1) != std::string::npos) return -1;
+  return std::stoi(ext.substr(1));
+}
+
+// Removes the nodelist directory's NODELIST.nnn or POINTLST.nnn files older than the
+// one kept (a newer one the sysop left there stays).
+void RemoveOlder(const std::string& dir, std::string_view base, const std::string& kept) {
+  int kept_day = DayOfExtension(kept);
+  for (const FoundFile& file : FindFiles(dir + std::string(base) + ".*", attr::kNormal)) {
+    int day = DayOfExtension(file.name);
+    if (day < 0 || file.host_path == HostPath(kept) || NewerKnownDay(day, kept_day)) continue;
+    RemoveFile(file.host_path);
+  }
+}
+
+void Run::CleanUp() {
+  RemoveOlder(dir_, "NODELIST", installed_name_);
+  if (!installed_points_.empty()) RemoveOlder(dir_, "POINTLST", installed_points_);
+  RemoveAll(plan_.used);
+  RemoveAll(plan_.superseded);
+}
+
+int Run::Execute() {
+  std::optional<uint8_t> kind = HostAttributes(HostPath(request_.nodelist_directory), "");
+  if (!kind || (*kind & attr::kDirectory) == 0) {
+    out_ << "The nodelist directory '" << request_.nodelist_directory << "' does not exist\n";
+    return 1;
+  }
+  DosFile lock = DosFile::Create(dir_ + std::string(kLockName), Share::kExclusive);
+  if (!lock.is_open()) {
+    out_ << "Another zpmnlc is updating the nodelist in '" << request_.nodelist_directory << "'\n";
+    return 1;
+  }
+  RemoveLeftovers();
+  bool given_ok = true;
+  for (const std::string& file : request_.files) given_ok = finder_.AddGiven(file) && given_ok;
+  for (const std::string& inbound : request_.inbound_directories) finder_.SearchDirectory(inbound);
+  finder_.SearchDirectory(request_.nodelist_directory);
+  int result = Update();
+  RemoveLeftovers();
+  return given_ok && !finder_.any_refused() ? result : 1;
+}
+
+int Run::Update() {
+  ChooseNodelist();
+  if (!plan_.nodelist) {
+    out_ << "No nodelist found: nothing to compile\n";
+    return 1;
+  }
+  ApplyDiffs();
+  ChoosePointlist();
+  int result = plan_.refused ? 1 : 0;
+  if (IndexIsCurrent()) {
+    out_ << "Nodelist index is current ('" << plan_.nodelist->path << "')\n";
+    RemoveAll(plan_.superseded);
+    return result;
+  }
+  if (!Compile()) return 1;
+  CleanUp();
+  return result;
+}
+
+}  // namespace
+
+int UpdateNodelistIndex(const UpdateRequest& request, std::ostream& out) {
+  Run run(request, out);
+  return run.Execute();
+}
+
+}  // namespace zpm

@@ -1,0 +1,39 @@
+#include "utilities/zpmnlc/nlc_directories.h"
+
+#include "foundation/config_loader.h"
+#include "platform/dos_path.h"
+#include "platform/environment.h"
+#include "platform/run_time_error.h"
+
+namespace zpm {
+
+NlcDirectories DirectoriesFromSetup(const std::string& program_directory) {
+  NlcDirectories dirs;
+  std::string home = GetEnv("ZPMGR");
+  if (home.empty()) home = program_directory;
+  std::string file = AsDirectory(home) + "SETUP.MGR";
+  Configuration config;
+  ConfigLoadResult loaded;
+  try {
+    loaded = LoadConfiguration(file, LoadForm::kStartup, "", config);
+  } catch (const RunTimeError&) {
+    loaded.message = "Unable to read '" + file + "'";
+  }
+  if (!loaded.ok) {
+    dirs.problem = loaded.message;
+    return dirs;
+  }
+  dirs.nodelist = config.record.Get(cfg::kNodelist);
+  if (dirs.nodelist.empty()) {
+    dirs.problem = "The \"Nodelist\" directory is not set in '" + file + "'";
+    return dirs;
+  }
+  for (StringField field : {cfg::kInbound, cfg::kSecInbound, cfg::kAltInbound}) {
+    std::string inbound = config.record.Get(field);
+    if (!inbound.empty()) dirs.inbound.push_back(inbound);
+  }
+  dirs.ok = true;
+  return dirs;
+}
+
+}  // namespace zpm

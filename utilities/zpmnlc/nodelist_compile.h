@@ -1,0 +1,46 @@
+// Compiles a raw FidoNet nodelist, kept as distributed, and an optional pointlist into
+// the index files of the nodelist directory: NODELIST.BLX and USERLIST.BLX point at
+// the entry texts in NODELIST.<ext>, the points' lines go to BLPOINT.PVT.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "foundation/nodelist_writer.h"
+
+namespace zpm {
+
+class NodelistCompiler {
+ public:
+  explicit NodelistCompiler(std::ostream& out) : out_(out) {}
+
+  // Indexes every entry of the raw nodelist in file (its offsets are kept, so the
+  // file may still lie under a temporary name). False with *error when it cannot be
+  // indexed: unreadable, above 16 MB, a CRC that does not match, no entries.
+  // shown names the file in messages.
+  bool ReadNodelist(std::string_view file, std::string_view shown, std::string* error);
+  // Adds the points of a pointlist (Boss and Point lines); other lines are skipped.
+  bool ReadPointlist(std::string_view file, std::string_view shown, std::string* error);
+  // Writes BLPOINT.PVT (when there are points), USERLIST.BLX and NODELIST.BLX into
+  // directory, each replaced atomically, the address index last.
+  bool Write(std::string_view directory, std::string_view extension, std::string* error);
+
+  uint32_t entries() const { return entries_; }
+  uint32_t points() const { return points_; }
+
+ private:
+  void Warn(uint32_t line, std::string_view file, const std::string& text);
+  void ReportRepeats();
+
+  std::ostream& out_;
+  NodelistIndexBuilder builder_;
+  std::string point_text_;
+  std::string pointlist_name_;
+  uint32_t entries_ = 0;
+  uint32_t points_ = 0;
+  uint32_t warnings_ = 0;
+};
+
+}  // namespace zpm

@@ -1,0 +1,172 @@
+#include "utilities/zpmnlc/nodelist_sources.h"
+
+#include <array>
+#include <cctype>
+#include <optional>
+
+#include "platform/dos_file.h"
+#include "platform/dos_find.h"
+#include "platform/dos_path.h"
+#include "platform/file_operations.h"
+#include "utilities/zpmnlc/archive_unpack.h"
+#include "utilities/zpmnlc/nodediff_apply.h"
+#include "utilities/zpmnlc/nodelist_crc.h"
+#include "utilities/zpmnlc/text_line_reader.h"
+
+namespace zpm {
+namespace {
+
+constexpr int kDaysInYear = 366;
+
+struct BaseName {
+  std::string_view name;
+  ListKind kind;
+};
+constexpr std::array<BaseName, 3> kBaseNames = {{{"NODELIST", ListKind::kNodelist},
+                                                 {"NODEDIFF", ListKind::kNodediff},
+                                                 {"POINTLST", ListKind::kPointlist}}};
+
+bool IsDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The extension of a file name without its dot; empty when there is none.
+std::string ExtensionOf(std::string_view name) {
+  PathParts parts = SplitPath(name);
+  return parts.ext.empty() ? std::string() : parts.ext.substr(1);
+}
+
+std::optional<ListKind> KindByName(std::string_view name) {
+  std::string base = UpperAscii(SplitPath(name).name);
+  for (const BaseName& b : kBaseNames) {
+    if (base == b.name) return b.kind;
+  }
+  return std::nullopt;
+}
+
+// A distributed name's extension: the day ("123") or an archive letter and its last
+// two digits ("Z23").
+bool IsListExtension(std::string_view ext) {
+  if (ext.size() != 3) return false;
+  return IsDigits(ext) ||
+         (std::isalpha(static_cast<unsigned char>(ext[0])) && IsDigits(ext.substr(1)));
+}
+
+int DayOfName(std::string_view name) {
+  std::string ext = ExtensionOf(name);
+  if (ext.size() != 3 || !IsDigits(ext)) return 0;
+  int day = std::stoi(ext);
+  return day >= 1 && day <= kDaysInYear ? day : 0;
+}
+
+// A file that is neither named like a nodediff nor like a pointlist: a nodediff when
+// its second line is a command, a pointlist when it has Boss lines.
+ListKind KindByContent(std::string_view text) {
+  DosFile file = DosFile::Open(text, Access::kRead, Share::kDenyNone);
+  if (!file.is_open()) return ListKind::kNodelist;
+  TextLineReader reader(file, 64 * 1024);
+  TextLineReader::Line line;
+  for (int n = 0; n < 200 && reader.Next(line); ++n) {
+    std::string upper = UpperAscii(line.text.substr(0, 5));
+    if (upper == "BOSS,") return ListKind::kPointlist;
+    if (n == 1 && line.text.size() >= 2 &&
+        (upper[0] == 'A' || upper[0] == 'C' || upper[0] == 'D') && IsDigits(line.text.substr(1))) {
+      return ListKind::kNodediff;
+    }
+  }
+  return ListKind::kNodelist;
+}
+
+}  // namespace
+
+bool NewerDay(int a, int b) {
+  int ahead = ((a - b) % kDaysInYear + kDaysInYear) % kDaysInYear;
+  return ahead > 0 && ahead < kDaysInYear / 2;
+}
+
+std::string DayExtension(int day) {
+  std::string text = std::to_string(day);
+  return std::string(text.size() < 3 ? 3 - text.size() : 0, '0') + text;
+}
+
+std::string TemporaryListName(std::string_view nodelist_directory, int number) {
+  std::string two = std::to_string(number % 100);
+  if (two.size() < 2) two = "0" + two;
+  return AsDirectory(nodelist_directory) + "ZPMNLC.T" + two;
+}
+
+void ListFinder::SearchDirectory(std::string_view directory) {
+  for (const BaseName& base : kBaseNames) {
+    for (const FoundFile& found :
+         FindFiles(AsDirectory(directory) + std::string(base.name) + ".*", attr::kNormal)) {
+      std::string ext = ExtensionOf(found.name);
+      if (!IsListExtension(ext)) continue;
+      ListFile file;
+      file.kind = base.kind;
+      file.path = found.host_path;
+      file.installed =
+          HostPath(AsDirectory(directory)) == HostPath(AsDirectory(nodelist_directory_)) &&
+          IsDigits(ext) && base.kind != ListKind::kNodediff;
+      Add(std::move(file), true);
+    }
+  }
+}
+
+bool ListFinder::AddGiven(std::string_view name) {
+  if (!HostAttributes(HostPath(name), SplitPath(name).name).has_value()) {
+    out_ << "Unable to open '" << name << "': File not found\n";
+    return false;
+  }
+  ListFile file;
+  file.path = name;
+  file.given = true;
+  std::optional<ListKind> kind = KindByName(name);
+  if (kind) file.kind = *kind;
+  return Add(std::move(file), kind.has_value());
+}
+
+bool ListFinder::Unpack(ListFile& file, std::string* member) {
+  file.text = TemporaryListName(nodelist_directory_, ++temporaries_);
+  std::string work = AsDirectory(nodelist_directory_) + "ZPMNLC.TWD";
+  MakeDirectory(HostPath(work));
+  UnpackResult unpacked = UnpackArchive(file.path, file.text, work);
+  RemoveDirectory(HostPath(work));
+  if (!unpacked.ok) {
+    out_ << "Unable to unpack '" << file.path << "': " << unpacked.problem << "\n";
+    refused_ = true;
+    return false;
+  }
+  file.unpacked = true;
+  *member = SplitPath(unpacked.member).name + SplitPath(unpacked.member).ext;
+  out_ << "Unpacked '" << *member << "' from '" << file.path << "'\n";
+  return true;
+}
+
+bool ListFinder::Add(ListFile file, bool by_name) {
+  std::string day_name = file.path;
+  if (LooksLikeArchive(file.path)) {
+    std::string member;
+    if (!Unpack(file, &member)) return false;
+    if (std::optional<ListKind> kind = KindByName(member); kind && file.given) {
+      file.kind = *kind;
+      by_name = true;
+    }
+    if (DayOfName(member) != 0) day_name = member;
+  } else {
+    file.text = file.path;
+  }
+  std::optional<std::string> first = FirstLineOf(file.text);
+  if (!first) {
+    out_ << "Unable to read '" << file.path << "'\n";
+    refused_ = !file.given || refused_;
+    return false;
+  }
+  file.first_line = *first;
+  if (!by_name) file.kind = KindByContent(file.text);
+  file.day = DayOfName(day_name);
+  if (file.day == 0) file.day = ParseNodelistHeader(file.first_line).day.value_or(0);
+  files_.push_back(std::move(file));
+  return true;
+}
+
+}  // namespace zpm
