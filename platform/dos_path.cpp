@@ -123,18 +123,27 @@ bool DropLastComponent(std::string& result, size_t floor) {
   return true;
 }
 
-// The name joined as written, when it has no "." or ".." and exists exactly so: one
-// lstat then answers what the component-wise look-up would.
-std::optional<std::string> ExactPath(const std::string& start, std::string_view rest) {
-  std::string path = start;
+// The components of a name between its separators, empty ones left out.
+std::vector<std::string> Components(std::string_view rest) {
+  std::vector<std::string> components;
   size_t pos = 0;
   while (pos <= rest.size()) {
     size_t end = pos;
     while (end < rest.size() && !IsSeparator(rest[end])) ++end;
-    std::string component(rest.substr(pos, end - pos));
+    if (end > pos) components.emplace_back(rest.substr(pos, end - pos));
     pos = end + 1;
+  }
+  return components;
+}
+
+// The name joined as written, when it has no "." or ".." and exists exactly so: one
+// lstat then answers what the component-wise look-up would.
+std::optional<std::string> ExactPath(const std::string& start,
+                                     const std::vector<std::string>& components) {
+  std::string path = start;
+  for (const std::string& component : components) {
     if (component == "." || component == "..") return std::nullopt;
-    if (!component.empty()) path = Join(path, component);
+    path = Join(path, component);
   }
   if (path.empty() || !Exists(path)) return std::nullopt;
   return path;
@@ -151,20 +160,16 @@ std::string HostPath(std::string_view dos_name) {
   std::string result = std::move(start.result);
   std::string_view rest = start.rest;
   bool trailing = !rest.empty() && IsSeparator(rest.back());
-  if (auto exact = ExactPath(result, rest)) {
+  std::vector<std::string> components = Components(rest);
+  if (auto exact = ExactPath(result, components)) {
     if (trailing && exact->back() != '/') *exact += '/';
     return *exact;
   }
 
-  // Split into components; once one fails to match, the rest are kept as written.
+  // Once a component fails to match, the rest are kept as written.
   bool resolving = true;
-  size_t pos = 0;
-  while (pos <= rest.size()) {
-    size_t end = pos;
-    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
-    std::string component(rest.substr(pos, end - pos));
-    pos = end + 1;
-    if (component.empty() || component == ".") continue;
+  for (std::string& component : components) {
+    if (component == ".") continue;
     if (component == "..") {
       // At the root of a drive (or of the root) ".." stays there, as on DOS.
       if (DropLastComponent(result, start.floor) || start.floor > 0) continue;
