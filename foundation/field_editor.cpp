@@ -253,6 +253,8 @@ bool IsValidTime(const ByteView& t) {
 }  // namespace
 
 bool AcceptsCharacter(FieldType field_type, uint8_t c) {
+  if (field_type == FieldType::kPathAsTyped) field_type = FieldType::kPath;
+  if (field_type == FieldType::kFileNameAsTyped) field_type = FieldType::kFileName;
   const int type = static_cast<int>(field_type);
   if (c >= '0' && c <= '9') return InRange(type, 1, 11);
   const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');

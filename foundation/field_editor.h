@@ -29,6 +29,10 @@ enum class FieldType : uint8_t {
   kDigits9 = 9,     // digits only, like kNumber
   kFileName = 10,   // DOS file name, upper-cased
   kDigits11 = 11,   // digits only, like kNumber
+  // The characters of kPath and kFileName with the case kept as typed: the setup
+  // program's fields for names that reach the host (Linux names are case-sensitive).
+  kPathAsTyped = 12,
+  kFileNameAsTyped = 13,
 };
 
 // The attribute a password field is blanked in after editing.

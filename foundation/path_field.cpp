@@ -80,9 +80,10 @@ UiKey AskCreate(Screen& screen, int kind, const Rect& remembered) {
 
 Check CheckDirectory(Screen& screen, int column, int row, int width, int kind,
                      std::string_view help_text, const std::string& path,
-                     const Rect& remembered) {
+                     const Rect& remembered, FieldType type) {
   if (path.empty() || kind == path_screen::kNoCheck) return Check::kPass;
-  std::string working = UpperAscii(ExpandEnvironment(path));
+  std::string working = ExpandEnvironment(path);
+  if (type != FieldType::kPathAsTyped) working = UpperAscii(working);
   if (kind == path_screen::kFilenames) {
     // The file name after the last separator is set aside; its directory is checked.
     size_t last = working.find_last_of("\\/");
@@ -115,16 +116,17 @@ Check CheckDirectory(Screen& screen, int column, int row, int width, int kind,
 }  // namespace
 
 UiKey EditPath(Screen& screen, int column, int row, int width, int screen_kind,
-               std::string_view help_text, std::string& path, const Rect& remembered_frame) {
+               std::string_view help_text, std::string& path, const Rect& remembered_frame,
+               FieldType type) {
   const std::string before = path;
   for (;;) {
-    UiKey key = EditText(screen, column, row, width, FieldType::kPath, path);
+    UiKey key = EditText(screen, column, row, width, type, path);
     if (key == ui_key::kEsc || key == ui_key::kNone) {
       path = before;
       return key;
     }
     switch (CheckDirectory(screen, column, row, width, screen_kind, help_text, path,
-                           remembered_frame)) {
+                           remembered_frame, type)) {
       case Check::kPass:
         return key;
       case Check::kCancel:

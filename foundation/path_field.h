@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/field_editor.h"
 #include "foundation/screen.h"
 
 namespace zpm {
@@ -21,8 +22,10 @@ inline constexpr int kNoCheck = 99;
 // Edits path until its directory exists (after the user agreed to create it) or Esc;
 // Esc, and a field that timed out, give back the path as it was. The path is stored
 // as typed, macros and all; the macros are expanded only for the check. help_text is
-// the caller's help line, shown again after the question.
+// the caller's help line, shown again after the question. type kPathAsTyped keeps the
+// case typed, also for the directories it creates.
 UiKey EditPath(Screen& screen, int column, int row, int width, int screen_kind,
-               std::string_view help_text, std::string& path, const Rect& remembered_frame = {});
+               std::string_view help_text, std::string& path, const Rect& remembered_frame = {},
+               FieldType type = FieldType::kPath);
 
 }  // namespace zpm

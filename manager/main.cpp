@@ -37,6 +37,7 @@
 #include "platform/speaker.h"
 #include "platform/terminal.h"
 #include "platform/terminal_keyboard.h"
+#include "platform/terminal_session.h"
 #include "platform/video_buffer.h"
 
 namespace zpm {
@@ -76,22 +77,16 @@ class ProcessEnd : public ProgramEnd {
 
 int Run(ManagerState& state) {
   if (RefuseUndrivableTerminal("zpmgr", "the status screen", std::cout)) return 1;
-  SystemClock clock;
-  VideoBuffer buffer(80, 25);
-  Terminal terminal;
-  HeadlessRenderer headless;
-  TerminalKeyboard keyboard;
-  BellSpeaker speaker(RingBell);
   InstallStopSignals(OnStopSignal);
-  Renderer& renderer = terminal.Start() ? static_cast<Renderer&>(terminal) : headless;
-  if (terminal.started()) {
-    keyboard.WatchResize(terminal.resize_fd(), [&] { terminal.Present(buffer); });
-  }
-  Screen screen(buffer, renderer, keyboard, clock, speaker);
+  TerminalSession session;
+  SystemClock& clock = session.clock();
+  Terminal& terminal = session.terminal();
+  Renderer& renderer = session.renderer();
+  Screen screen(session.buffer(), renderer, session.keyboard(), clock, session.speaker());
   screen.SetGeometry();
   ScreenLogWindow log_window(screen, state);
   Log log(clock, log_window);
-  SignalPlayer signals(speaker, clock);
+  SignalPlayer signals(session.speaker(), clock);
   Launcher launcher(renderer);
   ProcessEnd end(terminal, state);
   ManagerHooks hooks;

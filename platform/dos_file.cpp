@@ -13,6 +13,17 @@
 
 namespace zpm {
 
+std::string DosErrorText(int dos_error) {
+  switch (dos_error) {
+    case dos_error::kFileNotFound: return "File not found";
+    case dos_error::kPathNotFound: return "Path not found";
+    case dos_error::kTooManyOpenFiles: return "Too many open files";
+    case dos_error::kSharingViolation: return "Sharing violation";
+    case dos_error::kDiskFull: return "Insufficient diskspace";
+    default: return "Access denied";
+  }
+}
+
 int DosErrorOf(int errno_value, bool directory_exists) {
   switch (errno_value) {
     case ENOENT:

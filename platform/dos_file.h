@@ -35,6 +35,9 @@ constexpr int kFileExists = 80;
 // directory itself exists gives 2, otherwise 3).
 int DosErrorOf(int errno_value, bool directory_exists = true);
 
+// The text DOS showed for an error code in "Unable to open '<NAME>': <text>".
+std::string DosErrorText(int dos_error);
+
 enum class Access { kRead, kWrite, kReadWrite };
 enum class Share { kDenyNone, kDenyWrite, kExclusive };
 

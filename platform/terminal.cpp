@@ -230,7 +230,7 @@ void Terminal::SetMouseReports(bool on) {
 
 void Terminal::SetUpColours() {
   colours_ = 0;
-  if (!has_colors() || start_color() != OK) return;
+  if (monochrome_ || !has_colors() || start_color() != OK) return;
   if (COLORS >= 16 && COLOR_PAIRS >= 257) {
     colours_ = 16;
   } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {

@@ -48,6 +48,9 @@ class Terminal : public Renderer {
   // reports). Safe to call at any time and more than once.
   void Stop();
   bool started() const { return screen_ != nullptr; }
+  // Draws without colours whatever the terminal has (the setup program's -Mono):
+  // attributes become normal, bright and reverse cells. Set before Start.
+  void set_monochrome(bool on) { monochrome_ = on; }
 
   void Present(const VideoBuffer& buffer) override;
   void Suspend() override;
@@ -77,6 +80,7 @@ class Terminal : public Renderer {
   screen* screen_ = nullptr;
   bool suspended_ = false;
   bool mouse_ = false;
+  bool monochrome_ = false;
   bool blink_ = true;
   bool blanked_ = false;
   bool full_redraw_ = true;

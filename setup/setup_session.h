@@ -3,6 +3,7 @@
 // object, made by the startup and passed by reference to every menu and screen.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "foundation/config_record.h"
@@ -24,6 +25,10 @@ struct SetupSession {
   bool no_timer = false;           // -Notimer: the GoBackTimer never runs out
   bool new_configuration = false;  // the record was made in this run
   bool changed = false;            // set by edits the exit question must offer to save
+
+  // CRC-32 of the record as it was when the main menu opened: a record that differs
+  // from it at the exit counts as changed.
+  uint32_t loaded_crc = 0;
 };
 
 }  // namespace zpm

@@ -8,17 +8,6 @@
 namespace zpm {
 namespace {
 
-std::string ErrorText(int dos_error) {
-  switch (dos_error) {
-    case dos_error::kFileNotFound: return "File not found";
-    case dos_error::kPathNotFound: return "Path not found";
-    case dos_error::kTooManyOpenFiles: return "Too many open files";
-    case dos_error::kSharingViolation: return "Sharing violation";
-    case dos_error::kDiskFull: return "Insufficient diskspace";
-    default: return "Access denied";
-  }
-}
-
 TouchOutcome Failure(std::string_view verb, std::string_view spec, std::string_view reason) {
   std::string text = "Unable to " + std::string(verb) + " '" + std::string(spec) + "': ";
   return {TouchResult::kFailed, text + std::string(reason)};
@@ -28,7 +17,7 @@ TouchOutcome Touch(std::string_view spec, const FoundFile& found, const Clock& c
   std::string name = SplitPath(spec).dir + found.name;
   int error = 0;
   DosFile file = DosFile::Open(name, Access::kRead, Share::kDenyNone, &error);
-  if (!file.is_open()) return Failure("open", name, ErrorText(error));
+  if (!file.is_open()) return Failure("open", name, DosErrorText(error));
   LocalTime now = clock.Now();
   bool stamped = SetHostFileTime(file.host_path().c_str(), ToUnixTime(now),
                                  static_cast<long>(now.millisecond) * 1000000L);
@@ -48,7 +37,7 @@ TouchOutcome Create(std::string_view spec) {
   }
   int error = 0;
   DosFile file = DosFile::Create(spec, Share::kDenyNone, &error);
-  if (!file.is_open()) return Failure("create", spec, ErrorText(error));
+  if (!file.is_open()) return Failure("create", spec, DosErrorText(error));
   if (!file.Close()) return Failure("close", spec, "Access denied");
   return {TouchResult::kCreated, {}};
 }

@@ -1,6 +1,8 @@
 // The main loop's poll, menus and keys on a fake clock.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "manager/screen/commands.h"
 #include "manager/screen/key_commands.h"
 #include "manager/screen/keyboard_lock.h"
@@ -193,14 +195,15 @@ TEST_F(MainLoopTest, LockPasswordWithAnUmlautUnlocksInEitherCase) {
   }
 }
 
-TEST_F(MainLoopTest, MissingSetupProgramIsReportedAndTheConfigurationReread) {
+// zpmcfg now stands beside every build of zpmgr, so the setup program is always found:
+// the manager directory's ZPMSETUP.EXE (here a script) comes first.
+TEST_F(MainLoopTest, SetupProgramRunsAndTheConfigurationIsReread) {
   m_.state.config.record.Set(cfg::kBlackoutTimer, 99);  // the file on disk says 0
+  m_.dir().Write("mgr/ZPMSETUP.EXE", "#!/bin/sh\ntouch '" + m_.dir().Path("mgr/ran") + "'\n");
+  std::filesystem::permissions(m_.dir().Path("mgr/ZPMSETUP.EXE"),
+                               std::filesystem::perms::owner_all);
   RunCommand(m_.context, Command::kSetupProgram);
-  bool reported = false;
-  for (const std::string& line : m_.installation.LogLines()) {
-    reported |= line.ends_with("MGR/ZPMSETUP.EXE': File not found");
-  }
-  EXPECT_TRUE(reported);
+  EXPECT_TRUE(m_.dir().Exists("mgr/ran"));
   EXPECT_EQ(m_.state.config.record.Get(cfg::kBlackoutTimer), 0);
 }
 

@@ -1,0 +1,49 @@
+// A headless setup run: a screen on a fake clock with scripted keys, a SETUP.MGR in
+// a temporary home directory, and the session every setup screen gets.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "foundation/config_record.h"
+#include "foundation/launcher.h"
+#include "foundation/new_configuration.h"
+#include "foundation/windows.h"
+#include "setup/setup_session.h"
+#include "setup/startup/run_setup.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace zpm::test {
+
+struct SetupFixture {
+  ScreenFixture ui;
+  TempDir dir;
+  Launcher launcher{ui.renderer};
+  ConfigRecord record;
+  SetupSession session{ui.screen,        launcher, record,
+                       dir.path() + "/", "",       dir.path() + "/SETUP.MGR"};
+
+  // SETUP.MGR with the defaults, changed by edit.
+  template <class Edit>
+  void WriteConfig(Edit edit) {
+    ConfigRecord written = DefaultConfiguration();
+    edit(written);
+    dir.WriteBytes("SETUP.MGR", written.raw());
+  }
+  void WriteConfig() {
+    WriteConfig([](ConfigRecord&) {});
+  }
+  ConfigRecord Saved() const {
+    return ConfigRecord(ByteRecord(kConfigSize, dir.ReadBytes("SETUP.MGR")));
+  }
+
+  // Plays the keys through a whole run.
+  SetupEnd Run(std::string_view keys, SetupOptions options = {}) {
+    ui.keyboard.Type(keys);
+    return RunSetup(session, options);
+  }
+  std::string Row(int row) const { return ReadRowText(ui.screen, 1, row, 80); }
+};
+
+}  // namespace zpm::test
