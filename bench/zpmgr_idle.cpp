@@ -11,34 +11,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench/temp_root.h"
-#include "tools/zpmdemo/demo_install.h"
-
-namespace {
-
-std::string BesideThisProgram(const std::string& relative) {
-  char self[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) return relative;
-  std::string path(self, static_cast<size_t>(length));
-  return path.substr(0, path.rfind('/') + 1) + relative;
-}
-
-}  // namespace
+#include "bench/demo_root.h"
 
 int main(int argc, char** argv) {
   int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
   std::string zpmgr = argc > 2 ? argv[2] : BesideThisProgram("../manager/zpmgr");
-  std::string root = MakeTempRoot("zpmgr-idle");
+  std::string root = InstallDemoRoot("zpmgr-idle");
   if (root.empty()) return 1;
-  setenv("ZPM_DRIVE_D", root.c_str(), 1);
-  setenv("ZP", (root + "/zp").c_str(), 1);
-  setenv("ZPMGR", (root + "/mgr").c_str(), 1);
-  setenv("RA", (root + "/bbs").c_str(), 1);
-  if (!zpm::demo::InstallDemo(root).ok) {
-    std::fprintf(stderr, "the demo installation could not be made in %s\n", root.c_str());
-    return 1;
-  }
   int input[2];
   if (pipe(input) != 0) return 1;
   pid_t child = fork();

@@ -124,4 +124,24 @@ std::optional<FoundFile> FindFirst(std::string_view dos_spec, uint8_t search_att
   return all.front();
 }
 
+bool AnyMatchIn(std::string_view dos_directory, const std::vector<std::string>& patterns,
+                uint8_t search_attributes) {
+  std::string dir = dos_directory.empty() ? std::string() : HostPath(AsDirectory(dos_directory));
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return false;
+  bool found = false;
+  while (dirent* e = readdir(d)) {
+    std::string_view name(e->d_name);
+    if (found || name == "." || name == "..") continue;
+    bool matches = false;
+    for (const std::string& pattern : patterns) matches = matches || MatchesWildcard(pattern, name);
+    if (!matches) continue;
+    std::string path = dir.empty() ? std::string(name) : dir + std::string(name);
+    auto attributes = HostAttributes(path, name);
+    found = attributes && Admitted(*attributes, search_attributes);
+  }
+  closedir(d);
+  return found;
+}
+
 }  // namespace zpm

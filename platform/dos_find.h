@@ -50,4 +50,9 @@ std::optional<uint8_t> HostAttributes(const std::string& host_path, std::string_
 std::vector<FoundFile> FindFiles(std::string_view dos_spec, uint8_t search_attributes);
 std::optional<FoundFile> FindFirst(std::string_view dos_spec, uint8_t search_attributes);
 
+// True when an entry of the directory matches one of the patterns and is admitted as
+// by FindFiles: the same answer as FindFirst for each pattern, from one listing.
+bool AnyMatchIn(std::string_view dos_directory, const std::vector<std::string>& patterns,
+                uint8_t search_attributes);
+
 }  // namespace zpm

@@ -1,11 +1,11 @@
 #include "platform/dos_path.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "platform/directory_cache.h"
 #include "platform/environment.h"
 #include "platform/working_directory.h"
 
@@ -50,23 +50,17 @@ bool Exists(const std::string& path) {
 }
 
 // The name of an entry in directory `dir` that equals component ignoring case: the
-// first in name order, or empty when there is none.
+// first in name order, or empty when there is none. The listing comes from the path
+// layer's validated memo, so a poll does not read every directory again.
 std::string FindIgnoringCase(const std::string& dir, const std::string& component) {
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return {};
-  std::string best;
-  while (dirent* e = readdir(d)) {
-    std::string_view name(e->d_name);
-    if (EqualsIgnoringCase(name, component) && (best.empty() || name < best)) best = name;
-  }
-  closedir(d);
-  return best;
+  return FindInDirectoryIgnoringCase(dir, component).value_or(std::string());
 }
 
 std::string Join(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  if (dir.back() == '/') return dir + name;
-  return dir + "/" + name;
+  std::string joined = dir;
+  if (!joined.empty() && joined.back() != '/') joined += '/';
+  joined += name;
+  return joined;
 }
 
 }  // namespace
@@ -129,6 +123,32 @@ bool DropLastComponent(std::string& result, size_t floor) {
   return true;
 }
 
+// The components of a name between its separators, empty ones left out.
+std::vector<std::string> Components(std::string_view rest) {
+  std::vector<std::string> components;
+  size_t pos = 0;
+  while (pos <= rest.size()) {
+    size_t end = pos;
+    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+    if (end > pos) components.emplace_back(rest.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return components;
+}
+
+// The name joined as written, when it has no "." or ".." and exists exactly so: one
+// lstat then answers what the component-wise look-up would.
+std::optional<std::string> ExactPath(const std::string& start,
+                                     const std::vector<std::string>& components) {
+  std::string path = start;
+  for (const std::string& component : components) {
+    if (component == "." || component == "..") return std::nullopt;
+    path = Join(path, component);
+  }
+  if (path.empty() || !Exists(path)) return std::nullopt;
+  return path;
+}
+
 }  // namespace
 
 std::string_view AsciizPart(std::string_view dos_name) {
@@ -140,16 +160,16 @@ std::string HostPath(std::string_view dos_name) {
   std::string result = std::move(start.result);
   std::string_view rest = start.rest;
   bool trailing = !rest.empty() && IsSeparator(rest.back());
+  std::vector<std::string> components = Components(rest);
+  if (auto exact = ExactPath(result, components)) {
+    if (trailing && exact->back() != '/') *exact += '/';
+    return *exact;
+  }
 
-  // Split into components; once one fails to match, the rest are kept as written.
+  // Once a component fails to match, the rest are kept as written.
   bool resolving = true;
-  size_t pos = 0;
-  while (pos <= rest.size()) {
-    size_t end = pos;
-    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
-    std::string component(rest.substr(pos, end - pos));
-    pos = end + 1;
-    if (component.empty() || component == ".") continue;
+  for (std::string& component : components) {
+    if (component == ".") continue;
     if (component == "..") {
       // At the root of a drive (or of the root) ".." stays there, as on DOS.
       if (DropLastComponent(result, start.floor) || start.floor > 0) continue;
@@ -166,7 +186,8 @@ std::string HostPath(std::string_view dos_name) {
     }
     result = Join(result, component);
   }
-  if (result.empty() && !rest.empty()) result = ".";
+  // assign(): GCC 12 warns wrongly (-Wrestrict) on result = "." here.
+  if (result.empty() && !rest.empty()) result.assign(1, '.');
   if (trailing && (result.empty() || result.back() != '/')) result += '/';
   return result;
 }

@@ -104,12 +104,13 @@ bool ReportMail(ManagerContext& context, const std::string& directory, const std
   return found;
 }
 
+// One listing of the directory for all masks: with many files waiting, a listing per
+// mask would read the directory eight times over.
 bool AnyMatches(const std::string& directory, std::initializer_list<const char*> masks) {
   if (directory.empty()) return false;
-  for (const char* mask : masks) {
-    if (SemaphoreExists(directory + mask)) return true;
-  }
-  return false;
+  std::string prepared = SemaphoreName(directory);
+  return !prepared.empty() &&
+         AnyMatchIn(prepared, std::vector<std::string>(masks.begin(), masks.end()), attr::kNormal);
 }
 
 void WaitingUnlessRescanPending(ManagerContext& context) {
@@ -166,7 +167,7 @@ void MailPart(ManagerContext& context, const std::string& semaphore) {
   WakeForWork(context);
   bool force = !given || SemaphoreFormExists(context, kForceTossSlot);
   std::string inbound = context.config().Get(cfg::kInbound);
-  std::string second = context.config().Get(cfg::kSecInbound);
+  std::string second = SecondInbound(context);
   auto masks = {"*.MO?", "*.TU?", "*.WE?", "*.TH?", "*.FR?", "*.SA?", "*.SU?", "*.PKT"};
   if (AnyMatches(inbound, masks) || AnyMatches(second, masks) || force) {
     SearchMailAndWhatArrivesMeanwhile(context, force, semaphore);
@@ -179,7 +180,7 @@ void MailPart(ManagerContext& context, const std::string& semaphore) {
 void FilePart(ManagerContext& context, bool given) {
   bool force = !given || SemaphoreFormExists(context, kForceTicSlot);
   std::string inbound = context.config().Get(cfg::kInbound);
-  std::string second = context.config().Get(cfg::kSecInbound);
+  std::string second = SecondInbound(context);
   if (AnyMatches(inbound, {"*.??C"}) || AnyMatches(second, {"*.??C"}) || force) {
     SearchFilePackets(context, force);
   } else {

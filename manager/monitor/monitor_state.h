@@ -13,6 +13,8 @@
 #include "foundation/records/external_program.h"
 #include "foundation/fido_address.h"
 #include "foundation/field_record.h"
+#include "foundation/records/task_status_record.h"
+#include "platform/change_stamp.h"
 
 namespace zpm {
 
@@ -106,8 +108,17 @@ struct MonitorHooks {
   std::function<void(const ExternalProgram&)> run_program;
 };
 
+// SEMAFORE.MGR as last read, with the stamp taken just before the read: the file is
+// read again only when the stamp no longer proves it unchanged.
+struct TaskStatusCopy {
+  std::string host_path;
+  std::optional<ChangeStamp> stamp;
+  std::vector<TaskStatusRecord> records;
+};
+
 struct MonitorState {
   std::array<NodeMonitor, kMonitoredNodes> nodes;
+  std::optional<TaskStatusCopy> task_status;
   // The session keys found for the session being started.
   std::array<std::string, kSessionKeyCount> session_keys;
   MonitorHooks hooks;

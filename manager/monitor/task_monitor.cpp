@@ -20,6 +20,7 @@
 #include "foundation/records/rule_record.h"
 #include "manager/monitor/session_identification.h"
 #include "manager/monitor/task_status_names.h"
+#include "platform/change_stamp.h"
 #include "platform/dos_path.h"
 
 namespace zpm {
@@ -302,6 +303,24 @@ class NodeMonitorPass {
   std::string task_hex_;
 };
 
+// The records of SEMAFORE.MGR, read again only when the file may have changed; null
+// when it cannot be opened.
+const std::vector<TaskStatusRecord>* CurrentTaskStatus(MonitorState& monitor,
+                                                       const std::string& file_name,
+                                                       int* error) {
+  std::string host_path = HostPath(file_name);
+  std::optional<ChangeStamp> stamp = ChangeStampOf(host_path);
+  std::optional<TaskStatusCopy>& copy = monitor.task_status;
+  if (copy && copy->host_path == host_path && StillCurrent(copy->stamp, stamp)) {
+    return &copy->records;
+  }
+  copy.reset();
+  auto records = ReadTaskStatusFile(file_name, kFileOpenAttempts, error);
+  if (!records) return nullptr;
+  copy = TaskStatusCopy{host_path, stamp, std::move(*records)};
+  return &copy->records;
+}
+
 }  // namespace
 
 void MonitorTasks(ManagerContext& context, bool announce) {
@@ -310,7 +329,8 @@ void MonitorTasks(ManagerContext& context, bool announce) {
   int watched = std::min<int>(config.Get(cfg::kVisibleNodes), kMonitoredNodes);
   std::string file_name = UpperAscii(context.state.dirs.manager) + std::string(kTaskStatusFileName);
   int error = 0;
-  auto records = ReadTaskStatusFile(file_name, kFileOpenAttempts, &error);
+  const std::vector<TaskStatusRecord>* records =
+      CurrentTaskStatus(context.state.monitor, file_name, &error);
   if (!records) {
     ExitProgram(context, 0,
                 "Unable to open '" + file_name + "': " +

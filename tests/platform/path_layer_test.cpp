@@ -2,6 +2,8 @@
 // letters, wildcards, attributes, time stamps and sharing modes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
 #include <tuple>
 
 #include "platform/disk.h"
@@ -238,6 +240,63 @@ TEST(DosFile, CreateFileAtomicallyNeverReplacesAnExistingFile) {
   EXPECT_TRUE(CreateFileAtomically(dir.Path("2.MSG"), ours, &error));
   EXPECT_EQ(dir.Read("2.MSG"), "ours");
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"1.MSG", "2.MSG"}));  // no temporary left
+}
+
+// The listings HostPath keeps between look-ups must never hide a change: each step
+// changes the directory and looks the name up again at once, first with a directory
+// that had not changed for a long time (a listing the cache trusts), then within the
+// same second as the previous change.
+TEST(HostPathListings, SeeEveryChangeBetweenTwoLookUps) {
+  struct Step {
+    const char* change;  // "+name" creates, "-name" deletes, "old>new" renames
+    const char* expected;
+  };
+  const Step steps[] = {
+      {"", "POLL.SEM"},  // absent: kept as written
+      {"+poll.sem", "poll.sem"},
+      {"poll.sem>Poll.Sem", "Poll.Sem"},
+      {"+POLL.SEM", "POLL.SEM"},  // the exact name wins
+      {"-POLL.SEM", "Poll.Sem"},
+      {"-Poll.Sem", "POLL.SEM"},
+      {"+PoLL.sem", "PoLL.sem"},
+      {"PoLL.sem>other", "POLL.SEM"},
+  };
+  for (bool aged : {true, false}) {
+    TempDir dir;
+    dir.MakeDir("sem");
+    std::time_t old = std::time(nullptr) - 3600;
+    for (const Step& step : steps) {
+      SCOPED_TRACE(std::string(step.change) + (aged ? " (aged directory)" : ""));
+      std::string change = step.change;
+      size_t arrow = change.find('>');
+      if (arrow != std::string::npos) {
+        ASSERT_EQ(std::rename(dir.Path("sem/" + change.substr(0, arrow)).c_str(),
+                              dir.Path("sem/" + change.substr(arrow + 1)).c_str()),
+                  0);
+      } else if (!change.empty() && change[0] == '+') {
+        dir.Write("sem/" + change.substr(1), "");
+      } else if (!change.empty()) {
+        ASSERT_EQ(std::remove(dir.Path("sem/" + change.substr(1)).c_str()), 0);
+      }
+      EXPECT_EQ(HostPath(dir.Path("sem/POLL.SEM")), dir.Path("sem/") + step.expected);
+      // Once more, so the second look-up runs on what the first one listed.
+      EXPECT_EQ(HostPath(dir.Path("sem/POLL.SEM")), dir.Path("sem/") + step.expected);
+      if (aged) dir.SetTime("sem", --old);
+    }
+  }
+}
+
+TEST(HostPathListings, ResolveDirectoriesAgainAfterTheyAreReplaced) {
+  TempDir dir;
+  dir.Write("in/a/x.pkt", "");
+  std::string spec = UpperAscii(dir.path()) + "\\IN\\A\\X.PKT";
+  dir.SetTime("in", std::time(nullptr) - 3600);
+  EXPECT_EQ(HostPath(spec), dir.Path("in/a/x.pkt"));
+  // The directory is swapped for another of the same name in another case.
+  ASSERT_EQ(std::rename(dir.Path("in/a").c_str(), dir.Path("in/old").c_str()), 0);
+  dir.Write("in/A/X.Pkt", "");
+  dir.SetTime("in", std::time(nullptr) - 3599);
+  EXPECT_EQ(HostPath(spec), dir.Path("in/A/X.Pkt"));
 }
 
 }  // namespace

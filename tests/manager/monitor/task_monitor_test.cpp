@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 
 #include "foundation/crc32.h"
 #include "foundation/nodelist_writer.h"
@@ -113,6 +114,30 @@ TEST_F(TaskMonitorTest, RecordsFallBackToTheDefaultRecordAndBuiltInTexts) {
   Remove("sem/BLALIVE.2");
   Pass();
   EXPECT_EQ(NodeLine(2), "Task is inactive");  // an empty template: the built-in text
+}
+
+// SEMAFORE.MGR is kept between passes; a copy must never outlive a change, whether
+// the file was just written (same size, same second) or had long been settled and is
+// replaced by one with the same size and time.
+TEST_F(TaskMonitorTest, AChangedTaskStatusFileIsReadAgain) {
+  auto write_inactive_text = [this](const std::string& text) {
+    TaskStatusRecord defaults = DefaultWithNames(Dos("sem"), "$NODE$");
+    defaults.Set(f::kTaskInactive, text);
+    WriteTaskStatus({defaults});
+  };
+  write_inactive_text("First text");
+  Pass();
+  EXPECT_EQ(NodeLine(1), "First text");
+  write_inactive_text("Other text");
+  Pass();
+  EXPECT_EQ(NodeLine(1), "Other text");
+  std::time_t settled = std::time(nullptr) - 3600;
+  dir.SetTime("mgr/SEMAFORE.MGR", settled);
+  Pass();
+  write_inactive_text("Third text");
+  dir.SetTime("mgr/SEMAFORE.MGR", settled);
+  Pass();
+  EXPECT_EQ(NodeLine(1), "Third text");
 }
 
 TEST_F(TaskMonitorTest, WaitingStatusMacro) {

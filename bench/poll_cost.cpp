@@ -1,0 +1,204 @@
+// What zpmgr's 2-second poll costs while it idles on the demo installation, side by
+// side in one run with the loop a sysop would write to watch the same files:
+//   while sleep 2; do for f in FILES; do test -e "$f"; done; done
+// For each: CPU time (/proc/PID/stat), voluntary context switches, i.e. wake-ups
+// (/proc/PID/status), and, when strace is installed, system calls per 2 seconds.
+// Then the same with 10,000 extra files in the semaphore directory, against the floor
+// of listing that directory once.
+//   bench_poll_cost [--seconds N] [--zpmgr PATH]
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/demo_root.h"
+
+namespace {
+
+struct Usage {
+  double cpu = 0;  // seconds, waited-for children included
+  long wakeups = 0;
+};
+
+Usage UsageOf(pid_t pid) {
+  Usage usage;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  size_t close = text.rfind(')');
+  if (close == std::string::npos) return usage;
+  std::istringstream fields(text.substr(close + 2));
+  std::vector<std::string> f;
+  for (std::string s; fields >> s;) f.push_back(s);
+  if (f.size() > 14) {  // utime is field 14, f[0] is field 3
+    double ticks = std::stod(f[11]) + std::stod(f[12]) + std::stod(f[13]) + std::stod(f[14]);
+    usage.cpu = ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) usage.wakeups = std::atol(line.c_str() + 24);
+  }
+  return usage;
+}
+
+pid_t Start(const std::vector<std::string>& argv, const std::string& dir, int stdin_fd) {
+  pid_t child = fork();
+  if (child != 0) return child;
+  if (stdin_fd >= 0) dup2(stdin_fd, 0);
+  int null = open("/dev/null", O_WRONLY);
+  dup2(null, 1);
+  dup2(null, 2);
+  if (chdir(dir.c_str()) != 0) _exit(127);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execv(args[0], args.data());
+  _exit(127);
+}
+
+void Stop(pid_t pid) {
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
+bool HaveStrace() { return std::system("command -v strace >/dev/null 2>&1") == 0; }
+
+// System calls of pid (and its threads and children) over seconds, from strace -c.
+long CountSyscalls(pid_t pid, int seconds, const std::string& out) {
+  pid_t tracer = Start({"/usr/bin/strace", "-c", "-f", "-o", out, "-p", std::to_string(pid)},
+                       "/", -1);
+  sleep(static_cast<unsigned>(seconds));
+  kill(tracer, SIGINT);
+  int status = 0;
+  waitpid(tracer, &status, 0);
+  std::ifstream in(out);
+  long total = -1;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(" total") != std::string::npos) {
+      std::istringstream fields(line);
+      std::vector<std::string> f;
+      for (std::string s; fields >> s;) f.push_back(s);
+      if (f.size() >= 4) total = std::atol(f[3].c_str());
+    }
+  }
+  return total;
+}
+
+// The shell loop over the files zpmgr watches in the two semaphore directories.
+std::string ShellLoop(const std::string& root) {
+  std::string files;
+  for (const char* dir : {"zp/sem", "zp/sem2"}) {
+    for (const char* name : {"ZPNOSCAN.MGR", "ZPNOMAIL.MGR", "ZPNOFILE.MGR", "ZPNOLIST.MGR",
+                             "ZPRESCAN.NOW", "ZPRESCAN.MGR", "ZPSLEEP.MGR", "ZPNOSCAN.NOW"}) {
+      files += " '" + root + "/" + dir + "/" + name + "'";
+    }
+    for (int node = 1; node <= 15; ++node) {
+      for (const char* name : {"BLALIVE", "BLSCAN", "BLINUSE", "ZPINTERM"}) {
+        files += " '" + root + "/" + dir + "/" + name + "." + std::to_string(node) + "'";
+      }
+    }
+  }
+  return "while sleep 2; do for f in" + files + "; do test -e \"$f\"; done; done";
+}
+
+struct Run {
+  Usage usage;
+  long syscalls = -1;
+};
+
+// Runs both side by side for seconds; strace follows each for part of the run.
+std::pair<Run, Run> SideBySide(const std::string& zpmgr, const std::string& root, int seconds) {
+  int input[2];
+  if (pipe(input) != 0) return {};
+  pid_t manager = Start({zpmgr}, root + "/mgr", input[0]);
+  pid_t shell = Start({"/bin/sh", "-c", ShellLoop(root)}, root, -1);
+  sleep(3);  // past start-up
+  Usage m0 = UsageOf(manager), s0 = UsageOf(shell);
+  sleep(static_cast<unsigned>(seconds));
+  Usage m1 = UsageOf(manager), s1 = UsageOf(shell);
+  Run m, s;
+  m.usage = {m1.cpu - m0.cpu, m1.wakeups - m0.wakeups};
+  s.usage = {s1.cpu - s0.cpu, s1.wakeups - s0.wakeups};
+  if (HaveStrace()) {
+    int window = seconds < 10 ? 4 : 10;
+    m.syscalls = CountSyscalls(manager, window, root + "/strace-mgr.txt");
+    s.syscalls = CountSyscalls(shell, window, root + "/strace-sh.txt");
+    m.syscalls = m.syscalls < 0 ? -1 : m.syscalls * 2 / window;
+    s.syscalls = s.syscalls < 0 ? -1 : s.syscalls * 2 / window;
+  }
+  Stop(manager);
+  Stop(shell);
+  close(input[1]);
+  close(input[0]);
+  return {m, s};
+}
+
+void Print(const char* what, const Run& run, int seconds) {
+  std::printf("%-34s CPU %7.3f s (%5.2f%%)  wake-ups %6.2f/s  syscalls/poll %ld\n", what,
+              run.usage.cpu, 100.0 * run.usage.cpu / seconds,
+              static_cast<double>(run.usage.wakeups) / seconds, run.syscalls);
+}
+
+double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
+
+void Report(const char* title, const std::pair<Run, Run>& runs, int seconds) {
+  std::printf("%s\n", title);
+  Print("  zpmgr", runs.first, seconds);
+  Print("  shell loop", runs.second, seconds);
+  std::printf("  ratio zpmgr/shell: CPU %.2f  wake-ups %.2f  syscalls %.2f\n",
+              Ratio(runs.first.usage.cpu, runs.second.usage.cpu),
+              Ratio(static_cast<double>(runs.first.usage.wakeups),
+                    static_cast<double>(runs.second.usage.wakeups)),
+              Ratio(static_cast<double>(runs.first.syscalls),
+                    static_cast<double>(runs.second.syscalls)));
+}
+
+// One listing of the directory: the floor of any poll that looks at every name.
+long ListingFloor(const std::string& dir, const std::string& out) {
+  if (!HaveStrace()) return -1;
+  std::string command = "strace -c -o '" + out + "' ls -f '" + dir + "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return -1;
+  std::ifstream in(out);
+  long getdents = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("getdents") != std::string::npos) {
+      std::istringstream fields(line);
+      std::vector<std::string> f;
+      for (std::string s; fields >> s;) f.push_back(s);
+      if (f.size() >= 5) getdents += std::atol(f[3].c_str());
+    }
+  }
+  return getdents + 2;  // and the open and close of the directory
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int seconds = 60;
+  std::string zpmgr = BesideThisProgram("../manager/zpmgr");
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--zpmgr") == 0) zpmgr = argv[i + 1];
+  }
+  std::string root = InstallDemoRoot("poll-cost");
+  if (root.empty()) return 1;
+  Report("Idle on the demo installation:", SideBySide(zpmgr, root, seconds), seconds);
+  for (int i = 0; i < 10000; ++i) {
+    std::ofstream(root + "/zp/sem/FILL" + std::to_string(i) + ".TMP");
+  }
+  Report("With 10,000 more files in the semaphore directory:",
+         SideBySide(zpmgr, root, seconds), seconds);
+  std::printf("  floor: one listing of the semaphore directory = %ld calls\n",
+              ListingFloor(root + "/zp/sem", root + "/strace-ls.txt"));
+  std::string cleanup = "rm -rf '" + root + "'";
+  return std::system(cleanup.c_str()) == 0 ? 0 : 1;
+}

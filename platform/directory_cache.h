@@ -1,0 +1,25 @@
+// A small, bounded memo of directory listings for the case-insensitive name look-up
+// of the path layer, always validated against the directory itself.
+//
+// A listing is used again only while the directory's (device, inode, mtime in ns, size)
+// are unchanged, and only when it was taken at least a coarse clock tick after the
+// directory last changed: a file system that stamps times with a coarse clock can change
+// a directory twice within one tick without its mtime moving, so a listing of a directory
+// that changed within the last tick is taken again on the next look-up.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zpm {
+
+// The name in host directory `dir` ("" is the current directory) that equals `name`
+// ignoring the case of a..z: the name itself when it exists, else the first match in
+// byte order. Nothing when no entry matches or the directory cannot be read.
+std::optional<std::string> FindInDirectoryIgnoringCase(const std::string& dir,
+                                                       const std::string& name);
+
+// Forgets every listing (for a caller that knows the directories changed wholesale).
+void ForgetDirectoryListings();
+
+}  // namespace zpm
