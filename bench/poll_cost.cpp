@@ -44,7 +44,8 @@ Usage UsageOf(pid_t pid) {
   }
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) usage.wakeups = std::atol(line.c_str() + 24);
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+      usage.wakeups = std::atol(line.c_str() + 24);
   }
   return usage;
 }
@@ -74,8 +75,8 @@ bool HaveStrace() { return std::system("command -v strace >/dev/null 2>&1") == 0
 
 // System calls of pid (and its threads and children) over seconds, from strace -c.
 long CountSyscalls(pid_t pid, int seconds, const std::string& out) {
-  pid_t tracer = Start({"/usr/bin/strace", "-c", "-f", "-o", out, "-p", std::to_string(pid)},
-                       "/", -1);
+  pid_t tracer =
+      Start({"/usr/bin/strace", "-c", "-f", "-o", out, "-p", std::to_string(pid)}, "/", -1);
   sleep(static_cast<unsigned>(seconds));
   kill(tracer, SIGINT);
   int status = 0;
@@ -154,12 +155,12 @@ void Report(const char* title, const std::pair<Run, Run>& runs, int seconds) {
   std::printf("%s\n", title);
   Print("  zpmgr", runs.first, seconds);
   Print("  shell loop", runs.second, seconds);
-  std::printf("  ratio zpmgr/shell: CPU %.2f  wake-ups %.2f  syscalls %.2f\n",
-              Ratio(runs.first.usage.cpu, runs.second.usage.cpu),
-              Ratio(static_cast<double>(runs.first.usage.wakeups),
-                    static_cast<double>(runs.second.usage.wakeups)),
-              Ratio(static_cast<double>(runs.first.syscalls),
-                    static_cast<double>(runs.second.syscalls)));
+  std::printf(
+      "  ratio zpmgr/shell: CPU %.2f  wake-ups %.2f  syscalls %.2f\n",
+      Ratio(runs.first.usage.cpu, runs.second.usage.cpu),
+      Ratio(static_cast<double>(runs.first.usage.wakeups),
+            static_cast<double>(runs.second.usage.wakeups)),
+      Ratio(static_cast<double>(runs.first.syscalls), static_cast<double>(runs.second.syscalls)));
 }
 
 // One listing of the directory: the floor of any poll that looks at every name.
@@ -195,8 +196,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 10000; ++i) {
     std::ofstream(root + "/zp/sem/FILL" + std::to_string(i) + ".TMP");
   }
-  Report("With 10,000 more files in the semaphore directory:",
-         SideBySide(zpmgr, root, seconds), seconds);
+  Report("With 10,000 more files in the semaphore directory:", SideBySide(zpmgr, root, seconds),
+         seconds);
   std::printf("  floor: one listing of the semaphore directory = %ld calls\n",
               ListingFloor(root + "/zp/sem", root + "/strace-ls.txt"));
   std::string cleanup = "rm -rf '" + root + "'";

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
   double cpu_before = CpuSeconds();
   auto wall_before = std::chrono::steady_clock::now();
   auto key = zpm::ReadUiKeyUntil(screen, zpm::ClockMilliseconds(clock) + wait_seconds * 1000);
-  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_before).count();
+  double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_before).count();
   double cpu = CpuSeconds() - cpu_before;
   std::printf("waited %.2f s in ReadUiKey (%s), CPU time %.4f s (%.3f%%), %d screen updates\n",
               wall, key ? "key" : "no key", cpu, 100.0 * cpu / wall, renderer.presents());

@@ -9,8 +9,7 @@
 
 // The new directory's path, or an empty string (with the reason on stderr).
 inline std::string MakeTempRoot(const char* prefix) {
-  std::string pattern =
-      std::filesystem::temp_directory_path().string() + "/" + prefix + "-XXXXXX";
+  std::string pattern = std::filesystem::temp_directory_path().string() + "/" + prefix + "-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
     std::perror("mkdtemp");
     return {};

@@ -37,9 +37,10 @@ int main(int argc, char** argv) {
   wait4(child, &status, 0, &usage);
   double cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
                usage.ru_stime.tv_usec / 1e6;
-  std::printf("zpmgr idled %d s on the demo installation: CPU %.3f s (%.2f%% of one core), "
-              "ended with errorlevel %d\n",
-              seconds, cpu, 100.0 * cpu / seconds, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  std::printf(
+      "zpmgr idled %d s on the demo installation: CPU %.3f s (%.2f%% of one core), "
+      "ended with errorlevel %d\n",
+      seconds, cpu, 100.0 * cpu / seconds, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   std::string cleanup = "rm -rf '" + root + "'";
   return std::system(cleanup.c_str()) == 0 ? 0 : 1;
 }

@@ -34,8 +34,7 @@ void StampSignature(ConfigRecord& record);
 // this order, the signature, the version and the size. On success the record is
 // replaced; on failure it is left as it was. A read error on the opened file throws
 // RunTimeError.
-ConfigLoadResult ReadConfiguration(std::string_view file_name, LoadForm form,
-                                   ConfigRecord& record);
+ConfigLoadResult ReadConfiguration(std::string_view file_name, LoadForm form, ConfigRecord& record);
 
 // The steps after a successful read: the fields that are expanded at load get their
 // $[NAME] macros expanded (case and full length kept in memory), the node information directory is

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/records/external_program.h"
 #include "foundation/field_record.h"
+#include "foundation/records/external_program.h"
 
 namespace zpm {
 
@@ -198,7 +198,7 @@ inline constexpr uint16_t kRulesOffset = 0x447D;
 // A system user entry (45 bytes).
 namespace user_field {
 inline constexpr StringField kName{0, 35};
-inline constexpr LongField kPassword{36};  // check value, 0 = none
+inline constexpr LongField kPassword{36};     // check value, 0 = none
 inline constexpr ByteField kAccessLevel{40};  // 0 Normal, 1 Supervisor, 2 Remote
 }  // namespace user_field
 

@@ -29,7 +29,8 @@ uint32_t Crc32(std::span<const uint8_t> bytes) {
 }
 
 uint32_t Crc32(std::string_view text) {
-  return Crc32(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  return Crc32(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 std::string Crc32Hex(std::string_view text) {

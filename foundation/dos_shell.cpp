@@ -2,8 +2,8 @@
 
 #include "foundation/command_tail.h"
 #include "foundation/interactive_shell.h"
-#include "platform/dos_path.h"
 #include "platform/console_io.h"
+#include "platform/dos_path.h"
 #include "platform/environment.h"
 #include "platform/working_directory.h"
 

@@ -123,27 +123,20 @@ void ApplyKey(Screen& screen, FieldEdit& e, UiKey key) {
     case ui_key::kMouseRight:
       if (e.cursor <= e.width && e.cursor <= length) ++e.cursor;
       break;
-    case ui_key::kHome:
-      e.cursor = 1;
-      break;
+    case ui_key::kHome: e.cursor = 1; break;
     case ui_key::kEnd:
       if (e.cursor < e.width) e.cursor = length < e.width ? length + 1 : e.width;
       break;
-    case ui_key::kCtrlLeft:
-      WordLeft(e);
-      break;
-    case ui_key::kCtrlRight:
-      WordRight(e);
-      break;
-    case ui_key::kCtrlT:
-      DeleteRunAtCursor(e);
-      break;
-    case ui_key::kCtrlBackspace:
-      DeleteWordBeforeCursor(e);
-      break;
+    case ui_key::kCtrlLeft: WordLeft(e); break;
+    case ui_key::kCtrlRight: WordRight(e); break;
+    case ui_key::kCtrlT: DeleteRunAtCursor(e); break;
+    case ui_key::kCtrlBackspace: DeleteWordBeforeCursor(e); break;
     case ui_key::kIns:
       e.insert = !e.insert;
-      if (e.insert) InsertCursor(screen); else NormalCursor(screen);
+      if (e.insert)
+        InsertCursor(screen);
+      else
+        NormalCursor(screen);
       break;
     case ui_key::kDel:
       if (e.cursor <= length) e.text.erase(static_cast<size_t>(e.cursor - 1), 1);
@@ -192,8 +185,7 @@ FieldEdit StartEdit(int column, int row, int width, FieldType type, std::string 
     e.masked = true;
     e.type = FieldType::kText;
   }
-  e.width = std::clamp(type == FieldType::kTime ? std::min(width, kTimeWidth) : width, 1,
-                       kMaxText);
+  e.width = std::clamp(type == FieldType::kTime ? std::min(width, kTimeWidth) : width, 1, kMaxText);
   e.text = std::move(text);
   e.cursor = static_cast<int>(e.text.size()) + 1;
   e.column = column;
@@ -225,18 +217,17 @@ uint64_t ParseDigits(const std::string& text) {
 }
 
 bool IsNumber(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(),
-                                      [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 UiKey EditUnsigned(Screen& screen, int column, int row, int width, uint32_t& value,
                    uint32_t maximum) {
   std::string text = std::to_string(value);
   UiKey key = EditLine(screen, column, row, width, FieldType::kNumber, text);
-  if (key != ui_key::kEsc) value = static_cast<uint32_t>(std::min<uint64_t>(ParseDigits(text),
-                                                                            maximum));
-  ShowValue(screen, column, row, width, screen.palette()[slot::kDataEntry],
-            std::to_string(value));
+  if (key != ui_key::kEsc)
+    value = static_cast<uint32_t>(std::min<uint64_t>(ParseDigits(text), maximum));
+  ShowValue(screen, column, row, width, screen.palette()[slot::kDataEntry], std::to_string(value));
   return key;
 }
 
@@ -316,8 +307,7 @@ UiKey EditByte(Screen& screen, int column, int row, int width, uint8_t& value, u
   return key;
 }
 
-UiKey EditWord(Screen& screen, int column, int row, int width, uint16_t& value,
-               uint16_t maximum) {
+UiKey EditWord(Screen& screen, int column, int row, int width, uint16_t& value, uint16_t maximum) {
   uint32_t wide = value;
   UiKey key = EditUnsigned(screen, column, row, width, wide, maximum);
   value = static_cast<uint16_t>(wide);
@@ -335,8 +325,7 @@ UiKey EditLong(Screen& screen, int column, int row, int width, int32_t& value) {
       break;
     }
   }
-  ShowValue(screen, column, row, width, screen.palette()[slot::kDataEntry],
-            std::to_string(value));
+  ShowValue(screen, column, row, width, screen.palette()[slot::kDataEntry], std::to_string(value));
   return key;
 }
 

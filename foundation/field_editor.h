@@ -18,17 +18,17 @@ namespace zpm {
 
 // The characters a field accepts (see AcceptsCharacter).
 enum class FieldType : uint8_t {
-  kText = 1,        // free text
-  kUpperText = 2,   // text, letters upper-cased
-  kPassword = 3,    // free text, shown masked
-  kPath = 4,        // path or file specification, upper-cased
-  kName = 5,        // name without dot or blanks, upper-cased
-  kNumber = 6,      // digits only
-  kTime = 7,        // HH:MM, digits and colon, at most 5 characters
-  kDigits8 = 8,     // digits only, like kNumber
-  kDigits9 = 9,     // digits only, like kNumber
-  kFileName = 10,   // DOS file name, upper-cased
-  kDigits11 = 11,   // digits only, like kNumber
+  kText = 1,       // free text
+  kUpperText = 2,  // text, letters upper-cased
+  kPassword = 3,   // free text, shown masked
+  kPath = 4,       // path or file specification, upper-cased
+  kName = 5,       // name without dot or blanks, upper-cased
+  kNumber = 6,     // digits only
+  kTime = 7,       // HH:MM, digits and colon, at most 5 characters
+  kDigits8 = 8,    // digits only, like kNumber
+  kDigits9 = 9,    // digits only, like kNumber
+  kFileName = 10,  // DOS file name, upper-cased
+  kDigits11 = 11,  // digits only, like kNumber
   // The characters of kPath and kFileName with the case kept as typed: the setup
   // program's fields for names that reach the host (Linux names are case-sensitive).
   kPathAsTyped = 12,
@@ -54,8 +54,7 @@ UiKey EditText(Screen& screen, int column, int row, int width, FieldType type, s
 UiKey EditPassword(Screen& screen, int column, int row, int width, std::string& text);
 // Unless Esc: an empty entry is 0, a value above maximum becomes maximum.
 UiKey EditByte(Screen& screen, int column, int row, int width, uint8_t& value, uint8_t maximum);
-UiKey EditWord(Screen& screen, int column, int row, int width, uint16_t& value,
-               uint16_t maximum);
+UiKey EditWord(Screen& screen, int column, int row, int width, uint16_t& value, uint16_t maximum);
 // Repeats until the entry is a number that fits, or Esc.
 UiKey EditLong(Screen& screen, int column, int row, int width, int32_t& value);
 // HH:MM, width 5; repeats until the time is valid, or Esc.

@@ -79,9 +79,7 @@ std::optional<std::string> HostName(HostInfo& host, HostProbe& probe) {
     case HostKind::kWindowsEnhanced:
       host.label = HostLabel::kWindows;
       return std::string((version >> 8) == 4 ? "Windows '95 " : "Windows ") + VersionText(version);
-    case HostKind::kWindowsNt:
-      host.label = HostLabel::kWindowsNt;
-      return std::string("Windows NT");
+    case HostKind::kWindowsNt: host.label = HostLabel::kWindowsNt; return std::string("Windows NT");
     default: return std::nullopt;
   }
 }

@@ -56,8 +56,7 @@ DosFile OpenTarget(const RedirectTarget& target, bool for_input, int* error) {
 
 // The files of the redirections, opened onto the request's 0, 1 and 2. The DOS error
 // of the first that fails to open, else 0.
-int OpenRedirections(const Redirections& redirections, DosFile (&files)[3],
-                     ChildRequest& request) {
+int OpenRedirections(const Redirections& redirections, DosFile (&files)[3], ChildRequest& request) {
   const std::optional<RedirectTarget>* targets[3] = {&redirections.input, &redirections.output,
                                                      &redirections.error};
   for (int stream = 0; stream < 3; ++stream) {
@@ -125,9 +124,9 @@ LaunchResult Launcher::LaunchProgram(std::string_view program, std::string_view 
   if (exit.start_error != 0) {
     return static_cast<LaunchResult>(launch_result::kLoadFailed | (exit.start_error & 0xFF));
   }
-  int type = exit.signal == 0         ? launch_result::kTypeNormal
+  int type = exit.signal == 0        ? launch_result::kTypeNormal
              : exit.signal == SIGINT ? launch_result::kTypeCtrlC
-                                      : launch_result::kTypeCriticalError;
+                                     : launch_result::kTypeCriticalError;
   return static_cast<LaunchResult>((type << 8) | (exit.exit_code & 0xFF));
 }
 
@@ -165,8 +164,7 @@ int Launcher::SwapSpawn(std::string_view program, std::string_view arguments,
     swap_spawn_error_ = error;
     return -1;
   }
-  ChildExit exit =
-      Run(std::move(*request), options.terminal, options.banner, options.pause_prompt);
+  ChildExit exit = Run(std::move(*request), options.terminal, options.banner, options.pause_prompt);
   if (output.is_open()) KeepOutputTail(output, options.output_file);
   if (exit.start_error != 0) {
     swap_spawn_error_ = exit.start_error;

@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include "foundation/child_environment.h"
-#include "platform/child_process.h"
 #include "foundation/program_search.h"
+#include "platform/child_process.h"
 #include "platform/renderer.h"
 
 namespace zpm {
@@ -33,9 +33,9 @@ constexpr int kTypeCtrlC = 1;          // ended by SIGINT
 constexpr int kTypeCriticalError = 2;  // ended by any other signal
 constexpr LaunchResult kNoSwapRoom = 0x0101;
 constexpr LaunchResult kLauncherResident = 0x0102;
-constexpr LaunchResult kNotFound = 0x0200;      // | -CheckPath error for a malformed name
+constexpr LaunchResult kNotFound = 0x0200;  // | -CheckPath error for a malformed name
 constexpr LaunchResult kNoProcessor = 0x0207;
-constexpr LaunchResult kLoadFailed = 0x0300;    // | DOS error
+constexpr LaunchResult kLoadFailed = 0x0300;  // | DOS error
 constexpr LaunchResult kNoEnvironmentMemory = 0x0400;
 constexpr LaunchResult kNoSwapMethod = 0x0500;
 constexpr LaunchResult kDamagedChain = 0x0501;

@@ -13,7 +13,10 @@ namespace {
 class ListPicker {
  public:
   ListPicker(Screen& screen, const ListPickerLayout& layout, const std::vector<std::string>& rows)
-      : screen_(screen), layout_(layout), rows_(rows), count_(static_cast<int>(rows.size())),
+      : screen_(screen),
+        layout_(layout),
+        rows_(rows),
+        count_(static_cast<int>(rows.size())),
         shown_(std::min(count_, layout.rows_shown)) {}
 
   std::optional<size_t> Run(const std::string& heading) {
@@ -45,10 +48,10 @@ class ListPicker {
     int last = count_ - 1;
     int page = layout_.rows_shown;
     switch (key) {
-      case ui_key::kUp: case ui_key::kMouseUp: current_ = current_ > 0 ? current_ - 1 : last; break;
-      case ui_key::kDown: case ui_key::kMouseDown:
-        current_ = current_ < last ? current_ + 1 : 0;
-        break;
+      case ui_key::kUp:
+      case ui_key::kMouseUp: current_ = current_ > 0 ? current_ - 1 : last; break;
+      case ui_key::kDown:
+      case ui_key::kMouseDown: current_ = current_ < last ? current_ + 1 : 0; break;
       case ui_key::kHome: current_ = 0; break;
       case ui_key::kEnd: current_ = last; break;
       case ui_key::kPgUp:

@@ -14,9 +14,9 @@ namespace zpm {
 struct ListPickerLayout {
   int left = 6;
   int right = 74;
-  int top = 3;           // the frame's top row; heading below it, then a rule
-  int text_column = 8;   // where the heading and the rows start
-  int rows_shown = 10;   // at most this many rows at a time; the window fits fewer
+  int top = 3;          // the frame's top row; heading below it, then a rule
+  int text_column = 8;  // where the heading and the rows start
+  int rows_shown = 10;  // at most this many rows at a time; the window fits fewer
 };
 
 // The index of the picked row, or no value after Esc (or with no rows).

@@ -18,18 +18,18 @@
 namespace zpm {
 
 namespace log_char {
-inline constexpr char kFatal = '!';          // bit 0
-inline constexpr char kError = '?';          // bit 1
-inline constexpr char kAccounting = '$';     // bit 2
-inline constexpr char kReceivedFile = '*';   // bit 3
-inline constexpr char kBrief = '+';          // bit 4
-inline constexpr char kTrivial = '-';        // bit 5
-inline constexpr char kSemaphore = ':';      // bit 6
-inline constexpr char kTransfer = '%';       // bit 7
-inline constexpr char kPassword = '#';       // bit 8
-inline constexpr char kSession = '~';        // bit 9
-inline constexpr char kPlain = ' ';          // never filtered
-inline constexpr char kDebug = '\xFE';       // never filtered
+inline constexpr char kFatal = '!';         // bit 0
+inline constexpr char kError = '?';         // bit 1
+inline constexpr char kAccounting = '$';    // bit 2
+inline constexpr char kReceivedFile = '*';  // bit 3
+inline constexpr char kBrief = '+';         // bit 4
+inline constexpr char kTrivial = '-';       // bit 5
+inline constexpr char kSemaphore = ':';     // bit 6
+inline constexpr char kTransfer = '%';      // bit 7
+inline constexpr char kPassword = '#';      // bit 8
+inline constexpr char kSession = '~';       // bit 9
+inline constexpr char kPlain = ' ';         // never filtered
+inline constexpr char kDebug = '\xFE';      // never filtered
 }  // namespace log_char
 
 // Log options bit 10: every filtered character passes.

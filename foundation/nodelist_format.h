@@ -15,8 +15,8 @@ namespace zpm {
 
 inline constexpr size_t kMaxIndexItems = 32;
 inline constexpr size_t kMaxIndexKeyLength = 24;
-inline constexpr size_t kAddressKeyLength = 14;  // NODELIST.BLX
-inline constexpr size_t kNameKeyLength = 24;     // USERLIST.BLX
+inline constexpr size_t kAddressKeyLength = 14;   // NODELIST.BLX
+inline constexpr size_t kNameKeyLength = 24;      // USERLIST.BLX
 inline constexpr size_t kAddressKeyCompared = 8;  // zone, net, node, point
 
 // Page 0 of an index file.
@@ -25,15 +25,13 @@ inline constexpr size_t kHeaderPageSizeOffset = 12;
 inline constexpr size_t kHeaderExtensionOffset = 256;  // NODELIST.BLX only: string[3]
 inline constexpr size_t kExtensionLength = 3;
 
-constexpr size_t IndexPageSize(size_t key_length) {
-  return 5 + kMaxIndexItems * (key_length + 9);
-}
+constexpr size_t IndexPageSize(size_t key_length) { return 5 + kMaxIndexItems * (key_length + 9); }
 
 // Data references: the top 8 bits select the file, the low 24 bits give the place.
-inline constexpr uint8_t kSelectorNodelist = 0;      // byte offset in NODELIST.<ext>
-inline constexpr uint8_t kSelectorPrivateNode = 1;   // record number in BLNODE.BLA
-inline constexpr uint8_t kSelectorPrivateNet = 16;   // byte offset in BLNET.PVT
-inline constexpr uint8_t kSelectorPointList = 32;    // byte offset in BLPOINT.PVT
+inline constexpr uint8_t kSelectorNodelist = 0;     // byte offset in NODELIST.<ext>
+inline constexpr uint8_t kSelectorPrivateNode = 1;  // record number in BLNODE.BLA
+inline constexpr uint8_t kSelectorPrivateNet = 16;  // byte offset in BLNET.PVT
+inline constexpr uint8_t kSelectorPointList = 32;   // byte offset in BLPOINT.PVT
 inline constexpr uint32_t kMaxDataPlace = 0xFFFFFF;
 
 constexpr uint32_t DataReference(uint8_t selector, uint32_t place) {

@@ -59,8 +59,8 @@ bool OpenTreeFile(NodelistIndex& index, IndexTreeFile& tree, const std::string& 
   }
   tree.root = header->U32(kHeaderRootOffset);
   int64_t pages = tree.file.Size() / static_cast<int64_t>(tree.page_size);
-  tree.page_count = static_cast<uint32_t>(
-      std::clamp<int64_t>(pages, 0, std::numeric_limits<uint32_t>::max()));
+  tree.page_count =
+      static_cast<uint32_t>(std::clamp<int64_t>(pages, 0, std::numeric_limits<uint32_t>::max()));
   return true;
 }
 
@@ -233,8 +233,7 @@ NodelistIndex OpenNodelistIndex(std::string_view directory) {
   return index;
 }
 
-bool FindAddress(NodelistIndex& index, uint16_t zone, uint16_t net, uint16_t node,
-                 uint16_t point) {
+bool FindAddress(NodelistIndex& index, uint16_t zone, uint16_t net, uint16_t node, uint16_t point) {
   return FindAddress(index, FidoAddress{zone, net, node, point});
 }
 
@@ -282,20 +281,11 @@ void ReadEntryLine(NodelistIndex& index) {
   if (!index.usable) return;
   uint32_t place = DataPlace(index.data_reference);
   switch (DataSelector(index.data_reference)) {
-    case kSelectorNodelist:
-      index.line = TextLine(index.nodelist, place);
-      break;
-    case kSelectorPrivateNode:
-      index.line = PrivateNodeLine(index.private_nodes, place);
-      break;
-    case kSelectorPrivateNet:
-      index.line = TextLine(index.private_nets, place);
-      break;
-    case kSelectorPointList:
-      index.line = TextLine(index.point_list, place);
-      break;
-    default:
-      break;
+    case kSelectorNodelist: index.line = TextLine(index.nodelist, place); break;
+    case kSelectorPrivateNode: index.line = PrivateNodeLine(index.private_nodes, place); break;
+    case kSelectorPrivateNet: index.line = TextLine(index.private_nets, place); break;
+    case kSelectorPointList: index.line = TextLine(index.point_list, place); break;
+    default: break;
   }
 }
 

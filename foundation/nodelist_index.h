@@ -40,7 +40,7 @@ struct IndexTreeFile {
 };
 
 struct NodelistIndex {
-  bool usable = false;  // false after a failed open: every lookup fails
+  bool usable = false;                // false after a failed open: every lookup fails
   int status = nodelist_status::kOk;  // of the last operation (see nodelist_status)
   bool ok = false;
   IndexTreeFile address_index;  // NODELIST.BLX
@@ -62,8 +62,7 @@ inline constexpr size_t kMaxIndexDepth = 64;
 // Opens the index in the nodelist directory (with or without a trailing separator).
 NodelistIndex OpenNodelistIndex(std::string_view directory);
 // Found only when the index holds exactly this address; the entry becomes current.
-bool FindAddress(NodelistIndex& index, uint16_t zone, uint16_t net, uint16_t node,
-                 uint16_t point);
+bool FindAddress(NodelistIndex& index, uint16_t zone, uint16_t net, uint16_t node, uint16_t point);
 bool FindAddress(NodelistIndex& index, const FidoAddress& address);
 // The next entry in address order (after opening: the first); false at the end.
 bool NextEntry(NodelistIndex& index);

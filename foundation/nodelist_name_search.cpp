@@ -5,8 +5,7 @@
 #include "foundation/nodelist_format.h"
 
 namespace zpm {
-std::vector<NameMatch> FindSysopNames(NodelistIndex& index, std::string_view prefix,
-                                      size_t limit) {
+std::vector<NameMatch> FindSysopNames(NodelistIndex& index, std::string_view prefix, size_t limit) {
   std::string key = SysopNameKey(prefix);
   std::vector<std::pair<std::string, uint32_t>> names;
   for (bool more = !key.empty() && SeekName(index, key); more && names.size() < limit;

@@ -13,13 +13,12 @@
 namespace zpm {
 
 struct NameMatch {
-  std::string sysop;   // as the name index keeps it
+  std::string sysop;  // as the name index keeps it
   FidoAddress address;
   std::string system;  // the entry's system name, "_" shown as blanks
 };
 
 // At most limit matches, in name order; empty when none (or the index is unusable).
-std::vector<NameMatch> FindSysopNames(NodelistIndex& index, std::string_view prefix,
-                                      size_t limit);
+std::vector<NameMatch> FindSysopNames(NodelistIndex& index, std::string_view prefix, size_t limit);
 
 }  // namespace zpm

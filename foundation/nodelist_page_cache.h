@@ -14,7 +14,7 @@ namespace zpm {
 
 namespace nodelist_status {
 constexpr int kOk = 0;
-constexpr int kPageNotRead = 100;      // also a page whose contents cannot be a tree page
+constexpr int kPageNotRead = 100;  // also a page whose contents cannot be a tree page
 constexpr int kPageNotWritten = 101;
 constexpr int kKeyTooLong = 1002;
 constexpr int kBadPageSize = 1004;

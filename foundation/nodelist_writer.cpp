@@ -20,7 +20,9 @@ template <typename PutItem>
 class TreeBuilder {
  public:
   TreeBuilder(size_t key_length, size_t fan_out, PutItem put)
-      : key_length_(key_length), fan_out_(fan_out), page_size_(IndexPageSize(key_length)),
+      : key_length_(key_length),
+        fan_out_(fan_out),
+        page_size_(IndexPageSize(key_length)),
         put_(std::move(put)) {}
 
   std::vector<uint8_t> Build(size_t count, std::string_view extension) {
@@ -104,8 +106,8 @@ bool HasLineBreak(std::string_view text) {
 
 // A field of a nodelist line may hold neither a comma nor a line break.
 std::string CheckFields(const NodelistEntry& entry, size_t number) {
-  const std::string* fields[] = {&entry.keyword, &entry.system_name, &entry.location,
-                                 &entry.sysop, &entry.phone};
+  const std::string* fields[] = {&entry.keyword, &entry.system_name, &entry.location, &entry.sysop,
+                                 &entry.phone};
   for (const std::string* field : fields) {
     if (field->find(',') != std::string::npos || HasLineBreak(*field)) {
       return EntryName(number) + ": a field holds a comma or a line break";
@@ -175,9 +177,7 @@ std::string Compile(std::span<const NodelistEntry> entries, CompiledNodelist& ou
     uint8_t selector = kSelectorNodelist;
     size_t place = 0;
     switch (entry.source) {
-      case NodelistSource::kNodelist:
-        place = AppendLine(out.nodelist, entry);
-        break;
+      case NodelistSource::kNodelist: place = AppendLine(out.nodelist, entry); break;
       case NodelistSource::kPrivateNode:
         selector = kSelectorPrivateNode;
         place = out.private_nodes.size() / kPrivateNodeRecordSize;
@@ -230,7 +230,6 @@ std::string NodelistLine(const NodelistEntry& entry) {
   if (!entry.flags.empty()) line += ',' + entry.flags;
   return line + "\r\n";
 }
-
 
 void NodelistIndexBuilder::Reserve(size_t entries) {
   addresses_.reserve(entries);

@@ -27,7 +27,7 @@ enum class NodelistSource : uint8_t {
 struct NodelistEntry {
   FidoAddress address;
   NodelistSource source = NodelistSource::kNodelist;
-  std::string keyword;  // "Zone", "Region", "Host", "Hub", "Pvt", "Hold", "Down", "Point" or ""
+  std::string keyword;      // "Zone", "Region", "Host", "Hub", "Pvt", "Hold", "Down", "Point" or ""
   std::string system_name;  // blanks are written as "_" in text lines
   std::string location;
   std::string sysop;

@@ -112,9 +112,7 @@ class UserPickDialog {
 
  private:
   bool manager() const { return mode_ == PickMode::kManager; }
-  int RowOf(int index) const {
-    return bottom_ - static_cast<int>(users_.size()) - 1 + index;
-  }
+  int RowOf(int index) const { return bottom_ - static_cast<int>(users_.size()) - 1 + index; }
   int Neighbour(int index, int step) const {
     const int n = static_cast<int>(users_.size());
     return (index + step + n) % n;

@@ -79,8 +79,8 @@ UiKey AskCreate(Screen& screen, int kind, const Rect& remembered) {
 }
 
 Check CheckDirectory(Screen& screen, int column, int row, int width, int kind,
-                     std::string_view help_text, const std::string& path,
-                     const Rect& remembered, FieldType type) {
+                     std::string_view help_text, const std::string& path, const Rect& remembered,
+                     FieldType type) {
   if (path.empty() || kind == path_screen::kNoCheck) return Check::kPass;
   std::string working = ExpandEnvironment(path);
   if (type != FieldType::kPathAsTyped) working = UpperAscii(working);
@@ -127,14 +127,12 @@ UiKey EditPath(Screen& screen, int column, int row, int width, int screen_kind,
     }
     switch (CheckDirectory(screen, column, row, width, screen_kind, help_text, path,
                            remembered_frame, type)) {
-      case Check::kPass:
-        return key;
+      case Check::kPass: return key;
       case Check::kCancel:
         path = before;
         screen.set_last_field_key(ui_key::kEsc);
         return ui_key::kEsc;
-      case Check::kRetry:
-        break;
+      case Check::kRetry: break;
     }
   }
 }

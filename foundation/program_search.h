@@ -35,12 +35,12 @@ constexpr int kCriticalError = -6;
 }  // namespace path_check
 
 struct CheckedPath {
-  int flags = 0;       // path_check bits, or a negative error
-  std::string drive;   // "C:" or empty
-  std::string dir;     // up to and including the last separator
+  int flags = 0;      // path_check bits, or a negative error
+  std::string drive;  // "C:" or empty
+  std::string dir;    // up to and including the last separator
   std::string name;
-  std::string ext;     // with its dot
-  std::string full;    // the absolute host path
+  std::string ext;   // with its dot
+  std::string full;  // the absolute host path
 };
 
 // The host path of a DOS-style name, made absolute against the current directory.
@@ -53,10 +53,10 @@ CheckedPath CheckPath(std::string_view text, bool must_exist);
 
 namespace program_kind {
 constexpr int kProgram = 1;
-constexpr int kBatch = 2;           // .BAT, .BTM or .CMD: run through the command processor
-constexpr int kProcessorOnly = 3;   // empty name, a command processor exists
+constexpr int kBatch = 2;          // .BAT, .BTM or .CMD: run through the command processor
+constexpr int kProcessorOnly = 3;  // empty name, a command processor exists
 constexpr int kNotFound = 0;
-constexpr int kNoProcessor = -7;    // empty name, no command processor
+constexpr int kNoProcessor = -7;  // empty name, no command processor
 }  // namespace program_kind
 
 // True for the extensions of batch files (.BAT, .BTM, .CMD; any case).

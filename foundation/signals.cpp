@@ -18,8 +18,13 @@ Melody Repeated(const Melody& part, int times) {
 Melody FatalErrorMelody() {
   Melody once;
   for (int length : {50, 200, 50}) {
-    once.insert(once.end(), {{880, length}, {kPause, 100}, {880, length}, {kPause, 100},
-                             {880, length}, {kPause, 100}, {kPause, 10}});
+    once.insert(once.end(), {{880, length},
+                             {kPause, 100},
+                             {880, length},
+                             {kPause, 100},
+                             {880, length},
+                             {kPause, 100},
+                             {kPause, 10}});
   }
   once.push_back({kPause, 100});
   return Repeated(once, 2);

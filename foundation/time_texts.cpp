@@ -30,8 +30,8 @@ void CivilFromDays(int64_t days, LocalTime& date) {
   days += 719468;
   int64_t era = days / 146097;
   int64_t day_of_era = days - era * 146097;
-  int64_t year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 -
-                         day_of_era / 146096) / 365;
+  int64_t year_of_era =
+      (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
   int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
   int64_t shifted_month = (5 * day_of_year + 2) / 153;  // March = 0
   date.day = static_cast<int>(day_of_year - (153 * shifted_month + 2) / 5 + 1);
@@ -97,8 +97,8 @@ LocalTime SecondsToDate(uint32_t seconds) {
 }
 
 uint32_t DateToSeconds(const LocalTime& date) {
-  int64_t seconds = DaysFromCivil(date.year, date.month, date.day) * 86400 +
-                    date.hour * 3600 + date.minute * 60 + date.second;
+  int64_t seconds = DaysFromCivil(date.year, date.month, date.day) * 86400 + date.hour * 3600 +
+                    date.minute * 60 + date.second;
   if (seconds < 0) return 0;
   if (seconds > INT64_C(0xFFFFFFFF)) return 0xFFFFFFFF;
   return static_cast<uint32_t>(seconds);

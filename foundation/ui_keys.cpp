@@ -18,12 +18,12 @@ struct ScanKey {
   UiKey key;
 };
 constexpr ScanKey kScanKeys[] = {
-    {0x3B, ui_key::kF1},       {0x3C, ui_key::kF2},        {0x3D, ui_key::kF3},
-    {0x3E, ui_key::kF4},       {0x3F, ui_key::kF5},        {0x44, ui_key::kF10},
-    {0x47, ui_key::kHome},     {0x48, ui_key::kUp},        {0x0F, ui_key::kUp},
-    {0x49, ui_key::kPgUp},     {0x4B, ui_key::kLeft},      {0x4D, ui_key::kRight},
-    {0x4F, ui_key::kEnd},      {0x50, ui_key::kDown},      {0x51, ui_key::kPgDn},
-    {0x52, ui_key::kIns},      {0x53, ui_key::kDel},       {0x73, ui_key::kCtrlLeft},
+    {0x3B, ui_key::kF1},        {0x3C, ui_key::kF2},   {0x3D, ui_key::kF3},
+    {0x3E, ui_key::kF4},        {0x3F, ui_key::kF5},   {0x44, ui_key::kF10},
+    {0x47, ui_key::kHome},      {0x48, ui_key::kUp},   {0x0F, ui_key::kUp},
+    {0x49, ui_key::kPgUp},      {0x4B, ui_key::kLeft}, {0x4D, ui_key::kRight},
+    {0x4F, ui_key::kEnd},       {0x50, ui_key::kDown}, {0x51, ui_key::kPgDn},
+    {0x52, ui_key::kIns},       {0x53, ui_key::kDel},  {0x73, ui_key::kCtrlLeft},
     {0x74, ui_key::kCtrlRight},
 };
 

@@ -17,7 +17,7 @@ namespace ui_key {
 inline constexpr UiKey kNone = 0;  // after Alt-Z, or a field that timed out
 inline constexpr UiKey kLeft = 1;
 inline constexpr UiKey kRight = 2;
-inline constexpr UiKey kUp = 3;  // also Shift-Tab
+inline constexpr UiKey kUp = 3;    // also Shift-Tab
 inline constexpr UiKey kDown = 4;  // also Tab
 inline constexpr UiKey kDel = 5;
 inline constexpr UiKey kIns = 6;

@@ -102,9 +102,7 @@ void FillArea(Screen& screen, const Rect& area, uint8_t attribute, char characte
   for (int r = area.top; r <= area.bottom; ++r) WriteAt(screen, area.left, r, attribute, line);
 }
 
-Cell ReadCell(const Screen& screen, int column, int row) {
-  return screen.buffer().At(column, row);
-}
+Cell ReadCell(const Screen& screen, int column, int row) { return screen.buffer().At(column, row); }
 
 std::string ReadRowText(const Screen& screen, int first_column, int row, int last_column) {
   std::string text;
@@ -158,8 +156,8 @@ void DrawFrameAndFill(Screen& screen, const Rect& frame, uint8_t attribute, Fram
   DrawFrame(screen, frame, attribute, style);
   uint8_t interior =
       attribute == screen.palette()[slot::kStandardWindow] ? kStandardInterior : attribute;
-  FillArea(screen, Rect{frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1},
-           interior, ' ');
+  FillArea(screen, Rect{frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1}, interior,
+           ' ');
 }
 
 void DrawTitle(Screen& screen, const Rect& frame, std::string_view title) {
@@ -183,8 +181,8 @@ bool OpenPlainWindow(Screen& screen, const Rect& frame, uint8_t attribute, Frame
   return OpenFramed(screen, frame, attribute, style, false);
 }
 
-bool OpenTitledWindow(Screen& screen, const Rect& frame, uint8_t attribute,
-                      std::string_view title, bool shadow, FrameStyle style) {
+bool OpenTitledWindow(Screen& screen, const Rect& frame, uint8_t attribute, std::string_view title,
+                      bool shadow, FrameStyle style) {
   if (!OpenFramed(screen, frame, attribute, style, shadow)) return false;
   DrawTitle(screen, frame, title);
   return true;

@@ -58,9 +58,8 @@ bool OpenWindow(Screen& screen, const Rect& frame, uint8_t attribute,
 // Without shadow (the setup program's plain windows).
 bool OpenPlainWindow(Screen& screen, const Rect& frame, uint8_t attribute,
                      FrameStyle style = FrameStyle::kSingle);
-bool OpenTitledWindow(Screen& screen, const Rect& frame, uint8_t attribute,
-                      std::string_view title, bool shadow = true,
-                      FrameStyle style = FrameStyle::kSingle);
+bool OpenTitledWindow(Screen& screen, const Rect& frame, uint8_t attribute, std::string_view title,
+                      bool shadow = true, FrameStyle style = FrameStyle::kSingle);
 // The whole screen but the help line, framed single, with the title near the right.
 bool OpenFullScreenWindow(Screen& screen, uint8_t attribute, std::string_view title);
 // Restores what the top window covered, byte for byte, and the cursor. Nothing

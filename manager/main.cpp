@@ -1,8 +1,8 @@
 // zpmgr: the task manager. Watches every line of a multi-line FidoNet mail and BBS
 // system through semaphore files and runs the programs that the mail needs.
 #include <csignal>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -14,19 +14,19 @@
 #include "foundation/program_identity.h"
 #include "foundation/screen.h"
 #include "foundation/signals.h"
-#include "manager/history/caller_history.h"
 #include "manager/events/event_scheduler.h"
 #include "manager/function_keys/function_keys.h"
-#include "manager/inbound/inbound_processing.h"
+#include "manager/history/caller_history.h"
 #include "manager/history/mail_history.h"
-#include "manager/screen/main_loop.h"
-#include "manager/nodelist/nodelist_update.h"
-#include "manager/netmail/netmail_dialogs.h"
-#include "manager/rules/rules_engine.h"
-#include "manager/monitor/task_monitor.h"
+#include "manager/inbound/inbound_processing.h"
 #include "manager/manager_context.h"
-#include "manager/startup/run_time_report.h"
+#include "manager/monitor/task_monitor.h"
+#include "manager/netmail/netmail_dialogs.h"
+#include "manager/nodelist/nodelist_update.h"
+#include "manager/rules/rules_engine.h"
+#include "manager/screen/main_loop.h"
 #include "manager/screen/screen_log_window.h"
+#include "manager/startup/run_time_report.h"
 #include "manager/startup/startup.h"
 #include "platform/clock.h"
 #include "platform/console_io.h"

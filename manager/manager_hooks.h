@@ -11,11 +11,11 @@ namespace zpm {
 
 // A configured semaphore found by the poll, for the inbound processing.
 enum class InboundTrigger {
-  kForceToss,     // start the mail processor even without packets
-  kForceTic,      // start the file processor
-  kReceived,      // search for mail and file packets (deletes the semaphore)
-  kTossMail,      // the mail processor when packets exist
-  kMessageBase,   // a message-base semaphore: scan the message base
+  kForceToss,    // start the mail processor even without packets
+  kForceTic,     // start the file processor
+  kReceived,     // search for mail and file packets (deletes the semaphore)
+  kTossMail,     // the mail processor when packets exist
+  kMessageBase,  // a message-base semaphore: scan the message base
 };
 
 struct ManagerHooks {
@@ -28,24 +28,24 @@ struct ManagerHooks {
   std::function<void()> rules_rescan_pass;     // the rules that react to a rescan
   std::function<void()> rules_regular_pass;    // the rules of every poll
   std::function<void(InboundTrigger, const std::string& semaphore)> inbound;
-  std::function<void()> nodelist_search;      // a new nodelist in the inbound
-  std::function<void()> retry_outbound;       // outbound work that waited for a busy node
-  std::function<void()> show_last_calls;       // the From: and To: lines
+  std::function<void()> nodelist_search;           // a new nodelist in the inbound
+  std::function<void()> retry_outbound;            // outbound work that waited for a busy node
+  std::function<void()> show_last_calls;           // the From: and To: lines
   std::function<void(int line)> clear_line_entry;  // the manager's own BBS line, at exit
 
   // Keys of the main screen whose work lives elsewhere.
-  std::function<void()> recent_activity;       // Alt-R
-  std::function<void()> inbound_activity;      // Alt-I
-  std::function<void()> outbound_activity;     // Alt-O
-  std::function<void()> forced_poll;           // Alt-F
-  std::function<void()> request_files;         // Alt-G
-  std::function<void()> user_keys_help;        // Alt-K
-  std::function<void(int key)> function_key;   // F1..F12, Shift-F1..Shift-F12 as 1..24
-  std::function<void()> import_netmail;        // Tab
-  std::function<void()> caller_activity;       // Ctrl-L
-  std::function<void()> send_message;          // Ctrl-O
-  std::function<void()> scan_message_base;     // Ctrl-S
-  std::function<void()> search_packets;        // Ctrl-T
+  std::function<void()> recent_activity;      // Alt-R
+  std::function<void()> inbound_activity;     // Alt-I
+  std::function<void()> outbound_activity;    // Alt-O
+  std::function<void()> forced_poll;          // Alt-F
+  std::function<void()> request_files;        // Alt-G
+  std::function<void()> user_keys_help;       // Alt-K
+  std::function<void(int key)> function_key;  // F1..F12, Shift-F1..Shift-F12 as 1..24
+  std::function<void()> import_netmail;       // Tab
+  std::function<void()> caller_activity;      // Ctrl-L
+  std::function<void()> send_message;         // Ctrl-O
+  std::function<void()> scan_message_base;    // Ctrl-S
+  std::function<void()> search_packets;       // Ctrl-T
 };
 
 // Calls a hook when it is connected.

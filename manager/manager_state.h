@@ -11,12 +11,12 @@
 #include "foundation/config_record.h"
 #include "foundation/fido_address.h"
 #include "foundation/host.h"
-#include "foundation/timers.h"
 #include "foundation/records/bl_sys.h"
 #include "foundation/records/event_record.h"
-#include "manager/startup/manager_data_file.h"
-#include "manager/monitor/monitor_state.h"
 #include "foundation/records/nodelist_list.h"
+#include "foundation/timers.h"
+#include "manager/monitor/monitor_state.h"
+#include "manager/startup/manager_data_file.h"
 #include "manager/startup/startup_options.h"
 
 namespace zpm {
@@ -40,15 +40,15 @@ struct OutboundWork {
 struct LoopState {
   bool mail_waiting = false;
   bool fax_waiting = false;
-  bool scan_enabled = true;  // cleared while ZPNOSCAN.MGR exists
-  bool toss_enabled = true;  // ZPNOMAIL.MGR
-  bool files_enabled = true;  // ZPNOFILE.MGR
+  bool scan_enabled = true;      // cleared while ZPNOSCAN.MGR exists
+  bool toss_enabled = true;      // ZPNOMAIL.MGR
+  bool files_enabled = true;     // ZPNOFILE.MGR
   bool nodelist_enabled = true;  // ZPNOLIST.MGR
-  int64_t rescan_stamp = 0;  // full mtime last seen on ZPRESCAN.NOW / ZPRESCAN.MGR
-  int64_t route_stamp = 0;   // full mtime last seen on ROUTE.ZP
+  int64_t rescan_stamp = 0;      // full mtime last seen on ZPRESCAN.NOW / ZPRESCAN.MGR
+  int64_t route_stamp = 0;       // full mtime last seen on ROUTE.ZP
   // Full mtime of ZPRESCAN.NOW at the end of the last netmail scan; none before it.
   std::optional<int64_t> netmail_stamp;
-  uint32_t last_msgid_serial = 0;  // of the last message this run wrote
+  uint32_t last_msgid_serial = 0;              // of the last message this run wrote
   std::vector<OutboundWork> outbound_waiting;  // in the order they were asked for
   bool blanked = false;
   bool locked = false;
@@ -75,9 +75,9 @@ struct ManagerState {
   ManagerDirectories dirs;
   Configuration config;
   std::array<FidoAddress, kAkaCount> akas{};
-  ManagerData data;  // fax stamp and RecentAddresses, kept in ZPM_DATA.$$$
+  ManagerData data;                          // fax stamp and RecentAddresses, kept in ZPM_DATA.$$$
   std::vector<NodelistListEntry> nodelists;  // NODELIST.MGR as read at startup
-  std::string audio_start;  // working copies of Audio start and end time
+  std::string audio_start;                   // working copies of Audio start and end time
   std::string audio_end;
   LoopState loop;
   EventState events;

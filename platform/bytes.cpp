@@ -97,7 +97,7 @@ ByteRecord ByteRecord::Slice(size_t offset, size_t count) const {
 void ByteRecord::Put(size_t offset, const ByteRecord& other) {
   if (offset >= data_.size()) return;
   CopyBytes(data_.data() + offset, other.data_.data(),
-              std::min(other.size(), data_.size() - offset));
+            std::min(other.size(), data_.size() - offset));
 }
 
 }  // namespace zpm

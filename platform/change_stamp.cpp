@@ -17,7 +17,7 @@ int64_t Nanoseconds(const timespec& t) {
 std::optional<ChangeStamp> ChangeStampOf(const std::string& host_path) {
   struct stat st {};
   if (stat(host_path.empty() ? "." : host_path.c_str(), &st) != 0) return std::nullopt;
-  timespec now {};
+  timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   ChangeStamp stamp;
   stamp.device = static_cast<uint64_t>(st.st_dev);
@@ -29,8 +29,7 @@ std::optional<ChangeStamp> ChangeStampOf(const std::string& host_path) {
   return stamp;
 }
 
-bool StillCurrent(const std::optional<ChangeStamp>& before,
-                  const std::optional<ChangeStamp>& now) {
+bool StillCurrent(const std::optional<ChangeStamp>& before, const std::optional<ChangeStamp>& now) {
   return before && now && before->settled && before->SameAs(*now);
 }
 

@@ -26,7 +26,6 @@ struct ChangeStamp {
 std::optional<ChangeStamp> ChangeStampOf(const std::string& host_path);
 
 // True when what was read under `before` is certainly still current under `now`.
-bool StillCurrent(const std::optional<ChangeStamp>& before,
-                  const std::optional<ChangeStamp>& now);
+bool StillCurrent(const std::optional<ChangeStamp>& before, const std::optional<ChangeStamp>& now);
 
 }  // namespace zpm

@@ -96,8 +96,7 @@ int DosErrorOfStart(int errno_value) {
 }
 
 [[noreturn]] void ExecChild(const ChildRequest& request, char* const* argv, char* const* envp,
-                            char* const* script_argv, const ParentSignals& signals,
-                            int report_fd) {
+                            char* const* script_argv, const ParentSignals& signals, int report_fd) {
   signals.RestoreInChild();
   ForceOnto(request.input, 0);
   ForceOnto(request.output, 1);
@@ -190,7 +189,8 @@ void ReclaimTerminal() {
   if (!isatty(STDIN_FILENO)) return;
   pid_t group = getpgrp();
   if (tcgetpgrp(STDIN_FILENO) == group) return;
-  struct sigaction ignore {}, saved {};
+  struct sigaction ignore {
+  }, saved{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGTTOU, &ignore, &saved);

@@ -10,14 +10,14 @@
 namespace zpm {
 
 struct LocalTime {
-  int year = 1980;   // four digits
-  int month = 1;     // 1..12
-  int day = 1;       // 1..31
-  int hour = 0;      // 0..23
-  int minute = 0;    // 0..59
-  int second = 0;    // 0..59
+  int year = 1980;  // four digits
+  int month = 1;    // 1..12
+  int day = 1;      // 1..31
+  int hour = 0;     // 0..23
+  int minute = 0;   // 0..59
+  int second = 0;   // 0..59
   int millisecond = 0;
-  int weekday = 2;   // 0 = Sunday; 1 January 1980 was a Tuesday
+  int weekday = 2;  // 0 = Sunday; 1 January 1980 was a Tuesday
 
   bool operator==(const LocalTime&) const = default;
 };

@@ -26,25 +26,18 @@ std::string DosErrorText(int dos_error) {
 
 int DosErrorOf(int errno_value, bool directory_exists) {
   switch (errno_value) {
-    case ENOENT:
-      return directory_exists ? dos_error::kFileNotFound : dos_error::kPathNotFound;
-    case ENOTDIR:
-      return dos_error::kPathNotFound;
+    case ENOENT: return directory_exists ? dos_error::kFileNotFound : dos_error::kPathNotFound;
+    case ENOTDIR: return dos_error::kPathNotFound;
     case EMFILE:
-    case ENFILE:
-      return dos_error::kTooManyOpenFiles;
-    case EWOULDBLOCK:
-      return dos_error::kSharingViolation;
+    case ENFILE: return dos_error::kTooManyOpenFiles;
+    case EWOULDBLOCK: return dos_error::kSharingViolation;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:  // a file that may grow no further: full, as far as the writer can tell
       return dos_error::kDiskFull;
-    case ENOMEM:
-      return dos_error::kInsufficientMemory;
-    case EBADF:
-      return dos_error::kInvalidHandle;
-    default:
-      return dos_error::kAccessDenied;
+    case ENOMEM: return dos_error::kInsufficientMemory;
+    case EBADF: return dos_error::kInvalidHandle;
+    default: return dos_error::kAccessDenied;
   }
 }
 
@@ -72,7 +65,8 @@ int LockFor(int flags, Share share) {
 
 DosFile::~DosFile() { Close(); }
 
-DosFile::DosFile(DosFile&& other) noexcept : fd_(other.fd_), host_path_(std::move(other.host_path_)) {
+DosFile::DosFile(DosFile&& other) noexcept
+    : fd_(other.fd_), host_path_(std::move(other.host_path_)) {
   other.fd_ = -1;
 }
 
@@ -239,8 +233,8 @@ namespace {
 
 // Creates temp (mode taken from target when it exists) and writes data into it; the
 // open descriptor, or -1 with temp removed.
-int WriteUnsynced(const std::string& temp, const std::string& target,
-                  std::span<const uint8_t> data, int* error) {
+int WriteUnsynced(const std::string& temp, const std::string& target, std::span<const uint8_t> data,
+                  int* error) {
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     SetError(error, DosErrorOf(errno, ParentExists(target)));
@@ -341,7 +335,8 @@ bool CreateFileAtomically(std::string_view dos_name, std::span<const uint8_t> da
 StagedReplacement::~StagedReplacement() { Discard(); }
 
 StagedReplacement::StagedReplacement(StagedReplacement&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), temp_(std::move(other.temp_)),
+    : fd_(std::exchange(other.fd_, -1)),
+      temp_(std::move(other.temp_)),
       target_(std::move(other.target_)) {}
 
 bool StagedReplacement::Stage(std::string_view dos_name, std::span<const uint8_t> data,

@@ -28,9 +28,9 @@ struct FoundFile {
   std::string name;       // as stored on the host (its case kept)
   std::string host_path;  // directory + name, ready to open
   uint8_t attributes = 0;
-  uint32_t stamp = 0;     // packed DOS date and time
+  uint32_t stamp = 0;  // packed DOS date and time
   int64_t size = 0;
-  int64_t mtime_ns = 0;   // full modification time, for change tests finer than 2 s
+  int64_t mtime_ns = 0;  // full modification time, for change tests finer than 2 s
 };
 
 // DOS wildcard rules: name and pattern are split at their last dot into base and

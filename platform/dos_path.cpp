@@ -76,7 +76,8 @@ namespace {
 // True when host path lies at or below directory dir (both without a trailing "/").
 bool LiesUnder(std::string_view path, std::string_view dir) {
   if (dir == "/") return !path.empty() && path.front() == '/';
-  return path.substr(0, dir.size()) == dir && (path.size() == dir.size() || path[dir.size()] == '/');
+  return path.substr(0, dir.size()) == dir &&
+         (path.size() == dir.size() || path[dir.size()] == '/');
 }
 
 // Where a name starts: the host directory it is resolved from, the part of that

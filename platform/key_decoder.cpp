@@ -88,7 +88,10 @@ std::optional<KeyEvent> LetterKey(char final, Modifier modifier) {
     case 'D': return Nav(kLeft, modifier);
     case 'H': return Nav(kHome, modifier);
     case 'F': return Nav(kEnd, modifier);
-    case 'P': case 'Q': case 'R': case 'S': return Function(final - 'P' + 1, modifier);
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': return Function(final - 'P' + 1, modifier);
     case 'Z': return Extended(scan::kTab);
     default: return std::nullopt;
   }
@@ -97,8 +100,10 @@ std::optional<KeyEvent> LetterKey(char final, Modifier modifier) {
 // Keys of the VT220 form ESC [ number ~.
 std::optional<KeyEvent> NumberedKey(int number, Modifier modifier) {
   switch (number) {
-    case 1: case 7: return Nav(kHome, modifier);
-    case 4: case 8: return Nav(kEnd, modifier);
+    case 1:
+    case 7: return Nav(kHome, modifier);
+    case 4:
+    case 8: return Nav(kEnd, modifier);
     case 2: return Nav(kIns, modifier);
     case 3: return Nav(kDel, modifier);
     case 5: return Nav(kPgUp, modifier);
@@ -127,7 +132,8 @@ std::optional<KeyEvent> CharacterKey(int code, int param, bool alt_prefix) {
   bool ctrl = bits & 4;
   bool shift = bits & 1;
   switch (code) {
-    case 8: case 127:
+    case 8:
+    case 127:
       if (alt) return Extended(scan::kAltBackspace);
       return ctrl ? KeyEvent{0x7F, scan::kBackspace} : KeyEvent{0x08, scan::kBackspace};
     case 9:
@@ -158,8 +164,8 @@ std::optional<MouseEvent> Mouse(int buttons, int x, int y, bool released) {
   mouse.button = buttons & 3;
   if (buttons & 64) {
     if (mouse.button > 1) return std::nullopt;  // sideways wheel
-    mouse.action = mouse.button == 0 ? MouseEvent::Action::kWheelUp
-                                     : MouseEvent::Action::kWheelDown;
+    mouse.action =
+        mouse.button == 0 ? MouseEvent::Action::kWheelUp : MouseEvent::Action::kWheelDown;
   } else if (buttons & 32) {
     mouse.action = MouseEvent::Action::kMove;
   } else if (released || mouse.button == 3) {
@@ -206,7 +212,7 @@ Step CsiKey(std::string_view body, char final, size_t used, bool alt) {
     return EmitMouse(used, Mouse(n[0], Param(n, 1, 1), Param(n, 2, 1), final == 'm'));
   }
   if (prefix != 0) return Swallow(used);  // answers to queries we never make
-  if (final >= 'a' && final <= 'd') {  // rxvt Shift-cursor keys
+  if (final >= 'a' && final <= 'd') {     // rxvt Shift-cursor keys
     return Emit(used, LetterKey(final - 'a' + 'A', Modifier::kNone));
   }
   if (final == '~' && n[0] == 27 && n.size() >= 3) return Emit(used, CharacterKey(n[2], n[1], alt));
@@ -274,8 +280,10 @@ Step ParseSs3(std::string_view s, size_t start, bool alt) {
 // A typed character outside ASCII, as UTF-8.
 Step ParseUtf8(std::string_view s) {
   auto lead = static_cast<unsigned char>(s[0]);
-  size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                  : lead >= 0xE0 && lead <= 0xEF ? 3
+                  : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                 : 0;
   if (length == 0) return Swallow(1);
   char32_t code_point = lead & (0x7F >> length);
   for (size_t k = 1; k < length; ++k) {

@@ -23,8 +23,8 @@ namespace {
 
 // DOS colour order (blue, green, cyan, red ...) to curses colour numbers.
 constexpr std::array<int, 8> kCursesColour = {
-    COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-    COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE,
+    COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE,
 };
 
 // A resize arrives as a signal; the handler only notes it and wakes the key reader.

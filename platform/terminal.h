@@ -21,7 +21,7 @@ namespace zpm {
 struct CellStyle {
   int foreground = 7;  // curses colour numbers: 0..7, 8..15 the bright ones
   int background = 0;
-  bool bold = false;     // bright foreground on a terminal with only eight colours
+  bool bold = false;  // bright foreground on a terminal with only eight colours
   bool blink = false;
   bool reverse = false;  // stands for a background on a terminal without colours
   bool operator==(const CellStyle&) const = default;

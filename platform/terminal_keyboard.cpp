@@ -48,7 +48,8 @@ void TerminalKeyboard::WaitForInput(int ms) {
   auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
   while (keys_.empty()) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    until - std::chrono::steady_clock::now()).count();
+                    until - std::chrono::steady_clock::now())
+                    .count();
     if (left <= 0) break;
     int wait = static_cast<int>(left);
     if (decoder_.Pending()) wait = std::min(wait, EscapeRemainingMs());
@@ -92,7 +93,8 @@ void TerminalKeyboard::ReadAvailable() {
 
 int TerminalKeyboard::EscapeRemainingMs() const {
   auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::steady_clock::now() - last_byte_).count();
+                    std::chrono::steady_clock::now() - last_byte_)
+                    .count();
   return waited >= escape_timeout_ms_ ? 0 : escape_timeout_ms_ - static_cast<int>(waited);
 }
 

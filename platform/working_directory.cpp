@@ -12,9 +12,7 @@ std::string CurrentDirectory() {
                                                          : std::string();
 }
 
-bool ChangeToHostDirectory(const std::string& host_path) {
-  return ::chdir(host_path.c_str()) == 0;
-}
+bool ChangeToHostDirectory(const std::string& host_path) { return ::chdir(host_path.c_str()) == 0; }
 
 SavedDirectory::~SavedDirectory() {
   if (!restored_) Restore();

@@ -23,8 +23,7 @@ void ExportData(SetupSession& session);
 void ImportFromMailer(SetupSession& session);
 // F1/Alt-H: the documentation viewer at a section such as "4.5.6", with the help
 // text of the item that was selected.
-void ShowDocumentation(SetupSession& session, std::string_view section,
-                       std::string_view help_text);
+void ShowDocumentation(SetupSession& session, std::string_view section, std::string_view help_text);
 // F3/Alt-E: the file editor.
 void EditFile(SetupSession& session);
 

@@ -18,8 +18,8 @@ struct SetupSession {
   Launcher& launcher;
   ConfigRecord& config;  // edited in place; only the exit writes it
 
-  std::string home;    // the manager's home directory, DOS form, ending in "\"
-  std::string mailer;  // the mailer directory (ZP), ending in "\", or empty
+  std::string home;         // the manager's home directory, DOS form, ending in "\"
+  std::string mailer;       // the mailer directory (ZP), ending in "\", or empty
   std::string config_file;  // SETUP.MGR, or what -C: named
 
   bool no_timer = false;           // -Notimer: the GoBackTimer never runs out

@@ -14,7 +14,7 @@ constexpr size_t kEventRecordSize = 83;
 
 namespace event_field {
 constexpr ByteField kDeletionMark{0};
-constexpr ByteField kTag{1};  // '@' default, 'E' execute, 'S' script, 'X' external
+constexpr ByteField kTag{1};   // '@' default, 'E' execute, 'S' script, 'X' external
 constexpr ByteField kDays{2};  // bit 0 Monday .. bit 6 Sunday, bit 7 every day
 constexpr ByteField kStartHour{3};
 constexpr ByteField kStartMinute{4};
@@ -23,7 +23,7 @@ constexpr ByteField kLengthMinutes{6};
 constexpr ByteField kErrorlevel{7};
 constexpr FlagField kInactive{8, 0};
 constexpr LongField kLastStarted{12};  // DOS packed date (high word) and time (low word)
-constexpr WordField kDelay{16};  // '@' only: seconds between repeated runs
+constexpr WordField kDelay{16};        // '@' only: seconds between repeated runs
 constexpr StringField kFilename{20, 61};
 constexpr ByteField kPosition{82};  // in memory only: the record's index in the file
 }  // namespace event_field

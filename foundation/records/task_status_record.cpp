@@ -93,8 +93,7 @@ bool WriteTaskStatusFile(std::string_view file_name, const std::vector<TaskStatu
   return ReplaceFileAtomically(file_name, Concatenate(records), error);
 }
 
-bool SaveTaskStatusRecord(std::string_view file_name, const TaskStatusRecord& record,
-                          int* error) {
+bool SaveTaskStatusRecord(std::string_view file_name, const TaskStatusRecord& record, int* error) {
   int open_error = 0;
   auto records = ReadTaskStatusFile(file_name, 1, &open_error);
   if (!records) {
@@ -117,8 +116,7 @@ bool SaveTaskStatusRecord(std::string_view file_name, const TaskStatusRecord& re
   return WriteTaskStatusFile(file_name, *records, error);
 }
 
-bool CreateDefaultTaskStatusFile(std::string_view file_name,
-                                 std::string_view semaphore_directory) {
+bool CreateDefaultTaskStatusFile(std::string_view file_name, std::string_view semaphore_directory) {
   int error = 0;
   if (DosFile::Open(file_name, Access::kRead, Share::kDenyNone, &error).is_open()) return false;
   // Only a missing file is created: one we merely failed to open may hold data.

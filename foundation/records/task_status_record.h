@@ -70,7 +70,6 @@ bool SaveTaskStatusRecord(std::string_view file_name, const TaskStatusRecord& re
 
 // Creates file_name with the single DefaultTaskStatusRecord when no such file exists.
 // An existing (even locked) file is left alone. True when the file was created.
-bool CreateDefaultTaskStatusFile(std::string_view file_name,
-                                 std::string_view semaphore_directory);
+bool CreateDefaultTaskStatusFile(std::string_view file_name, std::string_view semaphore_directory);
 
 }  // namespace zpm

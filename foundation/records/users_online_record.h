@@ -17,8 +17,8 @@ constexpr uint8_t kCustomStatusCode = 255;
 namespace useron_field {
 inline constexpr StringField kUserName{0, 35};
 inline constexpr StringField kHandle{36, 35};
-inline constexpr ByteField kLine{72};      // BBS node number
-inline constexpr WordField kSpeed{73};     // bps, 0 = local
+inline constexpr ByteField kLine{72};   // BBS node number
+inline constexpr WordField kSpeed{73};  // bps, 0 = local
 inline constexpr StringField kLocation{75, 25};
 inline constexpr ByteField kStatus{101};
 inline constexpr ByteField kAttribute{102};

@@ -4,9 +4,9 @@
 #include "foundation/text_trim.h"
 #include "manager/bbs/bbs_files.h"
 #include "manager/bbs/bbs_records.h"
-#include "manager/monitor/macro_text.h"
 #include "manager/bbs/online_message_blocks.h"
 #include "manager/bbs/online_messages.h"
+#include "manager/monitor/macro_text.h"
 #include "platform/dos_path.h"
 #include "platform/run_time_error.h"
 
@@ -92,8 +92,7 @@ NodeUser ReadCaller(ManagerContext& context, NodePass& pass, uint8_t bbs) {
       if (read.record) return FromUsernet(*read.record, n, pass);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return ClearedNodeUser(n);
 }
@@ -113,8 +112,8 @@ void AnnounceToOtherLines(ManagerContext& context, int node, const std::string& 
 }
 
 std::string CallerNotice(int node, const NodeUser& user, std::string_view what) {
-  return "Node " + std::to_string(node) + ": " + StripControlCharacters(user.user_name) +
-         " from " + StripControlCharacters(user.location) + " " + std::string(what);
+  return "Node " + std::to_string(node) + ": " + StripControlCharacters(user.user_name) + " from " +
+         StripControlCharacters(user.location) + " " + std::string(what);
 }
 
 void WriteRecordBack(DosFile& file, int64_t offset, const FieldRecord& record) {
@@ -207,10 +206,16 @@ std::string SpeedText(uint16_t speed, uint8_t bbs_software) {
 }
 
 std::string StatusTextOf(uint8_t code, std::string_view own_text) {
-  static constexpr const char* kTexts[] = {
-      "Browsing", "File transfer", "Messages", "External utility",
-      "Chatting with sysop", "Answering a questionnaire", "Chatting", "New user",
-      "Listing files", "Logging in"};
+  static constexpr const char* kTexts[] = {"Browsing",
+                                           "File transfer",
+                                           "Messages",
+                                           "External utility",
+                                           "Chatting with sysop",
+                                           "Answering a questionnaire",
+                                           "Chatting",
+                                           "New user",
+                                           "Listing files",
+                                           "Logging in"};
   if (code == 255) return std::string(own_text);
   if (code < std::size(kTexts)) return kTexts[code];
   return "Idle";
@@ -218,8 +223,11 @@ std::string StatusTextOf(uint8_t code, std::string_view own_text) {
 
 uint8_t ConcordStatusCode(uint8_t concord_status) {
   switch (concord_status) {
-    case 1: case 2: return 1;
-    case 3: case 4: case 8: return 2;
+    case 1:
+    case 2: return 1;
+    case 3:
+    case 4:
+    case 8: return 2;
     case 5: return 6;
     case 6: return 3;
     case 7: return 9;
@@ -232,8 +240,11 @@ uint8_t PcBoardStatusCode(char status) {
   switch (status) {
     case 'C': return 4;
     case 'D': return 3;
-    case 'E': case 'H': case 'M': return 2;
-    case 'F': case 'T': return 1;
+    case 'E':
+    case 'H':
+    case 'M': return 2;
+    case 'F':
+    case 'T': return 1;
     case 'G': return 6;
     case 'O': return 9;
     case 'P': return 10;
@@ -269,8 +280,7 @@ std::string LastCallerName(const ManagerContext& context) {
       if (bytes) return TrimRight(bytes->substr(0, kPcbStatsNameLength));
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return std::string(kUnknown);
 }
@@ -288,8 +298,7 @@ std::string BbsLineUserName(const ManagerContext& context, int line) {
       auto record = ReadConcordNode(NodeInfoDirectory(context), line);
       return record ? record->Get(concord_field::kUserName) : std::string();
     }
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -317,8 +326,7 @@ bool IsDoNotDisturb(const ManagerContext& context, int line) {
       auto record = ReadConcordNode(NodeInfoDirectory(context), line);
       return record && record->Get(concord_field::kDoNotDisturb);
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -356,8 +364,7 @@ void ClearLineEntry(const ManagerContext& context, int line) {
       WriteRecordBack(file, at, record);
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 

@@ -9,13 +9,13 @@
 #include "foundation/windows.h"
 #include "manager/bbs/bbs_lines.h"
 #include "manager/bbs/bbs_records.h"
-#include "manager/monitor/macro_text.h"
 #include "manager/bbs/online_message_blocks.h"
 #include "manager/bbs/online_user_list.h"
-#include "platform/working_directory.h"
+#include "manager/monitor/macro_text.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
 #include "platform/run_time_error.h"
+#include "platform/working_directory.h"
 
 namespace zpm {
 namespace {
@@ -26,9 +26,7 @@ constexpr std::string_view kAnyKey = "Press any key to continue";
 
 uint8_t BbsOf(const ManagerContext& context) { return context.config().Get(cfg::kBbsSoftware); }
 
-bool IsConcord(const ManagerContext& context) {
-  return BbsOf(context) == bbs_software::kConcord;
-}
+bool IsConcord(const ManagerContext& context) { return BbsOf(context) == bbs_software::kConcord; }
 
 bool SupportsMessages(uint8_t bbs) {
   return bbs == bbs_software::kRemoteAccess || bbs == bbs_software::kConcord;
@@ -97,8 +95,8 @@ void SendNonInteractive(ManagerContext& context, int node, std::string_view text
 
 bool WriteDropFile(ManagerContext& context, const std::string& name, const std::string& text) {
   DosFile file = DosFile::Create(name, Share::kExclusive);
-  bool ok = file.is_open() &&
-            file.Write(text.data(), text.size()) == static_cast<int64_t>(text.size());
+  bool ok =
+      file.is_open() && file.Write(text.data(), text.size()) == static_cast<int64_t>(text.size());
   if (!file.Close()) ok = false;
   if (!ok) context.log.WriteStatus(log_char::kError, "Unable to create '" + HostPath(name) + "'");
   return ok;

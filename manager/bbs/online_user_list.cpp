@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "foundation/list_picker.h"
+#include "foundation/number_texts.h"
 #include "foundation/ui_keys.h"
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
 #include "manager/bbs/bbs_files.h"
 #include "manager/bbs/bbs_records.h"
-#include "foundation/number_texts.h"
 
 namespace zpm {
 namespace {

@@ -15,11 +15,11 @@
 #include "foundation/time_texts.h"
 #include "foundation/timers.h"
 #include "foundation/windows.h"
-#include "manager/startup/exit_program.h"
 #include "manager/runner/external_runner.h"
-#include "manager/waits.h"
-#include "manager/screen/status_screen.h"
 #include "manager/runner/program_output.h"
+#include "manager/screen/status_screen.h"
+#include "manager/startup/exit_program.h"
+#include "manager/waits.h"
 #include "platform/dos_path.h"
 #include "platform/dos_time.h"
 
@@ -157,7 +157,10 @@ CheckOutcome CheckOnce(ManagerContext& context, bool report) {
   const EventRecord& current = events.current_event;
   if (current.tag() == 'E' || current.tag() == 'S') {
     std::string command = Trim(current.Get(event_field::kFilename));
-    context.log.WriteStatus(log_char::kSemaphore, "\xC0" "Executing: '" + command + "'");
+    context.log.WriteStatus(log_char::kSemaphore,
+                            "\xC0"
+                            "Executing: '" +
+                                command + "'");
     context.clock.Sleep(500);
     RunEventCommand(context, command);
     return CheckOutcome::kCheckAgain;  // the next due event, or the default event again
@@ -177,7 +180,10 @@ CheckOutcome CheckOnce(ManagerContext& context, bool report) {
 
 void ExitWithErrorlevel(ManagerContext& context, const std::string& command) {
   std::string value = command.substr(1);
-  context.log.WriteStatus(log_char::kPlain, "\xC0" "Exiting with errorlevel " + value);
+  context.log.WriteStatus(log_char::kPlain,
+                          "\xC0"
+                          "Exiting with errorlevel " +
+                              value);
   std::optional<int64_t> number = ReadNumber(value);
   if (!number) {
     context.log.WriteStatus(log_char::kError, "Invalid errorlevel value");
@@ -227,8 +233,7 @@ uint16_t RepeatDelay(const EventRecord& event) {
 }
 
 bool StartsWithSwitchC(std::string_view text) {
-  return text.size() >= 3 && text[0] == '/' && (text[1] == 'C' || text[1] == 'c') &&
-         text[2] == ' ';
+  return text.size() >= 3 && text[0] == '/' && (text[1] == 'C' || text[1] == 'c') && text[2] == ' ';
 }
 
 }  // namespace
@@ -273,7 +278,10 @@ void RepeatDefaultEvent(ManagerContext& context) {
   std::string command = Trim(current.Get(event_field::kFilename));
   context.log.WriteStatus(log_char::kBrief,
                           "Event @ timer expired; " + std::to_string(delay) + " seconds");
-  context.log.WriteStatus(log_char::kBrief, "\xC0" "Executing: '" + command + "'");
+  context.log.WriteStatus(log_char::kBrief,
+                          "\xC0"
+                          "Executing: '" +
+                              command + "'");
   RunEventCommand(context, command);
   SetTimer(timer, context.clock, delay);
   context.log.WriteStatus(log_char::kPlain, kWaitingLine);

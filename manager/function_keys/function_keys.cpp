@@ -1,5 +1,5 @@
-#include "manager/screen/protection.h"
 #include "manager/function_keys/function_keys.h"
+#include "manager/screen/protection.h"
 
 #include "foundation/config_record.h"
 #include "foundation/field_editor.h"
@@ -10,8 +10,8 @@
 #include "foundation/text_trim.h"
 #include "foundation/ui_keys.h"
 #include "foundation/windows.h"
-#include "manager/runner/external_runner.h"
 #include "manager/function_keys/function_keys_window.h"
+#include "manager/runner/external_runner.h"
 #include "platform/dos_path.h"
 
 namespace zpm {
@@ -75,8 +75,8 @@ std::optional<int> AskNodeNumber(Screen& screen) {
   std::string text = "1";
   std::optional<int> node;
   while (!node) {
-    UiKey key = EditText(screen, kNodeFieldColumn, kNodeRow, kNodeFieldWidth, FieldType::kNumber,
-                         text);
+    UiKey key =
+        EditText(screen, kNodeFieldColumn, kNodeRow, kNodeFieldWidth, FieldType::kNumber, text);
     // Nobody at the keyboard: a program meant for one node must not run for another.
     if (key == ui_key::kEsc || key == ui_key::kNone) break;
     if (key == ui_key::kEnter) node = NodeNumberOf(text);

@@ -11,8 +11,8 @@
 #include "foundation/windows.h"
 #include "manager/bbs/bbs_files.h"
 #include "manager/bbs/bbs_records.h"
-#include "manager/screen/protection.h"
 #include "manager/history/user_info.h"
+#include "manager/screen/protection.h"
 #include "platform/dos_path.h"
 #include "platform/file_operations.h"
 

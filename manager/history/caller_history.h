@@ -14,7 +14,7 @@ namespace zpm {
 
 // One call as the list shows it.
 struct CallerEntry {
-  std::string login;   // "HH:MM" as RemoteAccess stores it, " H:MM" from Concord's seconds
+  std::string login;  // "HH:MM" as RemoteAccess stores it, " H:MM" from Concord's seconds
   std::string logout;
   int line = 0;
   std::string name;

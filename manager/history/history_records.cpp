@@ -44,9 +44,8 @@ std::optional<HistoryFile> HistoryFile::Open(std::string_view dos_name, HistoryK
   Share share = kind == HistoryKind::kInbound ? Share::kDenyWrite : Share::kDenyNone;
   HistoryFile history;
   int last_error = 0;
-  history.file_ =
-      OpenWithRetries(dos_name, Access::kRead, share, WhenNotFound::kKeepTrying, &last_error,
-                      attempts);
+  history.file_ = OpenWithRetries(dos_name, Access::kRead, share, WhenNotFound::kKeepTrying,
+                                  &last_error, attempts);
   if (!history.file_.is_open()) {
     if (error) *error = last_error;
     return std::nullopt;

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/field_record.h"
 #include "foundation/fido_address.h"
+#include "foundation/field_record.h"
 #include "platform/dos_file.h"
 
 namespace zpm {
@@ -79,8 +79,8 @@ std::string HistoryFileName(HistoryKind kind, int task);
 class HistoryFile {
  public:
   // Up to attempts opens in a row; the DOS error of the last one in *error on failure.
-  static std::optional<HistoryFile> Open(std::string_view dos_name, HistoryKind kind,
-                                         int attempts, int* error = nullptr);
+  static std::optional<HistoryFile> Open(std::string_view dos_name, HistoryKind kind, int attempts,
+                                         int* error = nullptr);
 
   // The entries the file held when it was opened: its whole records but the first.
   int64_t entries() const { return entries_; }

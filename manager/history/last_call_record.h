@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/field_record.h"
 #include "foundation/fido_address.h"
+#include "foundation/field_record.h"
 #include "platform/clock.h"
 
 namespace zpm {
@@ -61,9 +61,7 @@ class LastCallRecord : public FieldRecord {
   FidoAddress Address(const LastCallHalf& half) const;
   void SetAddress(const LastCallHalf& half, const FidoAddress& address);
   // The call time read unsigned: the mailer's 32-bit seconds last until 2106.
-  uint32_t Time(const LastCallHalf& half) const {
-    return static_cast<uint32_t>(Get(half.time));
-  }
+  uint32_t Time(const LastCallHalf& half) const { return static_cast<uint32_t>(Get(half.time)); }
   // block: kTodayOffset or kYesterdayOffset.
   ActivityCounters Counters(uint16_t block) const;
   void SetCounters(uint16_t block, const ActivityCounters& counters);

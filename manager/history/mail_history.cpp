@@ -113,8 +113,8 @@ std::string SystemLine(const HistoryEntry& e) {
 }
 
 std::string ReportLine(const HistoryEntry& e) {
-  std::string date = std::to_string(e.day) + "." + TwoDigits(e.month) + "." +
-                     TwoDigits(e.year % 100);
+  std::string date =
+      std::to_string(e.day) + "." + TwoDigits(e.month) + "." + TwoDigits(e.year % 100);
   std::string line = " " + PadRight(date, 8) + " " + HourMinute(e) + "  " + PadLeft(e.task, 3) +
                      " " + PadRight(e.name.substr(0, 25), 25);
   line += e.bytes_sent > 0 ? " " + PadLeft(Separated(e.bytes_sent), 12) : "           - ";
@@ -169,8 +169,7 @@ void ShowProblem(Screen& screen, std::string text) {
   ShowMessageBox(screen, {left, 8, left + width - 1, 12}, left + 2, text, "", kProblemMs);
 }
 
-void ReportMissing(ManagerContext& context, const std::string& directory,
-                   const std::string& name) {
+void ReportMissing(ManagerContext& context, const std::string& directory, const std::string& name) {
   context.log.WriteLog(log_char::kError,
                        "Unable to open '" + HostPath(directory + name) + "': File not found");
   ShowProblem(context.screen, "Unable to open '" + name + "': File not found");
@@ -202,8 +201,19 @@ bool WriteReport(const std::string& dos_name, const std::string& report, bool ap
 }
 
 enum class ListAction {
-  kNone, kUp, kDown, kPageUp, kPageDown, kHome, kEnd, kFirstPage, kLastPage,
-  kVerbose, kExport, kDelete, kClose,
+  kNone,
+  kUp,
+  kDown,
+  kPageUp,
+  kPageDown,
+  kHome,
+  kEnd,
+  kFirstPage,
+  kLastPage,
+  kVerbose,
+  kExport,
+  kDelete,
+  kClose,
 };
 
 ListAction ActionOf(UiKey key) {
@@ -227,7 +237,8 @@ ListAction ActionOf(UiKey key) {
 // The next key of the list; no value after 30 seconds without one. Ctrl-PgUp and
 // Ctrl-PgDn are read here, as the dialogs' key set has no code for them.
 std::optional<ListAction> ReadAction(Screen& screen) {
-  if (!WaitForKey(screen, ClockMilliseconds(screen.clock()) + kDialogTimeoutMs)) return std::nullopt;
+  if (!WaitForKey(screen, ClockMilliseconds(screen.clock()) + kDialogTimeoutMs))
+    return std::nullopt;
   KeyEvent event = screen.keyboard().ReadKey();
   if (IsAltZ(event)) {
     if (screen.hooks().alt_z) screen.hooks().alt_z(screen.shell_kind());
@@ -245,7 +256,10 @@ std::optional<ListAction> ReadAction(Screen& screen) {
 class HistoryViewer {
  public:
   HistoryViewer(ManagerContext& context, HistoryKind kind, HistoryFile& file, std::string path)
-      : context_(context), screen_(context.screen), texts_(TextsOf(kind)), file_(file),
+      : context_(context),
+        screen_(context.screen),
+        texts_(TextsOf(kind)),
+        file_(file),
         path_(std::move(path)) {}
 
   void Run() {
@@ -280,12 +294,16 @@ class HistoryViewer {
     int64_t last_first = std::max<int64_t>(0, file_.entries() - kPageLines);
     switch (action) {
       case ListAction::kUp:
-        if (cursor_ > 0) --cursor_;
-        else if (first_ > 0) --first_;
+        if (cursor_ > 0)
+          --cursor_;
+        else if (first_ > 0)
+          --first_;
         break;
       case ListAction::kDown:
-        if (cursor_ < Visible() - 1) ++cursor_;
-        else if (first_ < last_first) ++first_;
+        if (cursor_ < Visible() - 1)
+          ++cursor_;
+        else if (first_ < last_first)
+          ++first_;
         break;
       case ListAction::kPageUp:
         first_ = std::max<int64_t>(0, first_ - kPageLines);
@@ -321,8 +339,8 @@ class HistoryViewer {
         if (!entry) return false;
         text = ListLine(*entry);
       }
-      int palette_slot = line == cursor_ && line < Visible() ? slot::kWindowSelect
-                                                             : slot::kWindowText;
+      int palette_slot =
+          line == cursor_ && line < Visible() ? slot::kWindowSelect : slot::kWindowText;
       WriteAt(screen_, kLineColumn, kFirstListRow + line, Colour(screen_, palette_slot), text);
     }
     std::string history = std::string(texts_.upper) + " mail history";
@@ -343,13 +361,14 @@ class HistoryViewer {
     WriteTitle(screen_, 70, 17, " Verbose ");
     WriteText(screen_, 3, 19, "[" + std::to_string(index + 1) + "]");
     WriteText(screen_, 10, 19, DayMonth(e) + "." + TwoDigits(e.year % 100) + " " + HourMinute(e));
-    WriteText(screen_, 29, 19, "Sent " + Separated(e.bytes_sent) + "b.  Received " +
-                                   Separated(e.bytes_received) + "b.");
+    WriteText(
+        screen_, 29, 19,
+        "Sent " + Separated(e.bytes_sent) + "b.  Received " + Separated(e.bytes_received) + "b.");
     WriteText(screen_, 3, 21, SystemLine(e));
-    WriteText(screen_, 3, 23, "Task " + std::to_string(e.task) + ", session cost " +
-                                  std::to_string(e.cost) + " (" +
-                                  std::to_string(e.session_seconds / 60) + "." +
-                                  std::to_string(e.session_seconds % 60) + ")");
+    WriteText(screen_, 3, 23,
+              "Task " + std::to_string(e.task) + ", session cost " + std::to_string(e.cost) + " (" +
+                  std::to_string(e.session_seconds / 60) + "." +
+                  std::to_string(e.session_seconds % 60) + ")");
     ReadUiKeyUntil(screen_, ClockMilliseconds(screen_.clock()) + kDialogTimeoutMs);
     CloseWindow(screen_);
     return true;

@@ -1,5 +1,5 @@
-#include "manager/screen/protection.h"
 #include "manager/history/recent_activity.h"
+#include "manager/screen/protection.h"
 
 #include <algorithm>
 

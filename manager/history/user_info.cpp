@@ -107,20 +107,20 @@ struct CommonFields {
 };
 
 constexpr CommonFields kRaCommon = {
-    ra_user_field::kName,       ra_user_field::kHandle,     ra_user_field::kLocation,
-    ra_user_field::kVoicePhone, ra_user_field::kDataPhone,  ra_user_field::kComment,
-    ra_user_field::kSecurity,   ra_user_field::kCalls,      ra_user_field::kFlagsOffset,
-    ra_user_field::kUploads,    ra_user_field::kUploadKb,   ra_user_field::kDownloads,
+    ra_user_field::kName,       ra_user_field::kHandle,    ra_user_field::kLocation,
+    ra_user_field::kVoicePhone, ra_user_field::kDataPhone, ra_user_field::kComment,
+    ra_user_field::kSecurity,   ra_user_field::kCalls,     ra_user_field::kFlagsOffset,
+    ra_user_field::kUploads,    ra_user_field::kUploadKb,  ra_user_field::kDownloads,
     ra_user_field::kDownloadKb, ra_user_field::kTodayKb};
 
 constexpr CommonFields kConcordCommon = {
-    concord_user_field::kName,       concord_user_field::kHandle,
-    concord_user_field::kLocation,   concord_user_field::kVoicePhone,
-    concord_user_field::kDataPhone,  concord_user_field::kComment,
-    concord_user_field::kSecurity,   concord_user_field::kCalls,
+    concord_user_field::kName,        concord_user_field::kHandle,
+    concord_user_field::kLocation,    concord_user_field::kVoicePhone,
+    concord_user_field::kDataPhone,   concord_user_field::kComment,
+    concord_user_field::kSecurity,    concord_user_field::kCalls,
     concord_user_field::kFlagsOffset, concord_user_field::kUploads,
-    concord_user_field::kUploadKb,   concord_user_field::kDownloads,
-    concord_user_field::kDownloadKb, concord_user_field::kTodayKb};
+    concord_user_field::kUploadKb,    concord_user_field::kDownloads,
+    concord_user_field::kDownloadKb,  concord_user_field::kTodayKb};
 
 UserDetails CommonDetails(const FieldRecord& r, const CommonFields& f) {
   UserDetails d;
@@ -184,10 +184,8 @@ std::optional<UserDetails> FindUserDetails(const ManagerContext& context, std::s
   std::string wanted = UpperAscii(name);
   StringField name_field = concord ? concord_user_field::kName : ra_user_field::kName;
   std::optional<FieldRecord> record = FindRecord(
-      UserBaseDirectory(context) +
-          std::string(concord ? kConcordUsersFileName : kRaUsersFileName),
-      concord ? kConcordUsersHeaderSize : 0,
-      concord ? kConcordUserRecordSize : kRaUserRecordSize,
+      UserBaseDirectory(context) + std::string(concord ? kConcordUsersFileName : kRaUsersFileName),
+      concord ? kConcordUsersHeaderSize : 0, concord ? kConcordUserRecordSize : kRaUserRecordSize,
       [&](const FieldRecord& r) { return UpperAscii(r.Get(name_field)) == wanted; });
   if (!record) return std::nullopt;
   return concord ? ConcordUserDetails(*record) : RemoteAccessUserDetails(*record);

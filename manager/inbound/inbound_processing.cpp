@@ -28,7 +28,9 @@ void Status(ManagerContext& context, char c, const std::string& text) {
   context.log.WriteStatus(c, text);
 }
 
-bool IsHexDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F'); }
+bool IsHexDigit(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F');
+}
 
 // The second inbound directory, when it is set and not the first one.
 std::string SecondInbound(ManagerContext& context) {
@@ -49,7 +51,10 @@ bool SemaphoreFormExists(ManagerContext& context, int slot) {
 void WriteExecutingLine(ManagerContext& context, const ExternalProgram& program) {
   std::string file = Trim(ExpandEnvironment(program.Get(program_field::kProgramFile)));
   size_t blank = std::min(file.find(' '), file.size());
-  std::string line = "\xC0" "Executing: '" + HostPath(file.substr(0, blank)) + file.substr(blank);
+  std::string line =
+      "\xC0"
+      "Executing: '" +
+      HostPath(file.substr(0, blank)) + file.substr(blank);
   std::string switches = TrimRight(program.Get(program_field::kSwitches));
   if (!switches.empty()) line += " " + ExpandEnvironment(switches);
   Status(context, log_char::kPlain, line + "'");
@@ -65,8 +70,9 @@ void RunAndReport(ManagerContext& context, const ExternalProgram& program) {
   std::optional<int> errorlevel = RunExternalProgram(context, true, program);
   if (errorlevel.value_or(0) == 0) return;
   std::string file = Trim(ExpandEnvironment(program.Get(program_field::kProgramFile)));
-  Status(context, log_char::kError, "'" + HostPath(file.substr(0, file.find(' '))) +
-                                        "' ended with errorlevel " + std::to_string(*errorlevel));
+  Status(context, log_char::kError,
+         "'" + HostPath(file.substr(0, file.find(' '))) + "' ended with errorlevel " +
+             std::to_string(*errorlevel));
 }
 
 // Runs a processor when its program exists; false (and the message) when it does not.

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/records/external_program.h"
 #include "foundation/fido_address.h"
 #include "foundation/field_record.h"
+#include "foundation/records/external_program.h"
 #include "foundation/records/task_status_record.h"
 #include "platform/change_stamp.h"
 
@@ -41,7 +41,7 @@ struct NodeUser {
   uint8_t line = 0;
   uint16_t speed = 0;  // bps, 0 = local
   std::string location;
-  uint8_t status = 255;  // 255: status_text is shown
+  uint8_t status = 255;   // 255: status_text is shown
   uint8_t attribute = 0;  // bit 0 hidden, bit 3 do not disturb
   std::string status_text = "no status";
   uint16_t calls = 0;
@@ -57,8 +57,8 @@ inline NodeUser ClearedNodeUser(int node) {
 
 struct NodeMonitor {
   NodeState state = NodeState::kInactive;
-  std::string last_shown;      // the text last written to the node's line
-  std::string remote_address;  // the remote system of the current or last session
+  std::string last_shown;       // the text last written to the node's line
+  std::string remote_address;   // the remote system of the current or last session
   bool session_pending = true;  // no session start handled since last outside a session
   NodeUser user;
   NodeUser previous_user;

@@ -71,8 +71,8 @@ std::optional<FidoAddress> FindInRecentAddresses(
 
 std::optional<FidoAddress> FindInPasswordFile(std::string_view mailer_directory,
                                               const SessionKeys& keys) {
-  auto data = ReadFileBytes(std::string(mailer_directory) + "PASSWORD.CFG",
-                            kMaxPasswordFileBytes, Share::kDenyWrite);
+  auto data = ReadFileBytes(std::string(mailer_directory) + "PASSWORD.CFG", kMaxPasswordFileBytes,
+                            Share::kDenyWrite);
   if (!data) return std::nullopt;
   ByteView bytes{std::span<uint8_t>(*data)};
   for (size_t at = 0; at + kPasswordRecordSize <= data->size(); at += kPasswordRecordSize) {

@@ -6,20 +6,20 @@
 #include "foundation/macros.h"
 #include "foundation/nodelist_index.h"
 #include "foundation/number_texts.h"
+#include "foundation/records/rule_record.h"
 #include "foundation/semaphores.h"
 #include "foundation/timers.h"
 #include "manager/bbs/bbs_lines.h"
 #include "manager/bbs/bbs_records.h"
 #include "manager/bbs/online_messages.h"
 #include "manager/history/recent_activity.h"
+#include "manager/monitor/macro_text.h"
+#include "manager/monitor/node_status_line.h"
+#include "manager/monitor/session_identification.h"
+#include "manager/monitor/task_status_names.h"
 #include "manager/runner/external_runner.h"
 #include "manager/screen/main_loop.h"
 #include "manager/startup/exit_program.h"
-#include "manager/monitor/macro_text.h"
-#include "manager/monitor/node_status_line.h"
-#include "foundation/records/rule_record.h"
-#include "manager/monitor/session_identification.h"
-#include "manager/monitor/task_status_names.h"
 #include "platform/change_stamp.h"
 #include "platform/dos_path.h"
 
@@ -116,9 +116,9 @@ class NodeMonitorPass {
     if (!node_.session_pending) {
       monitor_.ClearSessionKeys();
       if (pass_.announce) {
-        context_.log.WriteStatus(log_char::kSession, "Task " + Task() +
-                                                         ": Mail session ended with " +
-                                                         node_.remote_address);
+        context_.log.WriteStatus(
+            log_char::kSession,
+            "Task " + Task() + ": Mail session ended with " + node_.remote_address);
       }
       UpdateRecentActivity();
     }
@@ -128,8 +128,7 @@ class NodeMonitorPass {
   void MailSession(const std::string& work_files) {
     pass_.status_text = pass_.templates.session;
     ArmCallerFlags(node_);
-    if (node_.session_pending &&
-        CollectSessionKeys(work_files, monitor_.session_keys) == 0) {
+    if (node_.session_pending && CollectSessionKeys(work_files, monitor_.session_keys) == 0) {
       // The work file went between the two looks: the mailer waits again.
       monitor_.ClearSessionKeys();
       Enter(NodeState::kWaiting, pass_.templates.waiting_call);
@@ -174,8 +173,7 @@ class NodeMonitorPass {
       }
       CloseNodelistIndex(index);
     }
-    constexpr const char* kMacros[5] = {"%SYSTEM%", "%LOCATION%", "%SYSOP%", "%BPS%",
-                                        "%PHONE%"};
+    constexpr const char* kMacros[5] = {"%SYSTEM%", "%LOCATION%", "%SYSOP%", "%BPS%", "%PHONE%"};
     for (size_t i = 0; i < values.size(); ++i) {
       ReplaceFirstIgnoringCase(text, kMacros[i], values[i]);
     }
@@ -212,9 +210,7 @@ class NodeMonitorPass {
       std::string action_argument = rule.Get(rule_field::kActionArgument);
       std::string prefix = "Mail session with: '" + argument + "'; ";
       switch (ActionOf(rule)) {
-        case rule_action::kCreateSemaphore:
-          CreateSemaphore(context_.log, action_argument);
-          break;
+        case rule_action::kCreateSemaphore: CreateSemaphore(context_.log, action_argument); break;
         case rule_action::kExitWithErrorlevel: {
           std::optional<int64_t> level = ReadNumber(action_argument);
           if (!level || *level < 0 || *level > 255) {
@@ -234,8 +230,7 @@ class NodeMonitorPass {
           if (monitor_.hooks.forced_poll) monitor_.hooks.forced_poll(address);
           break;
         }
-        default:
-          break;
+        default: break;
       }
     }
     return true;
@@ -306,8 +301,7 @@ class NodeMonitorPass {
 // The records of SEMAFORE.MGR, read again only when the file may have changed; null
 // when it cannot be opened.
 const std::vector<TaskStatusRecord>* CurrentTaskStatus(MonitorState& monitor,
-                                                       const std::string& file_name,
-                                                       int* error) {
+                                                       const std::string& file_name, int* error) {
   std::string host_path = HostPath(file_name);
   std::optional<ChangeStamp> stamp = ChangeStampOf(host_path);
   std::optional<TaskStatusCopy>& copy = monitor.task_status;
@@ -332,10 +326,10 @@ void MonitorTasks(ManagerContext& context, bool announce) {
   const std::vector<TaskStatusRecord>* records =
       CurrentTaskStatus(context.state.monitor, file_name, &error);
   if (!records) {
-    ExitProgram(context, 0,
-                "Unable to open '" + file_name + "': " +
-                    (error == dos_error::kTooManyOpenFiles ? "Too many open files"
-                                                           : "File not found"));
+    ExitProgram(
+        context, 0,
+        "Unable to open '" + file_name + "': " +
+            (error == dos_error::kTooManyOpenFiles ? "Too many open files" : "File not found"));
     return;
   }
   std::string semaphore1 = context.Semaphore1();

@@ -10,11 +10,11 @@ namespace {
 
 namespace f = task_status_field;
 
-constexpr std::array<StringField, 4> kSemaphoreFields = {
-    f::kUserOnlineSemaphore, f::kMailerAlive, f::kMailerAsleep, f::kMailSession};
+constexpr std::array<StringField, 4> kSemaphoreFields = {f::kUserOnlineSemaphore, f::kMailerAlive,
+                                                         f::kMailerAsleep, f::kMailSession};
 constexpr std::array<StringField, 7> kTemplateFields = {
-    f::kLoggingIn,   f::kTaskInactive, f::kUserOnline, f::kWaitingCall,
-    f::kTaskAsleep,  f::kSession,      f::kZpTerminal};
+    f::kLoggingIn,  f::kTaskInactive, f::kUserOnline, f::kWaitingCall,
+    f::kTaskAsleep, f::kSession,      f::kZpTerminal};
 
 void FillEmpty(TaskStatusRecord& record, const TaskStatusRecord& from, StringField field) {
   if (record.Get(field).empty()) record.Set(field, from.Get(field));

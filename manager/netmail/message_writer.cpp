@@ -74,8 +74,8 @@ bool WriteMessage(ManagerContext& context, const OutgoingMessage& message) {
     if (error != dos_error::kFileExists) break;
   }
   if (error != 0) {
-    context.log.WriteStatus(log_char::kError, "Unable to create '" + HostPath(name) +
-                                                  "': " + CreateFailure(error));
+    context.log.WriteStatus(log_char::kError,
+                            "Unable to create '" + HostPath(name) + "': " + CreateFailure(error));
     return false;
   }
   CreateSemaphore(context.log, context.Semaphore1() + "ZPRESCAN.NOW");
@@ -122,9 +122,8 @@ int64_t NextMessageNumber(std::string_view netmail_directory) {
   std::string spec = std::string(netmail_directory) + "*.MSG";
   for (const FoundFile& found : FindFiles(spec, attr::kNormal)) {
     std::string_view base = std::string_view(found.name).substr(0, found.name.find('.'));
-    bool digits = !base.empty() && std::all_of(base.begin(), base.end(), [](char c) {
-      return c >= '0' && c <= '9';
-    });
+    bool digits = !base.empty() && std::all_of(base.begin(), base.end(),
+                                               [](char c) { return c >= '0' && c <= '9'; });
     std::optional<int64_t> number = digits ? ReadNumber(base) : std::nullopt;
     if (number && *number < INT64_MAX) highest = std::max(highest, *number);
   }
@@ -143,10 +142,16 @@ std::string MessageKludges(ManagerContext& context, const FidoAddress& destinati
 
   std::string text = "\x01INTL " + AddressText(destination) + " " + AddressText(origin) + "\r";
   text += "\x01MSGID: " + AddressText(origin) + " " + serial_text + "\r";
-  if (origin.point != 0) text += "\x01" "FMPT " + std::to_string(origin.point) + "\r";
+  if (origin.point != 0)
+    text +=
+        "\x01"
+        "FMPT " +
+        std::to_string(origin.point) + "\r";
   if (destination.point != 0) text += "\x01TOPT " + std::to_string(destination.point) + "\r";
   text += "\x01PID: " + std::string(kManagerProductId) + "\r";
-  text += "\x01" "FLAGS LOC DIR IMM K/S CRA";
+  text +=
+      "\x01"
+      "FLAGS LOC DIR IMM K/S CRA";
   if (context.config().Get(cfg::kMailerVersion) > 1) text += " FPU";
   text += "\r";
   return text;

@@ -1,5 +1,5 @@
-#include "manager/screen/protection.h"
 #include "manager/netmail/netmail_dialogs.h"
+#include "manager/screen/protection.h"
 
 #include <array>
 #include <cctype>
@@ -105,8 +105,8 @@ void OpenDialog(Screen& screen, const Rect& frame, std::string_view title) {
 // The two lines that name the node: system and address, location and flags.
 void ShowNode(Screen& screen, const NodeRecord& node) {
   uint8_t colour = WindowColour(screen);
-  std::string from = "From: " + PadTo(node.system_name, kSystemNameLength) + " " +
-                     AddressText(node.address);
+  std::string from =
+      "From: " + PadTo(node.system_name, kSystemNameLength) + " " + AddressText(node.address);
   WriteAt(screen, kTextColumn, kFromRow, colour, FitTo(from, kInfoWidth));
   std::string place = PadTo(node.location, kLocationLength) + " " + node.flags;
   WriteAt(screen, kPlaceColumn, kPlaceRow, colour, FitTo(place, kInfoWidth));
@@ -163,8 +163,7 @@ std::optional<NodeRecord> NodeBySysopName(Screen& screen, NodelistIndex& index,
   if (matches.size() > 1) {
     std::vector<std::string> rows;
     for (const NameMatch& m : matches) {
-      rows.push_back(FitTo(m.sysop, 25) + FitTo(AddressText(m.address), 16) +
-                     FitTo(m.system, 22));
+      rows.push_back(FitTo(m.sysop, 25) + FitTo(AddressText(m.address), 16) + FitTo(m.system, 22));
     }
     std::optional<size_t> picked = PickFromList(screen, kNamePickLayout, kNamePickHeading, rows);
     if (!picked) return std::nullopt;
@@ -244,7 +243,7 @@ void WriteFileRequest(ManagerContext& context) {
     }
     if (written > 0) {
       context.log.WriteLog(log_char::kBrief, "File request to " + NodeName(*node) + ": " +
-                                                    std::to_string(written) + " file(s)");
+                                                 std::to_string(written) + " file(s)");
     }
   }
   CloseWindow(screen);

@@ -48,12 +48,10 @@ bool AddressedToThisSystem(const ManagerContext& context, const MessageHeader& h
   auto in_use = [](const FidoAddress& a) { return a.zone != 0; };
   uint16_t net = header.Get(msg_field::kDestNet);
   uint16_t node = header.Get(msg_field::kDestNode);
-  bool net_known = std::any_of(akas.begin(), akas.end(), [&](const FidoAddress& a) {
-    return in_use(a) && a.net == net;
-  });
-  bool node_known = std::any_of(akas.begin(), akas.end(), [&](const FidoAddress& a) {
-    return in_use(a) && a.node == node;
-  });
+  bool net_known = std::any_of(akas.begin(), akas.end(),
+                               [&](const FidoAddress& a) { return in_use(a) && a.net == net; });
+  bool node_known = std::any_of(akas.begin(), akas.end(),
+                                [&](const FidoAddress& a) { return in_use(a) && a.node == node; });
   if (!net_known || !node_known) return false;
   if (header.Get(msg_field::kAttribute) & msg_attribute::kReceived) return false;
   return !AddressedToPoint(ReadMessageText(file, kKludgeTextBytes));
@@ -99,13 +97,12 @@ bool CheckMessage(ManagerContext& context, const FoundFile& found, const ScanReq
     std::string to_name = header->Get(msg_field::kToUserName);
     std::string from_name = header->Get(msg_field::kFromUserName);
     std::string to_compared = TrimRight(to_name);
-    bool addressed = AddressedToThisSystem(context, *header, file) ||
-                     !IsAny(request.to_pattern) || !IsAny(request.from_pattern);
-    bool wanted =
-        ForOurUsers(context.config(), to_compared, from_name, request.to_pattern,
-                    request.from_pattern) ||
-        (request.announce &&
-         NamesMatch(to_compared, from_name, request.to_pattern, request.from_pattern));
+    bool addressed = AddressedToThisSystem(context, *header, file) || !IsAny(request.to_pattern) ||
+                     !IsAny(request.from_pattern);
+    bool wanted = ForOurUsers(context.config(), to_compared, from_name, request.to_pattern,
+                              request.from_pattern) ||
+                  (request.announce &&
+                   NamesMatch(to_compared, from_name, request.to_pattern, request.from_pattern));
     counts = addressed && wanted;
     if (counts) {
       std::string number = found.name.substr(0, found.name.find('.'));

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "foundation/records/external_program.h"
+#include "foundation/records/nodelist_list.h"
 #include "foundation/semaphores.h"
 #include "foundation/text_trim.h"
-#include "manager/runner/external_runner.h"
-#include "foundation/records/nodelist_list.h"
 #include "manager/bbs/online_message_blocks.h"
+#include "manager/runner/external_runner.h"
 #include "manager/waits.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
@@ -83,7 +83,10 @@ void RunUpdater(ManagerContext& context) {
   ExternalProgram program = context.config().Get(cfg::kUpdNodelist);
   std::string file = program.Get(program_field::kProgramFile);
   if (ProgramExists(file)) {
-    Status(context, log_char::kPlain, "\xC0" "Executing: " + file);
+    Status(context, log_char::kPlain,
+           "\xC0"
+           "Executing: " +
+               file);
     RunExternalProgram(context, true, program);
   } else {
     Status(context, log_char::kError, "Unable to execute '" + HostPath(file) + "': File not found");

@@ -6,22 +6,22 @@
 #include "foundation/macros.h"
 #include "foundation/number_list.h"
 #include "foundation/number_texts.h"
+#include "foundation/records/rule_arguments.h"
+#include "foundation/records/rule_record.h"
 #include "foundation/screen.h"
 #include "foundation/semaphores.h"
 #include "foundation/text_trim.h"
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
 #include "manager/bbs/bbs_lines.h"
-#include "manager/startup/exit_program.h"
-#include "manager/runner/external_runner.h"
-#include "manager/waits.h"
-#include "manager/netmail/message_writer.h"
-#include "manager/monitor/monitor_state.h"
-#include "manager/netmail/netmail_folder.h"
 #include "manager/bbs/online_messages.h"
-#include "foundation/records/rule_arguments.h"
-#include "foundation/records/rule_record.h"
+#include "manager/monitor/monitor_state.h"
+#include "manager/netmail/message_writer.h"
+#include "manager/netmail/netmail_folder.h"
 #include "manager/rules/rules_engine.h"
+#include "manager/runner/external_runner.h"
+#include "manager/startup/exit_program.h"
+#include "manager/waits.h"
 #include "platform/keyboard.h"
 #include "platform/scan_codes.h"
 
@@ -132,7 +132,9 @@ bool FreezeMailers(ManagerContext& context, const FieldRecord& rule) {
 void ExecuteUtility(ManagerContext& context, const FieldRecord& rule) {
   ExternalProgram program = RuleProgram(rule);
   std::string line =
-      "\xC0" "Executing: '" + ExpandEnvironment(program.Get(program_field::kProgramFile));
+      "\xC0"
+      "Executing: '" +
+      ExpandEnvironment(program.Get(program_field::kProgramFile));
   std::string switches = Trim(ExpandEnvironment(program.Get(program_field::kSwitches)));
   if (!switches.empty()) line += " " + switches;
   context.log.WriteStatus(log_char::kPlain, line + "'");
@@ -175,40 +177,22 @@ bool RunRuleAction(ManagerContext& context, const FieldRecord& rule, RuleStatus&
     DeleteSemaphore(context.log, SemaphoreName(rule.Get(rule_field::kStatementArgument)));
   }
   switch (action) {
-    case rule_action::kCreateSemaphore:
-      CreateSemaphore(context.log, ActionArgument(rule));
-      break;
-    case rule_action::kExitWithErrorlevel:
-      return ExitWithErrorlevel(context, rule);
-    case rule_action::kForcedPoll:
-      ForcedPoll(context, rule);
-      break;
-    case rule_action::kBeep:
-      context.signals.Play(Signal::kInvalidKey);
-      break;
+    case rule_action::kCreateSemaphore: CreateSemaphore(context.log, ActionArgument(rule)); break;
+    case rule_action::kExitWithErrorlevel: return ExitWithErrorlevel(context, rule);
+    case rule_action::kForcedPoll: ForcedPoll(context, rule); break;
+    case rule_action::kBeep: context.signals.Play(Signal::kInvalidKey); break;
     case rule_action::kLogEntry:
       context.log.WriteLog(log_char::kBrief, ActionArgument(rule));
       break;
     case rule_action::kDisplay:
       context.log.WriteStatus(log_char::kBrief, ActionArgument(rule));
       break;
-    case rule_action::kScanNetmail:
-      ScanNetmail(context, rule);
-      break;
-    case rule_action::kSendOnlineMessage:
-      SendMessages(context, rule);
-      break;
-    case rule_action::kFreezeMailer:
-      return FreezeMailers(context, rule);
-    case rule_action::kExecuteUtility:
-      ExecuteUtility(context, rule);
-      break;
-    case rule_action::kChangeNodeStatus:
-      ChangeNodeStatus(rule, status);
-      break;
-    case rule_action::kForceMailerExit:
-      ForceMailerExit(context, rule);
-      break;
+    case rule_action::kScanNetmail: ScanNetmail(context, rule); break;
+    case rule_action::kSendOnlineMessage: SendMessages(context, rule); break;
+    case rule_action::kFreezeMailer: return FreezeMailers(context, rule);
+    case rule_action::kExecuteUtility: ExecuteUtility(context, rule); break;
+    case rule_action::kChangeNodeStatus: ChangeNodeStatus(rule, status); break;
+    case rule_action::kForceMailerExit: ForceMailerExit(context, rule); break;
   }
   return true;
 }

@@ -2,11 +2,11 @@
 
 #include "foundation/macros.h"
 #include "foundation/number_list.h"
+#include "foundation/records/rule_arguments.h"
+#include "foundation/records/rule_record.h"
 #include "foundation/semaphores.h"
 #include "manager/bbs/bbs_lines.h"
 #include "manager/netmail/netmail_folder.h"
-#include "foundation/records/rule_arguments.h"
-#include "foundation/records/rule_record.h"
 #include "manager/waits.h"
 #include "platform/dos_path.h"
 
@@ -87,12 +87,9 @@ bool EvaluateRule(ManagerContext& context, bool report, const FieldRecord& rule,
     return true;
   }
   switch (StatementOf(rule)) {
-    case rule_statement::kIfExists:
-      return IfExists(context, report, rule, status);
-    case rule_statement::kIfExistsNetmail:
-      return IfNetmail(context, rule, status);
-    case rule_statement::kIfUserOnline:
-      return IfUserOnline(context, rule, status);
+    case rule_statement::kIfExists: return IfExists(context, report, rule, status);
+    case rule_statement::kIfExistsNetmail: return IfNetmail(context, rule, status);
+    case rule_statement::kIfUserOnline: return IfUserOnline(context, rule, status);
     default:  // Inactive; mail-session rules are the monitor's
       return true;
   }
@@ -106,8 +103,8 @@ bool EvaluateRule(ManagerContext& context, bool report, const FieldRecord& rule)
 void RunRegularRulesPass(ManagerContext& context) { RunPass(context, false); }
 void RunRescanRulesPass(ManagerContext& context) { RunPass(context, true); }
 
-std::optional<std::string> EvaluateNodeStatusRule(ManagerContext& context,
-                                                  const FieldRecord& rule, int node) {
+std::optional<std::string> EvaluateNodeStatusRule(ManagerContext& context, const FieldRecord& rule,
+                                                  int node) {
   RuleStatus status{node, {}};
   EvaluateRule(context, false, rule, status);
   if (status.text.empty()) return std::nullopt;

@@ -36,8 +36,8 @@ void RunRescanRulesPass(ManagerContext& context);
 
 // A Change node status rule for a node of the monitor's pass: the status text it
 // gives the node, none when its condition does not hold or the node is not listed.
-std::optional<std::string> EvaluateNodeStatusRule(ManagerContext& context,
-                                                  const FieldRecord& rule, int node);
+std::optional<std::string> EvaluateNodeStatusRule(ManagerContext& context, const FieldRecord& rule,
+                                                  int node);
 
 // Sets the main loop's two rule passes and the monitor's node status rule hook.
 void ConnectRules(ManagerContext& context);

@@ -11,9 +11,9 @@
 #include "foundation/timers.h"
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
+#include "manager/runner/program_output.h"
 #include "manager/startup/exit_program.h"
 #include "manager/waits.h"
-#include "manager/runner/program_output.h"
 #include "platform/disk.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
@@ -63,16 +63,14 @@ void CleanUp(ManagerContext& context, const RunSemaphores& created) {
     DeleteSemaphore(context.log, created.custom->name);
   }
   if (created.no_scan && Untouched(*created.no_scan)) {
-    context.log.WriteLog(log_char::kBrief,
-                         "Rescan was disabled, deleting semaphore: '" +
-                             HostPath(created.no_scan->name) + "'");
+    context.log.WriteLog(log_char::kBrief, "Rescan was disabled, deleting semaphore: '" +
+                                               HostPath(created.no_scan->name) + "'");
     DeleteSemaphore(context.log, created.no_scan->name);
     CreateSemaphore(context.log, context.Semaphore1() + "ZPRESCAN.NOW");
   }
   if (created.sleep && Untouched(*created.sleep)) {
-    context.log.WriteLog(log_char::kBrief,
-                         "All tasks were asleep, deleting semaphore: '" +
-                             HostPath(created.sleep->name) + "'");
+    context.log.WriteLog(log_char::kBrief, "All tasks were asleep, deleting semaphore: '" +
+                                               HostPath(created.sleep->name) + "'");
     DeleteSemaphore(context.log, created.sleep->name);
   }
 }
@@ -97,8 +95,8 @@ bool EnoughDiskSpace(ManagerContext& context, const ExternalProgram& program) {
   for (char drive : CheckedDrives(program)) {
     int64_t free_bytes = DriveFreeBytes(drive);
     if (free_bytes >= minimum_kb * 1024) continue;
-    ReportError(context, std::string("Unable to execute: Insufficient diskspace on drive ") + drive +
-                             ": (" + FreeSpaceText(free_bytes));
+    ReportError(context, std::string("Unable to execute: Insufficient diskspace on drive ") +
+                             drive + ": (" + FreeSpaceText(free_bytes));
     WaitingLine(context);
     return false;
   }
@@ -109,9 +107,9 @@ bool EnoughDiskSpace(ManagerContext& context, const ExternalProgram& program) {
 bool WaitForFreeze(ManagerContext& context) {
   Screen& screen = context.screen;
   int bottom = screen.rows();
-  WriteAt(screen, 1, bottom, 0x07,
-          PadRight(" Waiting 30 seconds for active ZP tasks to freeze. Press <Esc> to cancel...",
-                   80));
+  WriteAt(
+      screen, 1, bottom, 0x07,
+      PadRight(" Waiting 30 seconds for active ZP tasks to freeze. Press <Esc> to cancel...", 80));
   Timer wait;
   SetTimer(wait, context.clock, kFreezeWaitSeconds);
   bool cancelled = false;
@@ -193,7 +191,10 @@ std::optional<std::string> ProgramFileToRun(ManagerContext& context,
   file = Trim(ExpandEnvironment(file));
   if (IsErrorlevelProgram(file)) {
     std::string digits = file.substr(1);
-    context.log.WriteStatus(log_char::kPlain, "\xC0" "Exiting with errorlevel " + digits);
+    context.log.WriteStatus(log_char::kPlain,
+                            "\xC0"
+                            "Exiting with errorlevel " +
+                                digits);
     int number = std::stoi(digits);
     ExitProgram(context, number & 0xFF, "> Exiting with errorlevel " + std::to_string(number));
     return std::nullopt;
@@ -208,9 +209,8 @@ std::optional<RunSemaphores> CreateRunSemaphores(ManagerContext& context,
   RunSemaphores created;
   std::string s1 = context.Semaphore1();
   if (program.Get(program_field::kDisableRescan)) {
-    context.log.WriteLog(log_char::kBrief,
-                         "Rescan disabled, creating semaphore: '" +
-                             HostPath(s1 + "ZPNOSCAN.NOW") + "'");
+    context.log.WriteLog(log_char::kBrief, "Rescan disabled, creating semaphore: '" +
+                                               HostPath(s1 + "ZPNOSCAN.NOW") + "'");
     created.no_scan = Create(context, s1 + "ZPNOSCAN.NOW");
   }
   if (program.Get(program_field::kFreezeZenoPost)) {
@@ -232,8 +232,8 @@ std::optional<RunSemaphores> CreateRunSemaphores(ManagerContext& context,
 // Runs the program, in its own directory when change_dir is set. No value when that
 // directory cannot be entered (reported); else whether the log could be opened again.
 std::optional<bool> RunInDirectory(ManagerContext& context, bool change_dir,
-                                   const std::string& file, const ResolvedProgram& run,
-                                   bool pause, std::optional<int>& errorlevel) {
+                                   const std::string& file, const ResolvedProgram& run, bool pause,
+                                   std::optional<int>& errorlevel) {
   std::string directory = ProgramDirectory(file);
   if (change_dir && !directory.empty() && !ChangeDirectory(directory)) {
     ReportError(context,

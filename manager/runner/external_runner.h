@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/records/external_program.h"
 #include "foundation/launcher.h"
+#include "foundation/records/external_program.h"
 #include "manager/manager_context.h"
-#include "platform/working_directory.h"
 #include "platform/video_buffer.h"
+#include "platform/working_directory.h"
 
 namespace zpm {
 
@@ -48,8 +48,7 @@ struct ResolvedProgram {
 };
 // Looks the program up (as given, then along PATH) and turns a batch file into a run
 // of COMSPEC. No value when it was not found (reported in the log window).
-std::optional<ResolvedProgram> ResolveProgram(ManagerContext& context,
-                                              const ProgramLookup& lookup);
+std::optional<ResolvedProgram> ResolveProgram(ManagerContext& context, const ProgramLookup& lookup);
 // "Unable to execute '<PROGRAM>': File not found" (DOS error 2), "...: Path not found"
 // (3) or "...: Insufficient memory" (8); other codes are not reported.
 void ReportStartFailure(ManagerContext& context, const std::string& program, int dos_error);

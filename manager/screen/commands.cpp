@@ -1,5 +1,5 @@
-#include "manager/screen/protection.h"
 #include "manager/screen/commands.h"
+#include "manager/screen/protection.h"
 
 #include <optional>
 
@@ -11,16 +11,16 @@
 #include "foundation/semaphores.h"
 #include "foundation/text_trim.h"
 #include "foundation/windows.h"
-#include "manager/startup/configuration_use.h"
-#include "manager/startup/exit_program.h"
+#include "manager/monitor/macro_text.h"
 #include "manager/runner/external_runner.h"
 #include "manager/screen/key_bindings.h"
 #include "manager/screen/keyboard_lock.h"
-#include "manager/monitor/macro_text.h"
 #include "manager/screen/main_loop.h"
 #include "manager/screen/menus.h"
 #include "manager/screen/semaphore_poll.h"
 #include "manager/screen/status_screen.h"
+#include "manager/startup/configuration_use.h"
+#include "manager/startup/exit_program.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
@@ -36,8 +36,8 @@ bool Authorized(ManagerContext& context, Command command) {
 }
 
 void NotDefined(ManagerContext& context, const std::string& what) {
-  context.log.WriteStatus(log_char::kError, "Unable to execute the " + what +
-                                                ": Program not defined");
+  context.log.WriteStatus(log_char::kError,
+                          "Unable to execute the " + what + ": Program not defined");
   context.log.WriteStatus(log_char::kPlain, kWaitingLine);
 }
 

@@ -1,5 +1,5 @@
-#include "manager/screen/protection.h"
 #include "manager/screen/keyboard_lock.h"
+#include "manager/screen/protection.h"
 
 #include "foundation/field_editor.h"
 #include "foundation/palette.h"

@@ -6,11 +6,11 @@
 #include "foundation/semaphores.h"
 #include "foundation/timers.h"
 #include "foundation/windows.h"
-#include "manager/startup/exit_program.h"
 #include "manager/screen/key_commands.h"
 #include "manager/screen/node_window.h"
 #include "manager/screen/semaphore_poll.h"
 #include "manager/screen/status_screen.h"
+#include "manager/startup/exit_program.h"
 #include "manager/waits.h"
 
 namespace zpm {

@@ -34,7 +34,7 @@ struct MenuDefinition {
 
 // Builds a menu whose names take name_width columns and key labels key_width.
 MenuDefinition MenuOf(int column, int name_width, int key_width,
-                    std::initializer_list<std::tuple<const char*, const char*, Command>> items) {
+                      std::initializer_list<std::tuple<const char*, const char*, Command>> items) {
   MenuDefinition menu{column, {}};
   for (const auto& [name, help, command] : items) {
     std::string label = PadRight(name, name_width) + PadRight(KeyLabelOf(command), key_width);
@@ -46,29 +46,30 @@ MenuDefinition MenuOf(int column, int name_width, int key_width,
 const std::vector<MenuDefinition>& Menus() {
   static const std::vector<MenuDefinition> menus = {
       MenuOf(3, 16, 5,
-           {{"Message editor", "Message editor for reading and writing messages",
-             Command::kMailReader},
-            {"Configure", "Configure options, events, security, etc", Command::kSetupProgram},
-            {"Nodelist", "Load the nodelist manager", Command::kNodelistManager},
-            {"User keys", "Help menu for the user installable function keys",
-             Command::kUserKeysHelp},
-            {"DOS shell", "Temporary DOS shell, forces rescan on return", Command::kDosShell},
-            {"Quit", "Return to DOS or batch file", Command::kQuit}}),
-      MenuOf(15, 19, 6,
-           {{"Recent activity", "The last 48 hours of system activity", Command::kRecentActivity},
-            {"Inbound activity", "Incoming calls for 'x' number of days",
-             Command::kInboundActivity},
-            {"Outbound activity", "Outgoing calls for 'x' number of days",
-             Command::kOutboundActivity},
-            {"Caller activity", "List of last human callers in the BBS", Command::kCallerActivity},
-            {"Send a message", "Send an on-line message to a user on-line", Command::kSendMessage},
-            {"Lock keyboard", "Lock keyboard with a password against unauthorized use",
-             Command::kLockKeyboard},
-            {"Restart event", "Force rescan on all tasks", Command::kRescanAllTasks}}),
-      MenuOf(28, 16, 5,
-           {{"Forced poll", "Make a forced poll of a node for waiting mail", Command::kForcedPoll},
-            {"Request files", "Request one or more files from another node",
-             Command::kRequestFiles}}),
+             {{"Message editor", "Message editor for reading and writing messages",
+               Command::kMailReader},
+              {"Configure", "Configure options, events, security, etc", Command::kSetupProgram},
+              {"Nodelist", "Load the nodelist manager", Command::kNodelistManager},
+              {"User keys", "Help menu for the user installable function keys",
+               Command::kUserKeysHelp},
+              {"DOS shell", "Temporary DOS shell, forces rescan on return", Command::kDosShell},
+              {"Quit", "Return to DOS or batch file", Command::kQuit}}),
+      MenuOf(
+          15, 19, 6,
+          {{"Recent activity", "The last 48 hours of system activity", Command::kRecentActivity},
+           {"Inbound activity", "Incoming calls for 'x' number of days", Command::kInboundActivity},
+           {"Outbound activity", "Outgoing calls for 'x' number of days",
+            Command::kOutboundActivity},
+           {"Caller activity", "List of last human callers in the BBS", Command::kCallerActivity},
+           {"Send a message", "Send an on-line message to a user on-line", Command::kSendMessage},
+           {"Lock keyboard", "Lock keyboard with a password against unauthorized use",
+            Command::kLockKeyboard},
+           {"Restart event", "Force rescan on all tasks", Command::kRescanAllTasks}}),
+      MenuOf(
+          28, 16, 5,
+          {{"Forced poll", "Make a forced poll of a node for waiting mail", Command::kForcedPoll},
+           {"Request files", "Request one or more files from another node",
+            Command::kRequestFiles}}),
   };
   return menus;
 }

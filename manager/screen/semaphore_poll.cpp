@@ -8,10 +8,9 @@
 #include "foundation/timers.h"
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
-#include "manager/startup/exit_program.h"
 #include "manager/screen/main_loop.h"
-#include "platform/dos_path.h"
 #include "manager/screen/status_screen.h"
+#include "manager/startup/exit_program.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
 #include "platform/keyboard.h"
@@ -61,8 +60,7 @@ void ReportFound(ManagerContext& context, const std::string& found) {
 
 // The primary and then the secondary form of configured semaphore k.
 std::array<std::string, 2> SemaphoreForms(ManagerContext& context, int k) {
-  return {context.state.config.primary_semaphores[k],
-          context.state.config.secondary_semaphores[k]};
+  return {context.state.config.primary_semaphores[k], context.state.config.secondary_semaphores[k]};
 }
 
 // Force toss, Force .TIC and Toss mail: reported, removed, handed on. Removed first,

@@ -57,8 +57,7 @@ void DrawNodeWindow(ManagerContext& context) {
 
 std::string ClockText(const LocalTime& now) {
   char time[8];
-  std::snprintf(time, sizeof time, "%02d%c%02d", now.hour % 100, kTimeSeparator,
-                now.minute % 100);
+  std::snprintf(time, sizeof time, "%02d%c%02d", now.hour % 100, kTimeSeparator, now.minute % 100);
   return " " + DateText(now) + "  " + time;
 }
 

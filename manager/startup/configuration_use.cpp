@@ -2,9 +2,9 @@
 
 #include "foundation/config_loader.h"
 #include "foundation/screen.h"
-#include "manager/startup/exit_program.h"
 #include "manager/screen/node_window.h"
 #include "manager/screen/status_screen.h"
+#include "manager/startup/exit_program.h"
 
 namespace zpm {
 

@@ -22,14 +22,14 @@ std::string DaySuffix(int day) {
 std::string WhenLine(const LocalTime& now) {
   static const char* kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                     "Thursday", "Friday", "Saturday"};
-  static const char* kMonths[] = {"January", "February", "March",     "April",
-                                  "May",     "June",     "July",      "August",
-                                  "September", "October", "November", "December"};
+  static const char* kMonths[] = {"January",   "February", "March",    "April",
+                                  "May",       "June",     "July",     "August",
+                                  "September", "October",  "November", "December"};
   char time[16];
   std::snprintf(time, sizeof time, "%d:%02d", now.hour, now.minute);
   return std::string(kWeekdays[now.weekday % 7]) + ", " + std::to_string(now.day) +
-         DaySuffix(now.day) + " of " + kMonths[(now.month + 11) % 12] + " at " + time +
-         " " + kProductName + " produced";
+         DaySuffix(now.day) + " of " + kMonths[(now.month + 11) % 12] + " at " + time + " " +
+         kProductName + " produced";
 }
 
 }  // namespace

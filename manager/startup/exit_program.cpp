@@ -2,8 +2,8 @@
 
 #include "foundation/macros.h"
 #include "foundation/semaphores.h"
-#include "manager/waits.h"
 #include "manager/startup/manager_data_file.h"
+#include "manager/waits.h"
 
 namespace zpm {
 namespace {

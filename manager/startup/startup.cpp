@@ -5,20 +5,20 @@
 #include "foundation/config_loader.h"
 #include "foundation/host.h"
 #include "foundation/palette.h"
+#include "foundation/records/bl_sys.h"
+#include "foundation/records/nodelist_list.h"
 #include "foundation/screen.h"
 #include "foundation/semaphores.h"
 #include "foundation/timers.h"
-#include "manager/startup/startup_hints.h"
-#include "foundation/records/bl_sys.h"
-#include "manager/startup/configuration_use.h"
 #include "manager/events/event_scheduler.h"
-#include "manager/startup/exit_program.h"
 #include "manager/screen/keyboard_lock.h"
 #include "manager/screen/main_loop.h"
-#include "foundation/records/nodelist_list.h"
 #include "manager/screen/screen_log_window.h"
 #include "manager/screen/semaphore_poll.h"
 #include "manager/screen/status_screen.h"
+#include "manager/startup/configuration_use.h"
+#include "manager/startup/exit_program.h"
+#include "manager/startup/startup_hints.h"
 #include "manager/version.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
@@ -69,8 +69,8 @@ StartupOutcome FindBbsDirectory(ManagerState& state) {
   if (bbs == 0 || bbs == 1 || bbs == 3) {
     const char* variable = bbs == 0 ? "RA" : bbs == 1 ? "CONCORD" : "PCB";
     dir = UpperAscii(GetEnv(variable));
-    if (dir.empty()) return Fail(2, std::string("! Please set the '") + variable +
-                                        "' environment variable.");
+    if (dir.empty())
+      return Fail(2, std::string("! Please set the '") + variable + "' environment variable.");
     if (bbs == 3 && record.Get(cfg::kUsernet).empty()) {
       return Fail(2, "! Please set the full path to the 'USERNET.XXX' file.");
     }
@@ -123,14 +123,14 @@ StartupOutcome PrepareStartup(ManagerState& state, const std::vector<std::string
   ConfigLoadResult loaded =
       ReadConfiguration(state.dirs.config_file, LoadForm::kStartup, state.config.record);
   if (!loaded.ok) {
-    return Hinted(Fail(loaded.errorlevel, loaded.message),
-                  MissingFileHint(state.dirs.config_file,
-                                  CreateConfigurationAdvice(state.dirs.manager)));
+    return Hinted(
+        Fail(loaded.errorlevel, loaded.message),
+        MissingFileHint(state.dirs.config_file, CreateConfigurationAdvice(state.dirs.manager)));
   }
   BlSysResult bl = ReadBlSys(state.dirs.mailer);
   if (!bl.ok) {
-    return Hinted(Fail(2, bl.message), MissingFileHint(state.dirs.mailer + "BL.SYS",
-                                                       CreateBlSysAdvice()));
+    return Hinted(Fail(2, bl.message),
+                  MissingFileHint(state.dirs.mailer + "BL.SYS", CreateBlSysAdvice()));
   }
   state.dirs.mailer = bl.bl_sys.system_directory;
   state.akas = bl.bl_sys.akas;

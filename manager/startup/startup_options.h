@@ -8,7 +8,7 @@
 namespace zpm {
 
 struct StartupSwitches {
-  bool shh = false;        // share OUTBOUND.HIS for all tasks
+  bool shh = false;  // share OUTBOUND.HIS for all tasks
   bool noshare = false;
   bool novideo = false;
   bool noshadow = false;

@@ -6,8 +6,8 @@
 #include "foundation/field_editor.h"
 #include "foundation/message_box.h"
 #include "platform/dos_path.h"
-#include "setup/save_question.h"
 #include "setup/events/event_file.h"
+#include "setup/save_question.h"
 
 namespace zpm {
 

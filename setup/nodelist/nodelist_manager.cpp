@@ -11,9 +11,9 @@
 #include "foundation/windows.h"
 #include "setup/editors/editor_keys.h"
 #include "setup/editors/item_window.h"
-#include "setup/save_question.h"
 #include "setup/entry_points.h"
 #include "setup/nodelist/nodelist_file.h"
+#include "setup/save_question.h"
 
 namespace zpm {
 

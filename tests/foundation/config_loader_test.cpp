@@ -23,7 +23,9 @@ struct SetupImage {
   std::vector<uint8_t> bytes = std::vector<uint8_t>(21683, 0);
 
   SetupImage() {
-    const char header[] = "VKS1\0" "100SW";
+    const char header[] =
+        "VKS1\0"
+        "100SW";
     std::copy(header, header + 10, bytes.begin());
   }
   void Str(size_t offset, std::string_view text) {
@@ -69,7 +71,12 @@ TEST_F(ConfigLoaderTest, ChecksSignatureThenVersionThenSizeInBothForms) {
       {"fifth signature byte", [](auto& b) { b[4] = '2'; }, "Invalid file structure"},
       {"empty file", [](auto& b) { b.clear(); }, "Invalid file structure"},
       {"other version", [](auto& b) { b[7] = '1'; }, version_text},
-      {"short, other version", [](auto& b) { b[7] = '1'; b.resize(500); }, version_text},
+      {"short, other version",
+       [](auto& b) {
+         b[7] = '1';
+         b.resize(500);
+       },
+       version_text},
       {"version cut short", [](auto& b) { b.resize(7); }, size_text},
   };
   for (const Case& c : cases) {
@@ -84,7 +91,9 @@ TEST_F(ConfigLoaderTest, ChecksSignatureThenVersionThenSizeInBothForms) {
     EXPECT_EQ(startup.ok, c.message.empty());
     if (c.message.empty()) {
       EXPECT_EQ(record.raw().size(), 21683u);
-      EXPECT_EQ(record.Chars(0, 10), std::string("VKS1\0" "100SW", 10));
+      EXPECT_EQ(record.Chars(0, 10), std::string("VKS1\0"
+                                                 "100SW",
+                                                 10));
       continue;
     }
     EXPECT_EQ(reload.message, "! " + c.message);
@@ -168,14 +177,14 @@ TEST_F(ConfigLoaderTest, ExpandsExactlyTheFieldsNamedForLoadKeepingTheirCase) {
   std::string zp_up = dir_.Path("zp");
   SetupImage image;
   image.Str(kInbound, "$[ZP]\\in\\");
-  image.Str(0x0BD3, "$[ZP]alt\\");               // AltInbound
-  image.Str(kZpmgrOnline, "rabusy.$NODE$");      // survives the load
-  image.Str(kForceToss, "toss$[PADNODE].now");   // a variable of that name
-  image.Str(0x0E5E, "$[ZP]\\zpmgr.log");         // Log file
-  image.Str(0x314C + 36, "$[ZP]\\ze.exe");       // Mail reader: expanded when run
-  image.Str(0x35D0 + 36, "$[ZP]\\toss.bat");     // Toss mail program
-  image.Str(0x35D0 + 87, "-x $[ZP]");            // Toss mail switches
-  image.Str(0x0FC3 + 36, "$[ZP]\\f1.exe");       // F1
+  image.Str(0x0BD3, "$[ZP]alt\\");              // AltInbound
+  image.Str(kZpmgrOnline, "rabusy.$NODE$");     // survives the load
+  image.Str(kForceToss, "toss$[PADNODE].now");  // a variable of that name
+  image.Str(0x0E5E, "$[ZP]\\zpmgr.log");        // Log file
+  image.Str(0x314C + 36, "$[ZP]\\ze.exe");      // Mail reader: expanded when run
+  image.Str(0x35D0 + 36, "$[ZP]\\toss.bat");    // Toss mail program
+  image.Str(0x35D0 + 87, "-x $[ZP]");           // Toss mail switches
+  image.Str(0x0FC3 + 36, "$[ZP]\\f1.exe");      // F1
   image.Str(kName, "My little system");
   Configuration config;
   ASSERT_TRUE(LoadConfiguration(Write(image.bytes), LoadForm::kStartup, "", config).ok);
@@ -186,8 +195,7 @@ TEST_F(ConfigLoaderTest, ExpandsExactlyTheFieldsNamedForLoadKeepingTheirCase) {
   EXPECT_EQ(r.Get(cfg::kForceToss), "toss.now");
   EXPECT_EQ(r.Get(cfg::kLogFile), zp_up + "\\zpmgr.log");
   EXPECT_EQ(r.Get(cfg::kMailReader).Get(program_field::kProgramFile), "$[ZP]\\ze.exe");
-  EXPECT_EQ(r.Get(cfg::kTossMailProgram).Get(program_field::kProgramFile),
-            zp_up + "\\toss.bat");
+  EXPECT_EQ(r.Get(cfg::kTossMailProgram).Get(program_field::kProgramFile), zp_up + "\\toss.bat");
   EXPECT_EQ(r.Get(cfg::kTossMailProgram).Get(program_field::kSwitches), "-x " + zp_up + "\\");
   EXPECT_EQ(r.Get(cfg::FunctionKey(0)).Get(program_field::kProgramFile), "$[ZP]\\f1.exe");
   EXPECT_EQ(r.Get(cfg::kName), "My little system");

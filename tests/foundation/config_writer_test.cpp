@@ -52,8 +52,8 @@ TEST(WriteConfiguration, AFailedWriteKeepsTheOldFile) {
   ConfigWriteResult result = WriteConfiguration(dir.Path(long_name), DefaultConfiguration());
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.failure, ConfigWriteFailure::kCannotCreate);
-  EXPECT_EQ(result.message, "Unable to create '" + UpperAscii(dir.Path(long_name)) +
-                                "': Access denied");
+  EXPECT_EQ(result.message,
+            "Unable to create '" + UpperAscii(dir.Path(long_name)) + "': Access denied");
   EXPECT_EQ(dir.ReadBytes(long_name), original);
   EXPECT_EQ(dir.List(), std::vector<std::string>{long_name});
 

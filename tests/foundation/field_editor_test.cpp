@@ -29,7 +29,7 @@ TEST_F(FieldEditorTest, KeySequencesGiveTextAndEndingKey) {
       {"old", kText, 8, "{End}x{Enter}", "oldx", ui_key::kEnter},
       {"old", kText, 8, "{Left}x{Enter}", "olxd", ui_key::kEnter},
       {"old", kText, 8, "new{Esc}", "old", ui_key::kEsc},
-      {"abcd", kText, 4, "{Home}x{Enter}", "abcd", ui_key::kEnter},  // full: insert refused
+      {"abcd", kText, 4, "{Home}x{Enter}", "abcd", ui_key::kEnter},       // full: insert refused
       {"abcd", kText, 4, "{Ins}{Left}x{Enter}", "abcx", ui_key::kEnter},  // overwrite
       {"abcd", kText, 8, "{Home}{Ins}xy{Enter}", "xycd", ui_key::kEnter},
       {"hello world", kText, 20, "{Home}{CtrlT}{Enter}", " world", ui_key::kEnter},
@@ -39,8 +39,7 @@ TEST_F(FieldEditorTest, KeySequencesGiveTextAndEndingKey) {
       {"one,two", kText, 20, "{CtrlBackspace}{Enter}", "one", ui_key::kEnter},
       {"ab   ", kText, 20, "{CtrlBackspace}{Enter}", "ab", ui_key::kEnter},
       {"abc def", kText, 20, "{CtrlLeft}x{Enter}", "abc xdef", ui_key::kEnter},
-      {"c:\\fido\\in", kText, 20, "{CtrlLeft}{CtrlLeft}x{Enter}", "c:\\xfido\\in",
-       ui_key::kEnter},
+      {"c:\\fido\\in", kText, 20, "{CtrlLeft}{CtrlLeft}x{Enter}", "c:\\xfido\\in", ui_key::kEnter},
       {"abc", kText, 8, "{CtrlY}{Enter}", "", ui_key::kEnter},
       {"abc", kText, 8, "{CtrlY}x{Enter}", "x", ui_key::kEnter},
       {"abc", kText, 8, "{Backspace}{Enter}", "ab", ui_key::kEnter},
@@ -136,7 +135,9 @@ TEST_F(FieldEditorTest, NumberFieldsClampAndTreatEmptyAsZero) {
     uint8_t value;
     const char* script;
     uint8_t result;
-  } cases[] = {{7, "300{Enter}", 255}, {7, "{CtrlY}{Enter}", 0}, {7, "9{Esc}", 7},
+  } cases[] = {{7, "300{Enter}", 255},
+               {7, "{CtrlY}{Enter}", 0},
+               {7, "9{Esc}", 7},
                {7, "99999999{Enter}", 255}};
   for (const Case& c : cases) {
     uint8_t value = c.value;
@@ -162,18 +163,14 @@ TEST_F(FieldEditorTest, TimeFieldReopensUntilTheTimeIsValid) {
     const char* result;
     int reopened;
   } cases[] = {
-      {"23:59{Enter}", "23:59", 0},
-      {"24:00{Enter}23:59{Enter}", "23:59", 1},
-      {"7:3{Enter}07:30{Enter}", "07:30", 1},
-      {"12:60{Enter}1234{Enter}12345{Enter}", "12:45", 2},
+      {"23:59{Enter}", "23:59", 0},           {"24:00{Enter}23:59{Enter}", "23:59", 1},
+      {"7:3{Enter}07:30{Enter}", "07:30", 1}, {"12:60{Enter}1234{Enter}12345{Enter}", "12:45", 2},
       {"99:99{Enter}{Esc}", "10:00", 1},
   };
   for (const Case& c : cases) {
     std::string text = "10:00";
     int edits = 0;
-    screen.hooks().key = [&](UiKey& key) {
-      edits += key == ui_key::kEnter || key == ui_key::kEsc;
-    };
+    screen.hooks().key = [&](UiKey& key) { edits += key == ui_key::kEnter || key == ui_key::kEsc; };
     keyboard.Type(c.script);
     EditTime(screen, 1, 1, text);
     EXPECT_EQ(text, c.result) << c.script;

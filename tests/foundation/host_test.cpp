@@ -54,51 +54,137 @@ struct HostCase {
 TEST(Host, DetectsAndAnnouncesEachHost) {
   const std::vector<HostCase> cases = {
       {"plain DOS", [](ScriptedProbe&) {}, HostKind::kNone, 0, {' ', kGeneric}, HostLabel::kNone},
-      {"DESQview 2.26", [](ScriptedProbe& p) { p.desqview = {0x02, 0x021A}; },
-       HostKind::kDesqview, 0x021A, {'+', "Running under DESQview 2.26"}, HostLabel::kDesqview},
-      {"DESQview 2.25 is not DESQview", [](ScriptedProbe& p) { p.desqview = {0x02, 0x0219}; },
-       HostKind::kNone, 0, {' ', kGeneric}, HostLabel::kNone},
+      {"DESQview 2.26",
+       [](ScriptedProbe& p) {
+         p.desqview = {0x02, 0x021A};
+       },
+       HostKind::kDesqview,
+       0x021A,
+       {'+', "Running under DESQview 2.26"},
+       HostLabel::kDesqview},
+      {"DESQview 2.25 is not DESQview",
+       [](ScriptedProbe& p) {
+         p.desqview = {0x02, 0x0219};
+       },
+       HostKind::kNone,
+       0,
+       {' ', kGeneric},
+       HostLabel::kNone},
       {"DESQview 2.25 found by the TopView check",
        [](ScriptedProbe& p) {
          p.desqview = {0x02, 0x0219};
          p.topview_bx = 0x0219;
        },
-       HostKind::kTopView, 0, {' ', kGeneric}, HostLabel::kNone},
-      {"no DESQview answer", [](ScriptedProbe& p) { p.desqview = {0xFF, 0x0300}; },
-       HostKind::kNone, 0, {' ', kGeneric}, HostLabel::kNone},
-      {"OS/2 Warp", [](ScriptedProbe& p) { p.dos = {20, 30}; }, HostKind::kOs2, 0x0203,
-       {'+', "Running under OS/2 WARP"}, HostLabel::kOs2},
-      {"OS/2 2.1", [](ScriptedProbe& p) { p.dos = {20, 10}; }, HostKind::kOs2, 0x0201,
-       {'+', "Running under OS/2 2.1"}, HostLabel::kOs2},
-      {"Windows 95", [](ScriptedProbe& p) { p.windows = {0x04, 0x00}; },
-       HostKind::kWindowsEnhanced, 0x0400, {'+', "Running under Windows '95 4.0"},
+       HostKind::kTopView,
+       0,
+       {' ', kGeneric},
+       HostLabel::kNone},
+      {"no DESQview answer",
+       [](ScriptedProbe& p) {
+         p.desqview = {0xFF, 0x0300};
+       },
+       HostKind::kNone,
+       0,
+       {' ', kGeneric},
+       HostLabel::kNone},
+      {"OS/2 Warp",
+       [](ScriptedProbe& p) {
+         p.dos = {20, 30};
+       },
+       HostKind::kOs2,
+       0x0203,
+       {'+', "Running under OS/2 WARP"},
+       HostLabel::kOs2},
+      {"OS/2 2.1",
+       [](ScriptedProbe& p) {
+         p.dos = {20, 10};
+       },
+       HostKind::kOs2,
+       0x0201,
+       {'+', "Running under OS/2 2.1"},
+       HostLabel::kOs2},
+      {"Windows 95",
+       [](ScriptedProbe& p) {
+         p.windows = {0x04, 0x00};
+       },
+       HostKind::kWindowsEnhanced,
+       0x0400,
+       {'+', "Running under Windows '95 4.0"},
        HostLabel::kWindows},
-      {"Windows 3.10", [](ScriptedProbe& p) { p.windows = {0x03, 0x0A}; },
-       HostKind::kWindowsEnhanced, 0x030A, {'+', "Running under Windows 3.10"},
+      {"Windows 3.10",
+       [](ScriptedProbe& p) {
+         p.windows = {0x03, 0x0A};
+       },
+       HostKind::kWindowsEnhanced,
+       0x030A,
+       {'+', "Running under Windows 3.10"},
        HostLabel::kWindows},
-      {"Windows answer 80h is no Windows", [](ScriptedProbe& p) { p.windows = {0x80, 0x00}; },
-       HostKind::kNone, 0, {' ', kGeneric}, HostLabel::kNone},
-      {"DoubleDOS", [](ScriptedProbe& p) { p.double_dos_al = 2; }, HostKind::kDoubleDos, 0,
-       {' ', kGeneric}, HostLabel::kNone},
-      {"Windows standard mode", [](ScriptedProbe& p) { p.windows_standard_ax = 0; },
-       HostKind::kWindowsStandard, 0, {' ', kGeneric}, HostLabel::kNone},
-      {"task switcher", [](ScriptedProbe& p) { p.switcher = {0, 0x12340010}; },
-       HostKind::kTaskSwitcher, 0, {' ', kGeneric}, HostLabel::kNone},
-      {"task switcher without an entry point", [](ScriptedProbe& p) { p.switcher = {0, 0}; },
-       HostKind::kNone, 0, {' ', kGeneric}, HostLabel::kNone},
-      {"MDOS+", [](ScriptedProbe& p) { p.int21_bytes = "MDOS+"; }, HostKind::kMdosPlus, 0,
-       {' ', kGeneric}, HostLabel::kNone},
-      {"INT 15h host", [](ScriptedProbe& p) { p.int15_dx = 0x0798; }, HostKind::kInt15Host, 0,
-       {' ', kGeneric}, HostLabel::kNone},
-      {"Windows NT", [](ScriptedProbe& p) { p.dos = {30, 0}; }, HostKind::kWindowsNt, 0,
-       {'+', "Running under Windows NT"}, HostLabel::kWindowsNt},
+      {"Windows answer 80h is no Windows",
+       [](ScriptedProbe& p) {
+         p.windows = {0x80, 0x00};
+       },
+       HostKind::kNone,
+       0,
+       {' ', kGeneric},
+       HostLabel::kNone},
+      {"DoubleDOS",
+       [](ScriptedProbe& p) { p.double_dos_al = 2; },
+       HostKind::kDoubleDos,
+       0,
+       {' ', kGeneric},
+       HostLabel::kNone},
+      {"Windows standard mode",
+       [](ScriptedProbe& p) { p.windows_standard_ax = 0; },
+       HostKind::kWindowsStandard,
+       0,
+       {' ', kGeneric},
+       HostLabel::kNone},
+      {"task switcher",
+       [](ScriptedProbe& p) {
+         p.switcher = {0, 0x12340010};
+       },
+       HostKind::kTaskSwitcher,
+       0,
+       {' ', kGeneric},
+       HostLabel::kNone},
+      {"task switcher without an entry point",
+       [](ScriptedProbe& p) {
+         p.switcher = {0, 0};
+       },
+       HostKind::kNone,
+       0,
+       {' ', kGeneric},
+       HostLabel::kNone},
+      {"MDOS+",
+       [](ScriptedProbe& p) { p.int21_bytes = "MDOS+"; },
+       HostKind::kMdosPlus,
+       0,
+       {' ', kGeneric},
+       HostLabel::kNone},
+      {"INT 15h host",
+       [](ScriptedProbe& p) { p.int15_dx = 0x0798; },
+       HostKind::kInt15Host,
+       0,
+       {' ', kGeneric},
+       HostLabel::kNone},
+      {"Windows NT",
+       [](ScriptedProbe& p) {
+         p.dos = {30, 0};
+       },
+       HostKind::kWindowsNt,
+       0,
+       {'+', "Running under Windows NT"},
+       HostLabel::kWindowsNt},
       {"first check wins",
        [](ScriptedProbe& p) {
          p.desqview = {0x02, 0x021A};
          p.windows = {0x04, 0x00};
          p.dos = {20, 30};
        },
-       HostKind::kDesqview, 0x021A, {'+', "Running under DESQview 2.26"}, HostLabel::kDesqview},
+       HostKind::kDesqview,
+       0x021A,
+       {'+', "Running under DESQview 2.26"},
+       HostLabel::kDesqview},
   };
   for (const HostCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -60,9 +60,9 @@ TEST(ChildEnvironment, ChangesReachTheChildOnlyWhenAskedFor) {
   ScopedCwd cwd(dir.path());
   ScopedEnv kept("ZPM_KEPT", "kept");
   ScopedEnv gone("ZPM_GONE", "there");
-  test::WriteScript(dir, "SHOW",
-                    "echo \"$ZPM_KEPT/${ZPM_GONE-unset}/${ZPM_ADDED-unset}\" >> '" +
-                        dir.Path("seen") + "'\n");
+  test::WriteScript(
+      dir, "SHOW",
+      "echo \"$ZPM_KEPT/${ZPM_GONE-unset}/${ZPM_ADDED-unset}\" >> '" + dir.Path("seen") + "'\n");
   HeadlessRenderer renderer;
   Launcher launcher(renderer);
   launcher.environment().SetChildEnv("ZPM_GONE=");

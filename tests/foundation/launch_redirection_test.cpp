@@ -46,8 +46,8 @@ TEST(ParseRedirection, TakesOperatorsAndNamesOutOfTheText) {
 }
 
 TEST(ParseRedirection, FailsOnEmptyNamesAndStreamsNamedTwice) {
-  for (const char* text : {"a >", "a > ", "a >;x", "<>x", "<<x", ">a >b", ">a >>b", "<a <b",
-                           ">&a >&b", "x >& "}) {
+  for (const char* text :
+       {"a >", "a > ", "a >;x", "<>x", "<<x", ">a >b", ">a >>b", "<a <b", ">&a >&b", "x >& "}) {
     std::string arguments = text;
     EXPECT_FALSE(ParseRedirection(arguments)) << text;
   }

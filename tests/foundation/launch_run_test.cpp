@@ -51,7 +51,8 @@ TEST_F(LaunchRun, ExitCodesAndTheTerminalHandedOverInOrder) {
   events_.clear();
   test::WriteScript(dir_, "WHERE",
                     "echo \"$(readlink /proc/$$/fd/0) $(readlink /proc/$$/fd/1)\" \\\n"
-                    "  \"$(readlink /proc/$$/fd/2)\" > '" + dir_.Path("where") + "'\n");
+                    "  \"$(readlink /proc/$$/fd/2)\" > '" +
+                        dir_.Path("where") + "'\n");
   SpawnOptions detached;
   detached.terminal = ChildTerminal::kDetached;
   EXPECT_EQ(launcher_.SwapSpawn("WHERE", "", detached), 0);
@@ -100,12 +101,14 @@ TEST_F(LaunchRun, BatchFilesRunAsScriptsOfAPosixShell) {
 // What the shell would read as a command line reaches a batch file as text: one
 // argument per DOS word, nothing expanded, nothing run.
 TEST_F(LaunchRun, BatchArgumentsArePassedLiterally) {
-  dir_.Write("REC.BAT", "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" +
-                            dir_.Path("args") + "'\n");
-  const std::string hostile = "/N$NODE$ /T003 $HOME x;touch${IFS}owned `touch owned` $(touch "
-                              "owned) a|b 'q' * \"two words\"";
-  const std::string expected = "[/N$NODE$][/T003][$HOME][x;touch${IFS}owned][`touch][owned`]"
-                               "[$(touch][owned)][a|b]['q'][*][two words]";
+  dir_.Write("REC.BAT",
+             "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" + dir_.Path("args") + "'\n");
+  const std::string hostile =
+      "/N$NODE$ /T003 $HOME x;touch${IFS}owned `touch owned` $(touch "
+      "owned) a|b 'q' * \"two words\"";
+  const std::string expected =
+      "[/N$NODE$][/T003][$HOME][x;touch${IFS}owned][`touch][owned`]"
+      "[$(touch][owned)][a|b]['q'][*][two words]";
   EXPECT_EQ(Launch("REC", hostile), 0);
   EXPECT_EQ(dir_.Read("args"), expected);
   EXPECT_EQ(launcher_.SwapSpawn("/bin/sh", "/C REC.BAT " + hostile), 0);
@@ -148,7 +151,9 @@ TEST_F(LaunchRun, ComspecOwnArgumentsComeBeforeSlashC) {
 TEST_F(LaunchRun, CtrlCReachesTheChildNotTheCaller) {
   struct sigaction before {};
   sigaction(SIGINT, nullptr, &before);
-  test::WriteScript(dir_, "INTR", "kill -INT $PPID\nkill -$1 $$\necho survived > '" + dir_.Path("survived") + "'\n");
+  test::WriteScript(
+      dir_, "INTR",
+      "kill -INT $PPID\nkill -$1 $$\necho survived > '" + dir_.Path("survived") + "'\n");
   EXPECT_EQ(Launch("INTR", "INT"), (launch_result::kTypeCtrlC << 8) | (128 + SIGINT));
   EXPECT_EQ(Launch("INTR", "TERM"), (launch_result::kTypeCriticalError << 8) | (128 + SIGTERM));
   EXPECT_EQ(launcher_.SwapSpawn("INTR", "INT"), 128 + SIGINT);

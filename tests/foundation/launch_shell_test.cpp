@@ -131,9 +131,9 @@ TEST_F(ShellTest, DosShellRunsComspecBetweenTheManagersSteps) {
   // The manager's own environment, empty arguments.
   EXPECT_EQ(dir_.Read("shell"), "$p$g|unset|\n");
   EXPECT_EQ(clock.slept_ms(), 500);
-  EXPECT_EQ(events_, (std::vector<std::string>{"authorize", "log Invoking DOS shell", "leaving",
-                                               "before", "Suspend", "Resume", "after",
-                                               "back announced"}));
+  EXPECT_EQ(events_,
+            (std::vector<std::string>{"authorize", "log Invoking DOS shell", "leaving", "before",
+                                      "Suspend", "Resume", "after", "back announced"}));
   EXPECT_EQ(CurrentDirectory(), dir_.path());
 
   events_.clear();

@@ -39,10 +39,10 @@ TEST(Log, FiltersLinesByTheLogOptions) {
     bool written;
   };
   const Case cases[] = {
-      {'?', 1u << 0, false}, {'?', 1u << 1, true},  {'?', kAll, true},
-      {'!', 1u << 0, true},  {'~', 1u << 9, true},  {'~', 1u << 8, false},
-      {'#', 1u << 8, true},  {':', 0, false},       {' ', 0, true},
-      {log_char::kDebug, 0, true},                  {'x', 0, true},
+      {'?', 1u << 0, false},       {'?', 1u << 1, true}, {'?', kAll, true},
+      {'!', 1u << 0, true},        {'~', 1u << 9, true}, {'~', 1u << 8, false},
+      {'#', 1u << 8, true},        {':', 0, false},      {' ', 0, true},
+      {log_char::kDebug, 0, true}, {'x', 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.log_char) + " options " + std::to_string(c.options));
@@ -64,9 +64,12 @@ TEST(Log, LineLayoutOnScreenAndInTheFile) {
   f.log.WriteLog('-', "Task $[ZPM_LOG_TEST] only in the file");
   EXPECT_EQ(f.window.lines, (std::vector<std::string>{"  14:05 Waiting for new mail or files",
                                                       "+ 14:05 " + long_text}));
-  EXPECT_EQ(f.Text(), "  14:05.09  Waiting for new mail or files\r\n"
-                      "+ 14:05.09  " + long_text + "\r\n"
-                      "- 14:05.09  Task node1 only in the file\r\n");
+  EXPECT_EQ(f.Text(),
+            "  14:05.09  Waiting for new mail or files\r\n"
+            "+ 14:05.09  " +
+                long_text +
+                "\r\n"
+                "- 14:05.09  Task node1 only in the file\r\n");
 }
 
 TEST(Log, NoLogFileKeepsTheWindowWorking) {
@@ -107,8 +110,8 @@ TEST(Log, SeparatorAndTheSizeChangedRule) {
   f.log.CloseLog();
   f.dir.Write("zpmgr.log", f.Text() + "child\r\n");
   ASSERT_TRUE(f.log.ReopenLog());
-  EXPECT_EQ(f.Text(), "old\r\n" + separator + "  14:05.09  a\r\n  14:05.09  b\r\nchild\r\n" +
-                          separator);
+  EXPECT_EQ(f.Text(),
+            "old\r\n" + separator + "  14:05.09  a\r\n  14:05.09  b\r\nchild\r\n" + separator);
 }
 
 TEST(Log, DebugLinesGoToTheFileOnlyWhenTheSwitchesAreOn) {
@@ -124,9 +127,12 @@ TEST(Log, DebugLinesGoToTheFileOnlyWhenTheSwitchesAreOn) {
   CreateSemaphore(f.log, semaphore);
   DeleteSemaphore(f.log, semaphore);
   f.log.SDebug("Searching for 'X'");
-  EXPECT_EQ(f.Text(), "\xFE 14:05.09  [Debug] Creating semaphore '" + semaphore + "'\r\n"
-                      "\xFE 14:05.09  [Debug] Deleting '" + semaphore + "'\r\n"
-                      "\xFE 14:05.09  [sDebug] Searching for 'X'\r\n");
+  EXPECT_EQ(f.Text(), "\xFE 14:05.09  [Debug] Creating semaphore '" + semaphore +
+                          "'\r\n"
+                          "\xFE 14:05.09  [Debug] Deleting '" +
+                          semaphore +
+                          "'\r\n"
+                          "\xFE 14:05.09  [sDebug] Searching for 'X'\r\n");
   EXPECT_TRUE(f.window.lines.empty());
 }
 
@@ -170,8 +176,8 @@ TEST(Log, ALogHeldByAnotherProgramCannotBeOpened) {
   f.dir.Write("zpmgr.log", "kept\r\n");
   LockHolder holder(f.name);
   EXPECT_FALSE(f.log.OpenLog("ZPMGR", true));
-  EXPECT_EQ(f.window.messages, std::vector<std::string>{"Unable to create '" + f.name +
-                                                        "': Access denied"});
+  EXPECT_EQ(f.window.messages,
+            std::vector<std::string>{"Unable to create '" + f.name + "': Access denied"});
   EXPECT_FALSE(f.log.is_open());
   EXPECT_EQ(f.Text(), "kept\r\n");  // neither truncated nor written
 

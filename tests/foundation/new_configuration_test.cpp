@@ -25,11 +25,11 @@ struct TextDefault {
 
 // Set directly from the published layout, independent of the field table.
 constexpr ByteDefault kByteDefaults[] = {
-    {0x005F, 1},   {0x0060, 1},   {0x0061, 1},   {0x0062, 2},   {0x0063, 1},
-    {0x0077, 0x04},  // Log options: only bit 10
-    {0x00FE, 2},   {0x00FF, 30},  {0x0104, 3},   {0x0105, 14},  {0x0106, 7},
-    {0x0107, 12},  {0x0108, 3},   {0x010A, 113}, {0x010B, 1},   {0x010C, 116},
-    {0x010D, 14},  {0x010E, 127},
+    {0x005F, 1}, {0x0060, 1},    {0x0061, 1},  {0x0062, 2},
+    {0x0063, 1}, {0x0077, 0x04},  // Log options: only bit 10
+    {0x00FE, 2}, {0x00FF, 30},   {0x0104, 3},  {0x0105, 14},
+    {0x0106, 7}, {0x0107, 12},   {0x0108, 3},  {0x010A, 113},
+    {0x010B, 1}, {0x010C, 116},  {0x010D, 14}, {0x010E, 127},
 };
 constexpr TextDefault kTextDefaults[] = {
     {0x006A, "00:00"},
@@ -61,7 +61,9 @@ constexpr TextDefault kTextDefaults[] = {
 TEST(DefaultConfiguration, HoldsEveryDefaultAndZeroElsewhere) {
   ScopedEnv temp("TEMP", "");
   std::vector<uint8_t> expected(21683, 0);
-  const char header[] = "VKS1\0" "100SW";
+  const char header[] =
+      "VKS1\0"
+      "100SW";
   std::copy(header, header + 10, expected.begin());
   for (ByteDefault d : kByteDefaults) expected[d.offset] = d.value;
   for (TextDefault d : kTextDefaults) {

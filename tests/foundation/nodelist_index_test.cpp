@@ -25,8 +25,8 @@ class SmallNodelist : public ::testing::Test {
     some.phone = "1-555-0100";
     some.speed = 9600;
     NodelistEntry point = MakeEntry({2, 200, 100, 1}, "Point One", NodelistSource::kPointList);
-    NodelistEntry pvt = MakeEntry({1, 1, 1, 0}, "Private Node", NodelistSource::kPrivateNode,
-                                  38400);
+    NodelistEntry pvt =
+        MakeEntry({1, 1, 1, 0}, "Private Node", NodelistSource::kPrivateNode, 38400);
     pvt.phone = "-Unpublished-";
     NodelistEntry odd = MakeEntry({1, 1, 2, 0}, "Odd Speed", NodelistSource::kPrivateNode, 28800);
     NodelistEntry net = MakeEntry({3, 30, 3, 0}, "Private Net", NodelistSource::kPrivateNet);
@@ -45,8 +45,9 @@ TEST_F(SmallNodelist, FindsEveryEntryInItsDataFile) {
       {{2, 200, 0, 0}, "Host_BBS,Town_Host_BBS,Sysop_Host_BBS,1-555-0100,9600,CM,XA"},
       {{2, 200, 100, 0}, "Some_BBS,Some_Town,A_Sysop,1-555-0100,9600,CM,XA"},
       {{2, 200, 100, 1}, "Point_One,Town_Point_One,Sysop_Point_One,1-555-0100,9600,CM,XA"},
-      {{1, 1, 1, 0}, "Private Node,Town Private Node,Sysop Private Node,-Unpublished-,38400,"
-                     "PVT-NODE!"},
+      {{1, 1, 1, 0},
+       "Private Node,Town Private Node,Sysop Private Node,-Unpublished-,38400,"
+       "PVT-NODE!"},
       {{1, 1, 2, 0}, "Odd Speed,Town Odd Speed,Sysop Odd Speed,1-555-0100,-1,PVT-NODE!"},
       {{3, 30, 3, 0}, "Private_Net,Town_Private_Net,Sysop_Private_Net,1-555-0100,9600,CM,XA"},
   };
@@ -77,9 +78,8 @@ TEST_F(SmallNodelist, FieldsTurnUnderscoresIntoBlanks) {
   ASSERT_TRUE(FindAddress(index, 2, 200, 100, 0));
   ReadEntryLine(index);
   const std::pair<int, const char*> fields[] = {
-      {1, "Some BBS"}, {2, "Some Town"}, {3, "A Sysop"}, {4, "1-555-0100"},
-      {5, "9600"},     {6, "CM"},        {7, "XA"},      {8, ""},
-      {0, ""},         {-1, ""},
+      {1, "Some BBS"}, {2, "Some Town"}, {3, "A Sysop"}, {4, "1-555-0100"}, {5, "9600"},
+      {6, "CM"},       {7, "XA"},        {8, ""},        {0, ""},           {-1, ""},
   };
   for (const auto& [n, text] : fields) EXPECT_EQ(EntryField(index, n), text) << n;
 }
@@ -116,7 +116,7 @@ TEST_F(SmallNodelist, WalkYieldsAddressOrderThenEnds) {
   NodelistIndex index = OpenNodelistIndex(dir_.path());
   std::vector<FidoAddress> walked;
   while (NextEntry(index)) walked.push_back(CurrentAddress(index));
-  const std::vector<FidoAddress> expected = {{1, 1, 1, 0},   {1, 1, 2, 0},     {2, 200, 0, 0},
+  const std::vector<FidoAddress> expected = {{1, 1, 1, 0},     {1, 1, 2, 0},     {2, 200, 0, 0},
                                              {2, 200, 100, 0}, {2, 200, 100, 1}, {3, 30, 3, 0}};
   EXPECT_EQ(walked, expected);
   EXPECT_FALSE(index.ok);
@@ -159,8 +159,8 @@ TEST_F(SmallNodelist, MissingPrivateFileGivesAnEmptyLineOnly) {
 }
 
 TEST_F(SmallNodelist, WrongPageSizeInEitherHeaderFailsWith1004) {
-  for (auto [name, key_length] : {std::pair{"NODELIST.BLX", kAddressKeyLength},
-                                  std::pair{"USERLIST.BLX", kNameKeyLength}}) {
+  for (auto [name, key_length] :
+       {std::pair{"NODELIST.BLX", kAddressKeyLength}, std::pair{"USERLIST.BLX", kNameKeyLength}}) {
     SCOPED_TRACE(name);
     IndexBytes bytes(dir_, name, key_length);
     uint16_t good = bytes.record().U16(kHeaderPageSizeOffset);

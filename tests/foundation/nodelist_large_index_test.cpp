@@ -101,8 +101,7 @@ TEST_F(LargeNodelist, CacheKeepsTheFiveMostRecentPages) {
       {first, 0},   // all cached
       {centre, 2},  // root cached
       {last, 2},    // evicts the first entry's inner page and leaf
-      {first, 2},
-      {last, 0},
+      {first, 2},  {last, 0},
   };
   for (const Step& step : steps) {
     uint64_t before = index.cache.pages_read();

@@ -57,8 +57,8 @@ inline std::vector<NodelistEntry> GeneratedEntries(size_t count) {
   std::vector<NodelistEntry> entries;
   for (size_t k = 0; k < count; ++k) {
     size_t i = (k * 7919) % count;
-    entries.push_back(MakeEntry(GeneratedAddress(i), "System " + std::to_string(i),
-                                GeneratedSource(i), 38400));
+    entries.push_back(
+        MakeEntry(GeneratedAddress(i), "System " + std::to_string(i), GeneratedSource(i), 38400));
   }
   return entries;
 }
@@ -75,7 +75,9 @@ inline void WriteNodelist(const TempDir& dir, const std::vector<NodelistEntry>& 
 class IndexBytes {
  public:
   IndexBytes(const TempDir& dir, std::string name, size_t key_length = kAddressKeyLength)
-      : dir_(dir), name_(std::move(name)), key_length_(key_length),
+      : dir_(dir),
+        name_(std::move(name)),
+        key_length_(key_length),
         page_size_(IndexPageSize(key_length)) {
     std::vector<uint8_t> raw = dir_.ReadBytes(name_);
     record_ = ByteRecord(raw.size(), raw);

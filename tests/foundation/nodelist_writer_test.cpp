@@ -64,9 +64,9 @@ TEST(NodelistWriter, TreesAreBalancedForEveryCountAndFanOut) {
     size_t items_per_page;
     size_t depth;
   };
-  const Case cases[] = {{0, 32, 1},   {1, 32, 1},    {32, 32, 1}, {33, 32, 2}, {1088, 32, 2},
-                        {1089, 32, 3}, {300, 4, 4},  {8, 2, 2},   {9, 2, 3},   {26, 2, 3},
-                        {27, 2, 4}};
+  const Case cases[] = {{0, 32, 1},    {1, 32, 1},    {32, 32, 1}, {33, 32, 2},
+                        {1088, 32, 2}, {1089, 32, 3}, {300, 4, 4}, {8, 2, 2},
+                        {9, 2, 3},     {26, 2, 3},    {27, 2, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.entries << " entries, " << c.items_per_page);
     TempDir dir;
@@ -105,13 +105,17 @@ TEST(NodelistWriter, RefusesEntriesItCannotWriteAndWritesNothing) {
       {with([](NodelistEntry& e) { e.system_name = "A, B"; }), {}, "Entry 2: a field holds"},
       {with([](NodelistEntry& e) { e.sysop = "A\r\nB"; }), {}, "Entry 2: a field holds"},
       {with([](NodelistEntry& e) { e.flags = "CM\n"; }), {}, "Entry 2: the flags"},
-      {with([](NodelistEntry& e) { e.address = {1, 1, 1, 0}; }), {},
+      {with([](NodelistEntry& e) {
+         e.address = {1, 1, 1, 0};
+       }),
+       {},
        "Entry 2 repeats the address of entry 1"},
       {with([](NodelistEntry& e) {
          e.source = NodelistSource::kPrivateNode;
          e.system_name = std::string(31, 'x');
        }),
-       {}, "Entry 2: a text is too long"},
+       {},
+       "Entry 2: a text is too long"},
       {with([](NodelistEntry&) {}), bad_extension, "Nodelist extension '../' is not valid"},
       {with([](NodelistEntry&) {}), bad_fan_out, "Items per index page"},
   };

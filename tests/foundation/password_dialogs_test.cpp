@@ -37,9 +37,11 @@ ConfigRecord RecordWith(std::initializer_list<TestUser> users) {
 class PasswordDialogsTest : public ::testing::Test, public ScreenFixture {
  protected:
   // Normal, Supervisor, Remote, and an empty slot before a guest without password.
-  ConfigRecord record_ = RecordWith(
-      {{"Norma Normal", "norm", 0}, {"Sam Super", "boss", 1}, {"Rita Remote", "far", 2},
-       {"", "", 0}, {"Guest", "", 0}});
+  ConfigRecord record_ = RecordWith({{"Norma Normal", "norm", 0},
+                                     {"Sam Super", "boss", 1},
+                                     {"Rita Remote", "far", 2},
+                                     {"", "", 0},
+                                     {"Guest", "", 0}});
 };
 
 TEST_F(PasswordDialogsTest, NoLoginWithoutAGuardedSupervisor) {
@@ -82,8 +84,9 @@ TEST_F(PasswordDialogsTest, PickedUsersAndTheirRestriction) {
 }
 
 TEST_F(PasswordDialogsTest, WrongPasswordOrEscReturnsToTheListWithASweep) {
-  keyboard.Type("{wait:10}{Enter}wrong{Enter}")  // wrong password
-      .Type("{wait:10}{Enter}{Esc}")             // Esc in the password field
+  keyboard
+      .Type("{wait:10}{Enter}wrong{Enter}")  // wrong password
+      .Type("{wait:10}{Enter}{Esc}")         // Esc in the password field
       .Type("{wait:10}{Down}{Enter}boss{Enter}");
   EXPECT_EQ(PickUser(screen, PickMode::kManager, 0, record_), (UserPick{false, false, 2}));
   EXPECT_EQ(speaker.signals(), 2);

@@ -17,10 +17,10 @@ TEST(NumberTexts, PaddingGroupingAndHex) {
     int64_t value;
     const char* text;
   };
-  const Case grouped[] = {{0, "0"},           {999, "999"},
-                          {1000, "1.000"},    {1234567, "1.234.567"},
-                          {-1234, "-1.234"},  {2147483647, "2.147.483.647"},
-                          {-999, "-999"},     {100000, "100.000"}};
+  const Case grouped[] = {{0, "0"},          {999, "999"},
+                          {1000, "1.000"},   {1234567, "1.234.567"},
+                          {-1234, "-1.234"}, {2147483647, "2.147.483.647"},
+                          {-999, "-999"},    {100000, "100.000"}};
   for (const Case& c : grouped) EXPECT_EQ(Grouped(c.value, '.'), c.text) << c.value;
   EXPECT_EQ(Hex2(0x0A), "0A");
   EXPECT_EQ(Hex4(0xBEEF), "BEEF");
@@ -43,12 +43,10 @@ TEST(FidoAddress, TextAndParsing) {
     FidoAddress address;
   };
   const Case cases[] = {
-      {"2:220/5.1", {2, 220, 5, 1}},  {"220/5", {0, 220, 5, 0}},
-      {"2:5", {2, 2, 5, 0}},          {"5", {0, 0, 5, 0}},
-      {" 2:220/5 ", {2, 220, 5, 0}},  {"2:220/5.", {2, 220, 5, 0}},
-      {"x:220/5", {0, 0, 0, 0}},      {"2:x/5", {2, 2, 0, 0}},
-      {"2:220/x", {2, 220, 0, 0}},    {"2:70000/5", {2, 2, 0, 0}},
-      {"2:-1/5", {2, 2, 0, 0}},       {"", {0, 0, 0, 0}},
+      {"2:220/5.1", {2, 220, 5, 1}}, {"220/5", {0, 220, 5, 0}},     {"2:5", {2, 2, 5, 0}},
+      {"5", {0, 0, 5, 0}},           {" 2:220/5 ", {2, 220, 5, 0}}, {"2:220/5.", {2, 220, 5, 0}},
+      {"x:220/5", {0, 0, 0, 0}},     {"2:x/5", {2, 2, 0, 0}},       {"2:220/x", {2, 220, 0, 0}},
+      {"2:70000/5", {2, 2, 0, 0}},   {"2:-1/5", {2, 2, 0, 0}},      {"", {0, 0, 0, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseAddress(c.text), c.address) << c.text;
 }
@@ -60,10 +58,9 @@ TEST(NumberList, NumbersAndRanges) {
     bool in;
   };
   const Case cases[] = {
-      {"1,3-5,7", 4, true},  {"1,3-5,7", 6, false}, {"1,3-5,7", 1, true},
-      {"1,3-5,7", 7, true},  {"1,3-5,7", 5, true},  {"1, 3 - 5 ,7", 3, true},
-      {"x-5,2", 4, false},   {"3-y", 3, false},     {"", 0, false},
-      {"03", 3, false},      {"12", 1, false},      {",,2,", 2, true},
+      {"1,3-5,7", 4, true}, {"1,3-5,7", 6, false},    {"1,3-5,7", 1, true}, {"1,3-5,7", 7, true},
+      {"1,3-5,7", 5, true}, {"1, 3 - 5 ,7", 3, true}, {"x-5,2", 4, false},  {"3-y", 3, false},
+      {"", 0, false},       {"03", 3, false},         {"12", 1, false},     {",,2,", 2, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(InNumberList(c.list, c.value), c.in) << c.list << " " << c.value;
@@ -79,7 +76,7 @@ TEST(BitSets, BitsOfBytesAndWords) {
   EXPECT_TRUE(BitIsSet(word, 10));
   EXPECT_FALSE(BitIsSet(word, 0));
   uint8_t byte = 0;
-  SetBit(byte, 8);  // beyond a byte: no bit
+  SetBit(byte, 8);   // beyond a byte: no bit
   SetBit(byte, 33);  // modulo 32: bit 1
   EXPECT_EQ(byte, 0x02);
 }

@@ -20,7 +20,7 @@ TEST(Timer, ExpiresShortlyAfterMidnightNotAfterTheNextOne) {
   clock.Advance(2000);  // 00:00:01: the count restarted
   EXPECT_FALSE(TimerExpired(timer, clock));
   EXPECT_EQ(TicksElapsed(timer, clock), 106u);  // 88 before midnight, 18 after
-  clock.Advance(5000);  // 00:00:06
+  clock.Advance(5000);                          // 00:00:06
   EXPECT_TRUE(TimerExpired(timer, clock));
 }
 
@@ -69,8 +69,8 @@ TEST(TimeInWindow, DaytimeOvernightAndYearEnd) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TimeInWindow(c.start, c.end, c.now), c.inside)
-        << c.start << "-" << c.end << " at " << c.now.day << "." << c.now.month << " "
-        << c.now.hour << ":" << c.now.minute << ":" << c.now.second;
+        << c.start << "-" << c.end << " at " << c.now.day << "." << c.now.month << " " << c.now.hour
+        << ":" << c.now.minute << ":" << c.now.second;
   }
 }
 

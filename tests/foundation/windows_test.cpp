@@ -23,8 +23,8 @@ TEST_F(WindowsTest, CloseRestoresEveryCellAtEdgesWithAndWithoutShadow) {
   const Rect frames[] = {{10, 5, 40, 12}, {60, 3, 80, 9}, {5, 20, 30, 25}, {70, 22, 80, 25}};
   for (bool no_shadow : {false, true}) {
     for (const Rect& frame : frames) {
-      SCOPED_TRACE(testing::Message() << frame.left << "," << frame.top << " no_shadow "
-                                      << no_shadow);
+      SCOPED_TRACE(testing::Message()
+                   << frame.left << "," << frame.top << " no_shadow " << no_shadow);
       FillPattern();
       SetCursorPosition(screen, 3, 4);
       SetCursorShape(screen, 14, 0);
@@ -39,10 +39,9 @@ TEST_F(WindowsTest, CloseRestoresEveryCellAtEdgesWithAndWithoutShadow) {
           Cell was = before[(r - 1) * 80 + c - 1];
           Cell now = buffer.At(c, r);
           if (Inside(frame, c, r)) continue;
-          bool shadow = !no_shadow && ((c == frame.right + 1 && r > frame.top &&
-                                        r <= frame.bottom + 1) ||
-                                       (r == frame.bottom + 1 && c > frame.left &&
-                                        c <= frame.right + 1));
+          bool shadow =
+              !no_shadow && ((c == frame.right + 1 && r > frame.top && r <= frame.bottom + 1) ||
+                             (r == frame.bottom + 1 && c > frame.left && c <= frame.right + 1));
           EXPECT_EQ(now.character, was.character) << c << "," << r;
           EXPECT_EQ(now.attribute, shadow ? 0x08 : was.attribute) << c << "," << r;
         }
@@ -180,16 +179,24 @@ TEST_F(UiKeysTest, KeyEventsBecomeUiKeys) {
     const char* script;
     UiKey key;
   } cases[] = {
-      {"{Tab}", ui_key::kDown},       {"{ShiftTab}", ui_key::kUp},
-      {"{F1}", ui_key::kF1},          {"{F5}", ui_key::kF5},
-      {"{CtrlZ}", ui_key::kF5},       {"{F10}", ui_key::kF10},
-      {"{Home}", ui_key::kHome},      {"{PgDn}", ui_key::kPgDn},
-      {"{Del}", ui_key::kDel},        {"{CtrlRight}", ui_key::kCtrlRight},
+      {"{Tab}", ui_key::kDown},
+      {"{ShiftTab}", ui_key::kUp},
+      {"{F1}", ui_key::kF1},
+      {"{F5}", ui_key::kF5},
+      {"{CtrlZ}", ui_key::kF5},
+      {"{F10}", ui_key::kF10},
+      {"{Home}", ui_key::kHome},
+      {"{PgDn}", ui_key::kPgDn},
+      {"{Del}", ui_key::kDel},
+      {"{CtrlRight}", ui_key::kCtrlRight},
       {"{Backspace}", ui_key::kBackspace},
       {"{CtrlBackspace}", ui_key::kCtrlBackspace},
-      {"{Enter}", ui_key::kEnter},    {"{Esc}", ui_key::kEsc},
-      {"{CtrlT}", ui_key::kCtrlT},    {"{CtrlY}", ui_key::kCtrlY},
-      {"a", 'a'},                     {"~", '~'},
+      {"{Enter}", ui_key::kEnter},
+      {"{Esc}", ui_key::kEsc},
+      {"{CtrlT}", ui_key::kCtrlT},
+      {"{CtrlY}", ui_key::kCtrlY},
+      {"a", 'a'},
+      {"~", '~'},
   };
   for (const Case& c : cases) {
     keyboard.Type(c.script);

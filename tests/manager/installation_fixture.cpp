@@ -68,8 +68,8 @@ void Installation::WriteBlSys(bool with_main_aka) const {
 }
 
 std::vector<std::pair<std::string, std::string>> Installation::Environment() const {
-  return {{"ZP", MailerDir()}, {"ZPMGR", ManagerDir()}, {"ZPMGROPT", ""}, {"PROMPT", "$p$g"},
-          {"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
+  return {{"ZP", MailerDir()}, {"ZPMGR", ManagerDir()},    {"ZPMGROPT", ""},
+          {"PROMPT", "$p$g"},  {"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
 }
 
 std::vector<std::string> Installation::LogLines() const {

@@ -3,8 +3,8 @@
 // SETUP.MGR, EVENT.MGR and SEMAFORE.MGR, the semaphore and inbound directories.
 #pragma once
 
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/config_record.h"

@@ -44,8 +44,8 @@ struct ManagerFixture {
   Launcher launcher{screen_fixture.renderer};
   ThrowingEnd end;
   ManagerHooks hooks;
-  ManagerContext context{state, screen_fixture.clock, screen_fixture.screen, log, signals,
-                         launcher, end, hooks};
+  ManagerContext context{
+      state, screen_fixture.clock, screen_fixture.screen, log, signals, launcher, end, hooks};
 
   ManagerFixture() {
     EnsureComspec();  // as every program start does

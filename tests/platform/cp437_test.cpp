@@ -29,7 +29,7 @@ TEST(Cp437, TypedCharactersMapBack) {
   for (int byte = 0x80; byte < 256; ++byte) {
     EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<uint8_t>(byte))), byte);
   }
-  EXPECT_EQ(UnicodeToCp437(U'\x1b'), 0x1B);     // typed ASCII stays itself
+  EXPECT_EQ(UnicodeToCp437(U'\x1b'), 0x1B);            // typed ASCII stays itself
   EXPECT_EQ(UnicodeToCp437(U'\u263A'), std::nullopt);  // a pasted smiley is no Ctrl-A
   EXPECT_EQ(UnicodeToCp437(U'\u20AC'), std::nullopt);
 }

@@ -42,40 +42,100 @@ struct KeyCase {
 const std::vector<KeyCase>& KeyCases() {
   static const std::vector<KeyCase> cases = {
       // Function keys as xterm, VT220, the Linux console and rxvt send them.
-      {"\x1bOP", Ext(0x3B)},         {"\x1b[11~", Ext(0x3B)},      {"\x1b[[A", Ext(0x3B)},
-      {"\x1b[[E", Ext(0x3F)},        {"\x1b[15~", Ext(0x3F)},      {"\x1b[21~", Ext(0x44)},
-      {"\x1b[23~", Ext(0x85)},       {"\x1b[24~", Ext(0x86)},      {"\x1b[1;2P", Ext(0x54)},
-      {"\x1bO2P", Ext(0x54)},        {"\x1b[15;2~", Ext(0x58)},    {"\x1b[28~", Ext(0x58)},
-      {"\x1b[24;2~", Ext(0x88)},     {"\x1b[23$", Ext(0x87)},      {"\x1b[1;5P", Ext(0x5E)},
-      {"\x1b[15;5~", Ext(0x62)},     {"\x1b[11^", Ext(0x5E)},      {"\x1b[24;5~", Ext(0x8A)},
-      {"\x1b[18;3~", Ext(0x6E)},     {"\x1b\x1bOP", Ext(0x68)},    {"\x1b\x1b[18~", Ext(0x6E)},
-      {"\x1b[1;3S", Ext(0x6B)},      {"\x1b[24;3~", Ext(0x8C)},    {"\x1b[21;7~", Ext(0x71)},
+      {"\x1bOP", Ext(0x3B)},
+      {"\x1b[11~", Ext(0x3B)},
+      {"\x1b[[A", Ext(0x3B)},
+      {"\x1b[[E", Ext(0x3F)},
+      {"\x1b[15~", Ext(0x3F)},
+      {"\x1b[21~", Ext(0x44)},
+      {"\x1b[23~", Ext(0x85)},
+      {"\x1b[24~", Ext(0x86)},
+      {"\x1b[1;2P", Ext(0x54)},
+      {"\x1bO2P", Ext(0x54)},
+      {"\x1b[15;2~", Ext(0x58)},
+      {"\x1b[28~", Ext(0x58)},
+      {"\x1b[24;2~", Ext(0x88)},
+      {"\x1b[23$", Ext(0x87)},
+      {"\x1b[1;5P", Ext(0x5E)},
+      {"\x1b[15;5~", Ext(0x62)},
+      {"\x1b[11^", Ext(0x5E)},
+      {"\x1b[24;5~", Ext(0x8A)},
+      {"\x1b[18;3~", Ext(0x6E)},
+      {"\x1b\x1bOP", Ext(0x68)},
+      {"\x1b\x1b[18~", Ext(0x6E)},
+      {"\x1b[1;3S", Ext(0x6B)},
+      {"\x1b[24;3~", Ext(0x8C)},
+      {"\x1b[21;7~", Ext(0x71)},
       // Cursor and editing keys, plain and modified.
-      {"\x1b[A", Ext(0x48)},         {"\x1bOB", Ext(0x50)},        {"\x1b[C", Ext(0x4D)},
-      {"\x1b[D", Ext(0x4B)},         {"\x1b[1;2A", Ext(0x48)},     {"\x1b[1;5D", Ext(0x73)},
-      {"\x1b[1;5C", Ext(0x74)},      {"\x1bOd", Ext(0x73)},        {"\x1b[1;3A", Ext(0x98)},
-      {"\x1b\x1b[B", Ext(0xA0)},     {"\x1b[H", Ext(0x47)},        {"\x1b[F", Ext(0x4F)},
-      {"\x1bOH", Ext(0x47)},         {"\x1b[1~", Ext(0x47)},       {"\x1b[4~", Ext(0x4F)},
-      {"\x1b[7~", Ext(0x47)},        {"\x1b[8~", Ext(0x4F)},       {"\x1b[5~", Ext(0x49)},
-      {"\x1b[6~", Ext(0x51)},        {"\x1b[2~", Ext(0x52)},       {"\x1b[3~", Ext(0x53)},
-      {"\x1b[5;5~", Ext(0x84)},      {"\x1b[6;5~", Ext(0x76)},     {"\x1b[5^", Ext(0x84)},
-      {"\x1b[1;5H", Ext(0x77)},      {"\x1b[1;5F", Ext(0x75)},     {"\x1b[3;5~", Ext(0x93)},
+      {"\x1b[A", Ext(0x48)},
+      {"\x1bOB", Ext(0x50)},
+      {"\x1b[C", Ext(0x4D)},
+      {"\x1b[D", Ext(0x4B)},
+      {"\x1b[1;2A", Ext(0x48)},
+      {"\x1b[1;5D", Ext(0x73)},
+      {"\x1b[1;5C", Ext(0x74)},
+      {"\x1bOd", Ext(0x73)},
+      {"\x1b[1;3A", Ext(0x98)},
+      {"\x1b\x1b[B", Ext(0xA0)},
+      {"\x1b[H", Ext(0x47)},
+      {"\x1b[F", Ext(0x4F)},
+      {"\x1bOH", Ext(0x47)},
+      {"\x1b[1~", Ext(0x47)},
+      {"\x1b[4~", Ext(0x4F)},
+      {"\x1b[7~", Ext(0x47)},
+      {"\x1b[8~", Ext(0x4F)},
+      {"\x1b[5~", Ext(0x49)},
+      {"\x1b[6~", Ext(0x51)},
+      {"\x1b[2~", Ext(0x52)},
+      {"\x1b[3~", Ext(0x53)},
+      {"\x1b[5;5~", Ext(0x84)},
+      {"\x1b[6;5~", Ext(0x76)},
+      {"\x1b[5^", Ext(0x84)},
+      {"\x1b[1;5H", Ext(0x77)},
+      {"\x1b[1;5F", Ext(0x75)},
+      {"\x1b[3;5~", Ext(0x93)},
       {"\x1b[Z", Ext(0x0F)},
       // Alt and a key.
-      {"\x1bq", Ext(0x10)},          {"\x1bQ", Ext(0x10)},         {"\x1bz", Ext(0x2C)},
-      {"\x1bh", Ext(0x23)},          {"\x1b" "c", Ext(0x2E)},         {"\x1bx", Ext(0x2D)},
-      {"\x1b" "1", Ext(0x78)},       {"\x1b" "0", Ext(0x81)},      {"\x1b=", Ext(0x83)},
-      {"\x1b\x7f", Ext(0x0E)},       {"\x1b\r", Ext(0x1C)},        {"\x1b[113;3u", Ext(0x10)},
+      {"\x1bq", Ext(0x10)},
+      {"\x1bQ", Ext(0x10)},
+      {"\x1bz", Ext(0x2C)},
+      {"\x1bh", Ext(0x23)},
+      {"\x1b"
+       "c",
+       Ext(0x2E)},
+      {"\x1bx", Ext(0x2D)},
+      {"\x1b"
+       "1",
+       Ext(0x78)},
+      {"\x1b"
+       "0",
+       Ext(0x81)},
+      {"\x1b=", Ext(0x83)},
+      {"\x1b\x7f", Ext(0x0E)},
+      {"\x1b\r", Ext(0x1C)},
+      {"\x1b[113;3u", Ext(0x10)},
       // Plain bytes: characters with their scan codes, the two backspaces.
-      {"a", {'a', 0x1E}},            {"Q", {'Q', 0x10}},           {" ", {' ', 0x39}},
-      {"\r", {0x0D, 0x1C}},          {"\t", {0x09, 0x0F}},         {"\x7f", {0x08, 0x0E}},
-      {"\x08", {0x7F, 0x0E}},        {"\x03", {0x03, 0x2E}},       {"\x13", {0x13, 0x1F}},
-      {"\x11", {0x11, 0x10}},        {"\x1a", {0x1A, 0x2C}},
+      {"a", {'a', 0x1E}},
+      {"Q", {'Q', 0x10}},
+      {" ", {' ', 0x39}},
+      {"\r", {0x0D, 0x1C}},
+      {"\t", {0x09, 0x0F}},
+      {"\x7f", {0x08, 0x0E}},
+      {"\x08", {0x7F, 0x0E}},
+      {"\x03", {0x03, 0x2E}},
+      {"\x13", {0x13, 0x1F}},
+      {"\x11", {0x11, 0x10}},
+      {"\x1a", {0x1A, 0x2C}},
       {std::string(1, '\0'), Ext(0x03)},
-      {"\x1b[127;5u", {0x7F, 0x0E}}, {"\x1b[27;5;127~", {0x7F, 0x0E}}, {"\x1b[97;5u", {0x01, 0x1E}},
-      {"\x1bOM", {0x0D, 0x1C}},      {"\x1bOq", {'1', 0x02}},
+      {"\x1b[127;5u", {0x7F, 0x0E}},
+      {"\x1b[27;5;127~", {0x7F, 0x0E}},
+      {"\x1b[97;5u", {0x01, 0x1E}},
+      {"\x1bOM", {0x0D, 0x1C}},
+      {"\x1bOq", {'1', 0x02}},
       // Typed UTF-8 becomes CP437.
-      {"\xc3\xa4", {0x84, 0}},       {"\xe2\x95\x94", {0xC9, 0}},  {"\xc3\x9f", {0xE1, 0}},
+      {"\xc3\xa4", {0x84, 0}},
+      {"\xe2\x95\x94", {0xC9, 0}},
+      {"\xc3\x9f", {0xE1, 0}},
   };
   return cases;
 }
@@ -131,8 +191,8 @@ TEST(KeyDecoder, EscapeWaitsForTheTimeout) {
 
 TEST(KeyDecoder, MixedStreamKeepsOrder) {
   EXPECT_EQ(Keys(DecodeAll("a\x1bOPb\x1b[A\x1bq\r")),
-            (std::vector<KeyEvent>{{'a', 0x1E}, Ext(0x3B), {'b', 0x30}, Ext(0x48), Ext(0x10),
-                                   {0x0D, 0x1C}}));
+            (std::vector<KeyEvent>{
+                {'a', 0x1E}, Ext(0x3B), {'b', 0x30}, Ext(0x48), Ext(0x10), {0x0D, 0x1C}}));
 }
 
 TEST(KeyDecoder, SwallowsUnknownAndHostileInput) {
@@ -142,13 +202,13 @@ TEST(KeyDecoder, SwallowsUnknownAndHostileInput) {
   };
   const std::vector<Case> cases = {
       {"\x1b[99~x", {{'x', 0x2D}}},
-      {"\x1b[?1;2cx", {{'x', 0x2D}}},     // a device attributes answer
-      {"\x1b[200~x", {{'x', 0x2D}}},      // paste bracket
-      {"\x1b[1\x03", {{0x03, 0x2E}}},     // broken off by a control character
+      {"\x1b[?1;2cx", {{'x', 0x2D}}},  // a device attributes answer
+      {"\x1b[200~x", {{'x', 0x2D}}},   // paste bracket
+      {"\x1b[1\x03", {{0x03, 0x2E}}},  // broken off by a control character
       {"\x1b[" + std::string(200, '1') + "~x", {{'x', 0x2D}}},
-      {"\xff\xfe\x80x", {{'x', 0x2D}}},   // not UTF-8
-      {"\xe2\x82\xac", {}},               // the euro sign has no CP437 glyph
-      {"\xe0\x80\x9b", {}},               // an overlong ESC is not an ESC
+      {"\xff\xfe\x80x", {{'x', 0x2D}}},  // not UTF-8
+      {"\xe2\x82\xac", {}},              // the euro sign has no CP437 glyph
+      {"\xe0\x80\x9b", {}},              // an overlong ESC is not an ESC
       {"\x1b[[Z", {}},
   };
   for (const Case& c : cases) {
@@ -192,12 +252,24 @@ TEST(KeyName, NamesKeysForDiagnostics) {
     const char* name;
   };
   const std::vector<Case> cases = {
-      {Ext(0x3B), "F1"},         {Ext(0x58), "Shift-F5"},     {Ext(0x10), "Alt-Q"},
-      {Ext(0x6E), "Alt-F7"},     {Ext(0x86), "F12"},          {Ext(0x8A), "Ctrl-F12"},
-      {Ext(0x84), "Ctrl-PgUp"},  {Ext(0x76), "Ctrl-PgDn"},    {Ext(0x2D), "Alt-X"},
-      {Ext(0x78), "Alt-1"},      {Ext(0x27), "Alt-;"},        {Ext(0x0F), "Shift-Tab"},
-      {{0x0D, 0x1C}, "Enter"},   {{0x7F, 0x0E}, "Ctrl-Backspace"}, {{0x08, 0x0E}, "Backspace"},
-      {{'a', 0x1E}, "'a'"},      {{0x03, 0x2E}, "Ctrl-C"},    {Ext(0xF0), "scan F0h"},
+      {Ext(0x3B), "F1"},
+      {Ext(0x58), "Shift-F5"},
+      {Ext(0x10), "Alt-Q"},
+      {Ext(0x6E), "Alt-F7"},
+      {Ext(0x86), "F12"},
+      {Ext(0x8A), "Ctrl-F12"},
+      {Ext(0x84), "Ctrl-PgUp"},
+      {Ext(0x76), "Ctrl-PgDn"},
+      {Ext(0x2D), "Alt-X"},
+      {Ext(0x78), "Alt-1"},
+      {Ext(0x27), "Alt-;"},
+      {Ext(0x0F), "Shift-Tab"},
+      {{0x0D, 0x1C}, "Enter"},
+      {{0x7F, 0x0E}, "Ctrl-Backspace"},
+      {{0x08, 0x0E}, "Backspace"},
+      {{'a', 0x1E}, "'a'"},
+      {{0x03, 0x2E}, "Ctrl-C"},
+      {Ext(0xF0), "scan F0h"},
       {{0x84, 0}, "char 84h scan 00h"},
   };
   for (const Case& c : cases) EXPECT_EQ(KeyName(c.key), c.name);

@@ -221,11 +221,11 @@ TEST(DosFile, ALockHeldByAnotherProcessIsASharingViolation) {
 TEST(DosFile, MissingFilesAndPathsGiveTheirDosErrors) {
   TempDir dir;
   int error = 0;
-  EXPECT_FALSE(DosFile::Open(dir.Path("NONE.TXT"), Access::kRead, Share::kDenyNone, &error)
-                   .is_open());
+  EXPECT_FALSE(
+      DosFile::Open(dir.Path("NONE.TXT"), Access::kRead, Share::kDenyNone, &error).is_open());
   EXPECT_EQ(error, dos_error::kFileNotFound);
-  EXPECT_FALSE(DosFile::Open(dir.Path("NODIR/NONE.TXT"), Access::kRead, Share::kDenyNone, &error)
-                   .is_open());
+  EXPECT_FALSE(
+      DosFile::Open(dir.Path("NODIR/NONE.TXT"), Access::kRead, Share::kDenyNone, &error).is_open());
   EXPECT_EQ(error, dos_error::kPathNotFound);
 }
 
@@ -253,13 +253,10 @@ TEST(HostPathListings, SeeEveryChangeBetweenTwoLookUps) {
   };
   const Step steps[] = {
       {"", "POLL.SEM"},  // absent: kept as written
-      {"+poll.sem", "poll.sem"},
-      {"poll.sem>Poll.Sem", "Poll.Sem"},
+      {"+poll.sem", "poll.sem"}, {"poll.sem>Poll.Sem", "Poll.Sem"},
       {"+POLL.SEM", "POLL.SEM"},  // the exact name wins
-      {"-POLL.SEM", "Poll.Sem"},
-      {"-Poll.Sem", "POLL.SEM"},
-      {"+PoLL.sem", "PoLL.sem"},
-      {"PoLL.sem>other", "POLL.SEM"},
+      {"-POLL.SEM", "Poll.Sem"}, {"-Poll.Sem", "POLL.SEM"},
+      {"+PoLL.sem", "PoLL.sem"}, {"PoLL.sem>other", "POLL.SEM"},
   };
   for (bool aged : {true, false}) {
     TempDir dir;

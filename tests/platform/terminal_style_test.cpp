@@ -23,9 +23,9 @@ TEST(TerminalStyle, DosAttributesBecomeCursesColours) {
       {0x1E, true, 8, {3, 4, true, false, false}},     // eight colours: bold for bright
       {0x08, true, 16, {8, 0, false, false, false}},   // the shadow's dark grey
       {0x08, true, 8, {0, 0, true, false, false}},
-      {0x9F, true, 16, {15, 4, false, true, false}},   // bit 7 blinks ...
+      {0x9F, true, 16, {15, 4, false, true, false}},     // bit 7 blinks ...
       {0x9F, false, 16, {15, 12, false, false, false}},  // ... or brightens the background
-      {0x70, true, 0, {7, 0, false, false, true}},     // no colours: reverse for a background
+      {0x70, true, 0, {7, 0, false, false, true}},       // no colours: reverse for a background
       {0x0F, true, 0, {7, 0, true, false, false}},
   };
   for (const Case& c : cases) {

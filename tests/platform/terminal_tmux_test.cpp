@@ -50,10 +50,18 @@ TEST_F(TerminalTmux, DrawsGlyphsAndNamesKeysThenRestoresTheTerminal) {
     const char* name;
   };
   const std::vector<Step> steps = {
-      {"F1", "F1"},          {"F12", "F12"},         {"S-F5", "Shift-F5"},
-      {"M-q", "Alt-Q"},      {"M-F7", "Alt-F7"},     {"C-F2", "Ctrl-F2"},
-      {"C-PPage", "Ctrl-PgUp"}, {"C-NPage", "Ctrl-PgDn"}, {"Up", "Up"},
-      {"C-Left", "Ctrl-Left"}, {"BSpace", "Backspace"}, {"C-c", "Ctrl-C"},
+      {"F1", "F1"},
+      {"F12", "F12"},
+      {"S-F5", "Shift-F5"},
+      {"M-q", "Alt-Q"},
+      {"M-F7", "Alt-F7"},
+      {"C-F2", "Ctrl-F2"},
+      {"C-PPage", "Ctrl-PgUp"},
+      {"C-NPage", "Ctrl-PgDn"},
+      {"Up", "Up"},
+      {"C-Left", "Ctrl-Left"},
+      {"BSpace", "Backspace"},
+      {"C-c", "Ctrl-C"},
   };
   for (size_t i = 0; i < steps.size(); ++i) {
     session.SendKeys({steps[i].key});

@@ -2,8 +2,8 @@
 // lives: the way a mailer task or the setup program holds a shared file.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 #include "platform/dos_file.h"
 

@@ -38,8 +38,9 @@ struct ScreenFixture {
   void FillPattern() {
     for (int r = 1; r <= buffer.rows(); ++r) {
       for (int c = 1; c <= buffer.columns(); ++c) {
-        buffer.Set(c, r, Cell{static_cast<uint8_t>('!' + (c + r) % 90),
-                              static_cast<uint8_t>((c * 7 + r) & 0x7F)});
+        buffer.Set(c, r,
+                   Cell{static_cast<uint8_t>('!' + (c + r) % 90),
+                        static_cast<uint8_t>((c * 7 + r) & 0x7F)});
       }
     }
   }

@@ -11,17 +11,17 @@ struct Named {
   KeyEvent key;
 };
 constexpr Named kNamedKeys[] = {
-    {"Enter", {13, 0x1C}},     {"Esc", {27, 0x01}},      {"Tab", {9, 0x0F}},
-    {"ShiftTab", {0, 0x0F}},   {"Backspace", {8, 0x0E}}, {"CtrlBackspace", {127, 0x0E}},
-    {"CtrlT", {20, 0x14}},     {"CtrlY", {25, 0x15}},    {"CtrlZ", {26, 0x2C}},
-    {"Left", {0, 0x4B}},       {"Right", {0, 0x4D}},     {"Up", {0, 0x48}},
-    {"Down", {0, 0x50}},       {"Home", {0, 0x47}},      {"End", {0, 0x4F}},
-    {"PgUp", {0, 0x49}},       {"PgDn", {0, 0x51}},      {"Ins", {0, 0x52}},
-    {"Del", {0, 0x53}},        {"CtrlLeft", {0, 0x73}},  {"CtrlRight", {0, 0x74}},
-    {"F1", {0, 0x3B}},         {"F2", {0, 0x3C}},        {"F3", {0, 0x3D}},
-    {"F4", {0, 0x3E}},         {"F5", {0, 0x3F}},        {"F6", {0, 0x40}},
-    {"F7", {0, 0x41}},         {"F8", {0, 0x42}},        {"F9", {0, 0x43}},
-    {"F10", {0, 0x44}},        {"AltZ", {0, 0x2C}},
+    {"Enter", {13, 0x1C}},   {"Esc", {27, 0x01}},      {"Tab", {9, 0x0F}},
+    {"ShiftTab", {0, 0x0F}}, {"Backspace", {8, 0x0E}}, {"CtrlBackspace", {127, 0x0E}},
+    {"CtrlT", {20, 0x14}},   {"CtrlY", {25, 0x15}},    {"CtrlZ", {26, 0x2C}},
+    {"Left", {0, 0x4B}},     {"Right", {0, 0x4D}},     {"Up", {0, 0x48}},
+    {"Down", {0, 0x50}},     {"Home", {0, 0x47}},      {"End", {0, 0x4F}},
+    {"PgUp", {0, 0x49}},     {"PgDn", {0, 0x51}},      {"Ins", {0, 0x52}},
+    {"Del", {0, 0x53}},      {"CtrlLeft", {0, 0x73}},  {"CtrlRight", {0, 0x74}},
+    {"F1", {0, 0x3B}},       {"F2", {0, 0x3C}},        {"F3", {0, 0x3D}},
+    {"F4", {0, 0x3E}},       {"F5", {0, 0x3F}},        {"F6", {0, 0x40}},
+    {"F7", {0, 0x41}},       {"F8", {0, 0x42}},        {"F9", {0, 0x43}},
+    {"F10", {0, 0x44}},      {"AltZ", {0, 0x2C}},
 };
 }  // namespace
 
@@ -96,8 +96,8 @@ void ScriptedKeyboard::WaitForInput(int ms) {
 }
 
 int ScriptedKeyboard::pending_keys() const {
-  return static_cast<int>(std::count_if(script_.begin(), script_.end(),
-                                        [](const Step& s) { return s.is_key; }));
+  return static_cast<int>(
+      std::count_if(script_.begin(), script_.end(), [](const Step& s) { return s.is_key; }));
 }
 
 }  // namespace zpm::test

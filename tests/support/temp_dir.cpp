@@ -26,7 +26,8 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   // Make read-only entries removable again.
-  for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::end(it); it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::end(it);
+       it.increment(ec)) {
     fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
   }
   fs::remove_all(path_, ec);
@@ -79,7 +80,8 @@ std::time_t TempDir::Time(std::string_view relative) const {
 std::vector<std::string> TempDir::List(std::string_view relative) const {
   std::vector<std::string> names;
   std::error_code ec;
-  for (auto& e : fs::directory_iterator(Path(relative), ec)) names.push_back(e.path().filename().string());
+  for (auto& e : fs::directory_iterator(Path(relative), ec))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -72,9 +72,10 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command)
 
 TmuxSession::TmuxSession(const std::vector<std::string>& command, const Options& options)
     : socket_(UniqueSocketName()) {
-  std::vector<std::string> arguments = {"new-session", "-d", "-s", "zpm",
-                                        "-x", std::to_string(options.columns),
-                                        "-y", std::to_string(options.rows)};
+  std::vector<std::string> arguments = {"new-session", "-d",
+                                        "-s",          "zpm",
+                                        "-x",          std::to_string(options.columns),
+                                        "-y",          std::to_string(options.rows)};
   for (const auto& [name, value] : options.environment) {
     arguments.push_back("-e");
     arguments.push_back(name + "=" + value);

@@ -9,10 +9,10 @@
 #include "foundation/config_loader.h"
 #include "foundation/config_writer.h"
 #include "foundation/nodelist_index.h"
-#include "foundation/semaphores.h"
-#include "foundation/records/task_status_record.h"
 #include "foundation/records/bl_sys.h"
 #include "foundation/records/event_record.h"
+#include "foundation/records/task_status_record.h"
+#include "foundation/semaphores.h"
 #include "platform/dos_path.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/demo_environment.h"
@@ -77,16 +77,16 @@ TEST(DemoInstall, PassesTheStartupChecksOfTheTaskManager) {
   EXPECT_EQ(NodeLinesShown(record), 4);
   EXPECT_EQ(config.primary_semaphores[9], "D:\\ZP\\SEM\\RECEIVED.*");
   EXPECT_EQ(config.node_info_directory, "D:\\BBS\\");
-  for (StringField f : {cfg::kInbound, cfg::kSemaphore1, cfg::kSemaphore2, cfg::kNetmail,
-                        cfg::kNodelist, cfg::kPackets, cfg::kTemporary, cfg::kSwapping,
-                        cfg::kSystem, cfg::kCommon}) {
+  for (StringField f :
+       {cfg::kInbound, cfg::kSemaphore1, cfg::kSemaphore2, cfg::kNetmail, cfg::kNodelist,
+        cfg::kPackets, cfg::kTemporary, cfg::kSwapping, cfg::kSystem, cfg::kCommon}) {
     std::string directory = record.Get(f);
     ASSERT_EQ(directory.back(), '\\');
     directory.pop_back();
     EXPECT_TRUE(DirectoryExists(directory)) << directory;
   }
-  for (ProgramSlot slot : {cfg::kTossMailProgram, cfg::kScanMail, cfg::kTossFiles,
-                           cfg::kImportMail, cfg::kUpdNodelist}) {
+  for (ProgramSlot slot : {cfg::kTossMailProgram, cfg::kScanMail, cfg::kTossFiles, cfg::kImportMail,
+                           cfg::kUpdNodelist}) {
     std::string program = record.Get(slot).Get(program_field::kProgramFile);
     EXPECT_TRUE(ProgramExists(program)) << program;
   }

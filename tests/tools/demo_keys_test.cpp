@@ -29,8 +29,8 @@ void Press(const TmuxSession& session, const std::vector<std::string>& keys) {
 
 struct KeyCase {
   std::vector<std::string> keys;
-  const char* shows;  // text on the screen afterwards, or nullptr
-  const char* runs;   // text batch.log gains, or nullptr
+  const char* shows;               // text on the screen afterwards, or nullptr
+  const char* runs;                // text batch.log gains, or nullptr
   std::vector<std::string> leave;  // keys that close what opened
 };
 
@@ -49,9 +49,9 @@ TEST(DemoKeys, EveryKeyOfTheReferenceWorks) {
   TmuxSession::Options options;
   options.environment = {{"ZPM_DRIVE_D", root}, {"ZP", root + "/zp"}, {"ZPMGR", root + "/mgr"},
                          {"RA", root + "/bbs"}, {"LANG", "C.UTF-8"},  {"SHELL", "/bin/sh"}};
-  TmuxSession session({"sh", "-c", "cd \"$ZPMGR\" && \"$0\"; echo \"errorlevel $?\"; exec cat",
-                       ZPM_ZPMGR},
-                      options);
+  TmuxSession session(
+      {"sh", "-c", "cd \"$ZPMGR\" && \"$0\"; echo \"errorlevel $?\"; exec cat", ZPM_ZPMGR},
+      options);
   ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
   const std::vector<KeyCase> cases = {
       {{"M-h"}, "Message editor  Alt-E", nullptr, {"Escape"}},
@@ -85,9 +85,11 @@ TEST(DemoKeys, EveryKeyOfTheReferenceWorks) {
       EXPECT_TRUE(session.WaitForText(c.shows)) << c.keys[0] << session.CapturePane();
     }
     if (c.runs) {
-      EXPECT_TRUE(session.WaitFor(
-          [&](const std::string&) { return BatchLog(root).find(c.runs) != std::string::npos; }))
-          << c.keys[0] << "\n" << BatchLog(root);
+      EXPECT_TRUE(session.WaitFor([&](const std::string&) {
+        return BatchLog(root).find(c.runs) != std::string::npos;
+      })) << c.keys[0]
+          << "\n"
+          << BatchLog(root);
     }
     Press(session, c.leave);
     // What opened must be gone before the next key, or an Esc and the next Alt key
@@ -95,7 +97,8 @@ TEST(DemoKeys, EveryKeyOfTheReferenceWorks) {
     if (c.shows && !c.leave.empty()) {
       EXPECT_TRUE(session.WaitFor([&](const std::string& screen) {
         return screen.find(c.shows) == std::string::npos;
-      })) << c.keys[0] << session.CapturePane();
+      })) << c.keys[0]
+          << session.CapturePane();
     }
   }
   ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();

@@ -69,9 +69,9 @@ struct SimulatorFixture : test::DemoEnvironment {
 };
 
 std::string KeyOf(const FidoAddress& a) {
-  const char bytes[8] = {static_cast<char>(a.zone & 0xFF), static_cast<char>(a.zone >> 8),
-                         static_cast<char>(a.net & 0xFF),  static_cast<char>(a.net >> 8),
-                         static_cast<char>(a.node & 0xFF), static_cast<char>(a.node >> 8),
+  const char bytes[8] = {static_cast<char>(a.zone & 0xFF),  static_cast<char>(a.zone >> 8),
+                         static_cast<char>(a.net & 0xFF),   static_cast<char>(a.net >> 8),
+                         static_cast<char>(a.node & 0xFF),  static_cast<char>(a.node >> 8),
                          static_cast<char>(a.point & 0xFF), static_cast<char>(a.point >> 8)};
   return Crc32Hex(std::string_view(bytes, 8));
 }

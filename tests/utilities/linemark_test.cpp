@@ -78,8 +78,8 @@ TEST(Linemark, NoArgumentsPrintsTheUsage) {
 
 TEST(Linemark, NewFileGetsZeroRecordsBeforeTheLinesSlot) {
   TempDir dir;
-  auto run = Linemark(dir, {"-Line:3", "-Name:John_Doe", "-City:Smalltown", "-Speed:28800",
-                            "-Calls:17"});
+  auto run =
+      Linemark(dir, {"-Line:3", "-Name:John_Doe", "-City:Smalltown", "-Speed:28800", "-Calls:17"});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.output, kBanner + "Processing 'USERON.BBS' ...\n");
   ASSERT_EQ(dir.List(), std::vector<std::string>{"USERON.BBS"});
@@ -106,8 +106,8 @@ TEST(Linemark, OldEntriesOfTheLineAreClearedWhereverTheyStand) {
   dir.WriteBytes("useron.bbs", bytes);
   for (int run = 0; run < 2; ++run) {
     auto result = Linemark(dir, {"-File:" + dir.Path("useron.bbs"), "-Line:3", "-Name:New"});
-    EXPECT_EQ(result.output, kBanner + "Processing '" + UpperAscii(dir.Path("useron.bbs")) +
-                                 "' ...\n");
+    EXPECT_EQ(result.output,
+              kBanner + "Processing '" + UpperAscii(dir.Path("useron.bbs")) + "' ...\n");
     auto after = dir.ReadBytes("useron.bbs");
     ASSERT_EQ(after.size(), bytes.size());
     EXPECT_TRUE(IsZero(Slot(after, 1)));
@@ -131,29 +131,79 @@ struct ArgumentCase {
 TEST(Linemark, ArgumentsFillTheRecord) {
   const std::string long35 = "A234567890123456789012345678901234567890";
   const ArgumentCase cases[] = {
-      {"custom text forces 255", {"-Line:1", "-Name:Al", "-Status:2", "-Custom:In_a_door"},
-       "Al", "Al", "", "In a door", 255, 0, 0},
+      {"custom text forces 255",
+       {"-Line:1", "-Name:Al", "-Status:2", "-Custom:In_a_door"},
+       "Al",
+       "Al",
+       "",
+       "In a door",
+       255,
+       0,
+       0},
       {"keys in any case, both signs",
        {"/line:1", "-nAmE:al_b", "/alias:Z_Z", "-location:Big_City", "-speed:2400", "/STATUS:4"},
-       "al b", "Z Z", "Big City", "", 4, 2400, 0},
-      {"words without a sign are ignored", {"-Line:1", "-Name:Al", "Custom:Door", "Speed:9"},
-       "Al", "Al", "", "", 0, 0, 0},
-      {"alternative keys", {"-Node:1", "-User:Bo", "-Handle:Hb", "-City:X"}, "Bo", "Hb", "X", "",
-       0, 0, 0},
+       "al b",
+       "Z Z",
+       "Big City",
+       "",
+       4,
+       2400,
+       0},
+      {"words without a sign are ignored",
+       {"-Line:1", "-Name:Al", "Custom:Door", "Speed:9"},
+       "Al",
+       "Al",
+       "",
+       "",
+       0,
+       0,
+       0},
+      {"alternative keys",
+       {"-Node:1", "-User:Bo", "-Handle:Hb", "-City:X"},
+       "Bo",
+       "Hb",
+       "X",
+       "",
+       0,
+       0,
+       0},
       {"eleventh word ignored",
        {"-Line:1", "-Name:Al", "-Speed:1", "-Speed:2", "-Speed:3", "-Speed:4", "-Speed:5",
         "-Speed:6", "-Speed:7", "-Speed:8", "-Custom:Late"},
-       "Al", "Al", "", "", 0, 8, 0},
+       "Al",
+       "Al",
+       "",
+       "",
+       0,
+       8,
+       0},
       {"long values are cut",
        {"-Line:1", "-Name:" + long35, "-City:" + long35, "-Custom:" + long35},
-       long35.substr(0, 35), long35.substr(0, 35), long35.substr(0, 25), long35.substr(0, 10), 255,
-       0, 0},
+       long35.substr(0, 35),
+       long35.substr(0, 35),
+       long35.substr(0, 25),
+       long35.substr(0, 10),
+       255,
+       0,
+       0},
       {"bad and oversized numbers",
-       {"-Line:1", "-Name:Al", "-Speed:115200", "-Calls:12x", "-Status:300"}, "Al", "Al", "", "",
-       0, 65535, 0},
+       {"-Line:1", "-Name:Al", "-Speed:115200", "-Calls:12x", "-Status:300"},
+       "Al",
+       "Al",
+       "",
+       "",
+       0,
+       65535,
+       0},
       {"unknown keys and keys without a colon",
-       {"-Line:1", "-Name:Al", "-Nam:Bo", "-NameX:Cy", "-Calls", "-Calls9"}, "Al", "Al", "", "", 0,
-       0, 0},
+       {"-Line:1", "-Name:Al", "-Nam:Bo", "-NameX:Cy", "-Calls", "-Calls9"},
+       "Al",
+       "Al",
+       "",
+       "",
+       0,
+       0,
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -175,8 +225,8 @@ TEST(Linemark, ArgumentsFillTheRecord) {
 }
 
 TEST(Linemark, LineNumbersTakeThreeCharacters) {
-  const std::pair<const char*, size_t> cases[] = {{"-Line:2", 2}, {"-Line:0250", 25},
-                                                  {"-Line:250", 250}};
+  const std::pair<const char*, size_t> cases[] = {
+      {"-Line:2", 2}, {"-Line:0250", 25}, {"-Line:250", 250}};
   for (const auto& [argument, line] : cases) {
     SCOPED_TRACE(argument);
     TempDir dir;

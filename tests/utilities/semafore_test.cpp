@@ -88,13 +88,12 @@ TEST(Semafore, NamesThatCannotBeCreatedAreReportedAndLeftAlone) {
   std::string missing = UpperAscii(dir.Path("nowhere/X.SEM"));
   auto run = Semafore(dir, {"*.xyz", ".hidden", "busy.dir", missing, "ok.sem"});
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.output, kBanner + Processing("*.XYZ") +
-                            "Unable to create '*.XYZ': Invalid file name\n" +
-                            Processing(".HIDDEN") + "Unable to create '.HIDDEN': Access denied\n" +
-                            Processing("BUSY.DIR") +
-                            "Unable to create 'BUSY.DIR': Access denied\n" + Processing(missing) +
-                            "Unable to create '" + missing + "': Path not found\n" +
-                            Processing("OK.SEM"));
+  EXPECT_EQ(run.output,
+            kBanner + Processing("*.XYZ") + "Unable to create '*.XYZ': Invalid file name\n" +
+                Processing(".HIDDEN") + "Unable to create '.HIDDEN': Access denied\n" +
+                Processing("BUSY.DIR") + "Unable to create 'BUSY.DIR': Access denied\n" +
+                Processing(missing) + "Unable to create '" + missing + "': Path not found\n" +
+                Processing("OK.SEM"));
   EXPECT_EQ(dir.List(), (std::vector<std::string>{".hidden", "BUSY.DIR", "OK.SEM"}));
   EXPECT_EQ(dir.Read(".hidden"), "secret");
   EXPECT_EQ(dir.Time(".hidden"), kOld);

@@ -11,16 +11,16 @@
 #include "foundation/config_writer.h"
 #include "foundation/new_configuration.h"
 #include "foundation/nodelist_index.h"
-#include "foundation/records/task_status_record.h"
 #include "foundation/records/bl_sys.h"
 #include "foundation/records/event_record.h"
 #include "foundation/records/nodelist_list.h"
-#include "platform/bytes.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
+#include "foundation/records/task_status_record.h"
 #include "manager/bbs/bbs_records.h"
 #include "manager/history/history_records.h"
+#include "platform/bytes.h"
 #include "platform/clock.h"
+#include "platform/dos_file.h"
+#include "platform/dos_path.h"
 #include "platform/own_program.h"
 #include "tools/zpmdemo/demo_activity.h"
 #include "tools/zpmdemo/demo_batch_files.h"
@@ -159,8 +159,8 @@ EventRecord Event(char tag, uint8_t hour, uint8_t minute, uint8_t length_hours,
 
 bool WriteEvents(const std::string& file_name) {
   std::vector<uint8_t> data;
-  for (const EventRecord& e : {Event('@', 0, 0, 24, 0, ""),
-                               Event('E', 4, 0, 0, 30, Text(path::kBatch) + "DAILY.BAT")}) {
+  for (const EventRecord& e :
+       {Event('@', 0, 0, 24, 0, ""), Event('E', 4, 0, 0, 30, Text(path::kBatch) + "DAILY.BAT")}) {
     data.insert(data.end(), e.raw().begin(), e.raw().end());
   }
   return ReplaceFileAtomically(file_name, data);
@@ -250,8 +250,10 @@ void InstallMailerFiles(InstallReport& report) {
   std::string text = DemoNodediffText();
   Provide(
       diff, [] { return true; },
-      [&] { return ReplaceFileAtomically(diff, {reinterpret_cast<const uint8_t*>(text.data()),
-                                               text.size()}); },
+      [&] {
+        return ReplaceFileAtomically(diff,
+                                     {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+      },
       report);
   std::string history = Text(path::kMailer) + HistoryFileName(HistoryKind::kInbound, 1);
   Provide(
@@ -280,7 +282,7 @@ ConfigRecord DemoConfiguration() {
   record.Set(cfg::kVisibleNodes, kDemoNodes);
   record.Set(cfg::kDisplayInfo, 1);
   record.Set(cfg::kInstlToTheBbs, kDemoNodes + 1);
-  record.Set(cfg::kBbsSoftware, 0);  // RemoteAccess: RABUSY.n and USERON.BBS
+  record.Set(cfg::kBbsSoftware, 0);    // RemoteAccess: RABUSY.n and USERON.BBS
   record.Set(cfg::kOutputVisible, 0);  // the batch files write to batch.log
   record.Set(cfg::kTimeFormat24Hrs, true);
   record.Set(cfg::kTossMailProgram, Utility("Toss mail", "TOSSMAIL.BAT"));

@@ -31,8 +31,8 @@ inline constexpr std::string_view kSamples = "D:\\SAMPLES\\";
 
 // The host directories below the root, in the order they are created.
 inline constexpr std::string_view kHostDirectories[] = {
-    "zp",  "zp/in", "zp/sem", "zp/sem2", "zp/netmail", "zp/nodelist", "zp/packets",
-    "mgr", "mgr/tmp", "mgr/swap", "bbs", "bin", "tossed", "samples",
+    "zp",  "zp/in",   "zp/sem",   "zp/sem2", "zp/netmail", "zp/nodelist", "zp/packets",
+    "mgr", "mgr/tmp", "mgr/swap", "bbs",     "bin",        "tossed",      "samples",
 };
 
 // The demo's main address, and the node that has the BBS line.

@@ -30,13 +30,12 @@ constexpr Net kNets[] = {
 };
 
 constexpr std::array<std::string_view, 10> kNames = {
-    "Midnight Express", "Silver Modem",  "The Byte Barn",   "Harbour Lights",
-    "Old Mill BBS",     "Northern Star", "Copper Circuit",  "Quiet Corner",
-    "Paper Tiger",      "Night Owl",
+    "Midnight Express", "Silver Modem",   "The Byte Barn", "Harbour Lights", "Old Mill BBS",
+    "Northern Star",    "Copper Circuit", "Quiet Corner",  "Paper Tiger",    "Night Owl",
 };
 
 constexpr std::array<std::string_view, 10> kSysops = {
-    "Anna Becker",  "Jonas Weber",  "Mara Schulz",  "Felix Krause", "Lena Vogel",
+    "Anna Becker",  "Jonas Weber",   "Mara Schulz", "Felix Krause", "Lena Vogel",
     "Paul Richter", "Nina Hoffmann", "Tim Wagner",  "Sara Koch",    "Ben Lehmann",
 };
 
@@ -58,10 +57,10 @@ NodelistEntry Entry(FidoAddress address, std::string_view keyword, std::string n
 
 std::vector<NodelistEntry> DemoNodelistEntries() {
   std::vector<NodelistEntry> entries;
-  entries.push_back(Entry({2, 2, 0, 0}, "Zone", "Europe Zone Coordinator", "Europe",
-                          "Zone Coordinator", 33600));
-  entries.push_back(Entry({2, 24, 0, 0}, "Region", "Germany Region", "Germany",
-                          "Region Coordinator", 33600));
+  entries.push_back(
+      Entry({2, 2, 0, 0}, "Zone", "Europe Zone Coordinator", "Europe", "Zone Coordinator", 33600));
+  entries.push_back(
+      Entry({2, 24, 0, 0}, "Region", "Germany Region", "Germany", "Region Coordinator", 33600));
   size_t n = 0;
   for (const Net& net : kNets) {
     entries.push_back(Entry({2, net.net, 0, 0}, "Host", std::string(net.host_name),
@@ -75,8 +74,8 @@ std::vector<NodelistEntry> DemoNodelistEntries() {
     }
     // The demo's own system, listed in its net: a node line belongs to the Host above.
     if (net.net == 280) {
-      entries.push_back(Entry({2, 280, 4711, 0}, "", "ZPM Demo System", "Cologne", "Demo Sysop",
-                              33600));
+      entries.push_back(
+          Entry({2, 280, 4711, 0}, "", "ZPM Demo System", "Cologne", "Demo Sysop", 33600));
     }
   }
   return entries;
@@ -85,8 +84,7 @@ std::vector<NodelistEntry> DemoNodelistEntries() {
 std::string DemoNodelistText(int day) {
   std::string body = ";S ZPM demo network, zone 2\r\n";
   for (const NodelistEntry& entry : DemoNodelistEntries()) body += NodelistLine(entry);
-  return SealedNodelist(";A Friday, December 18, 2026 -- Day number " + std::to_string(day),
-                        body);
+  return SealedNodelist(";A Friday, December 18, 2026 -- Day number " + std::to_string(day), body);
 }
 
 std::string DemoNodediffText() {
@@ -96,8 +94,7 @@ std::string DemoNodediffText() {
   size_t old_lines = static_cast<size_t>(std::count(old_list.begin(), old_list.end(), '\n'));
   // The new list: the old one with a new first line and one node more at the end.
   return first_line(old_list) + "\r\nD1\r\nA1\r\n" + first_line(new_list) + "\r\nC" +
-         std::to_string(old_lines - 1) + "\r\nA1\r\n" + std::string(kNewcomerLine) +
-         "\r\n\x1a";
+         std::to_string(old_lines - 1) + "\r\nA1\r\n" + std::string(kNewcomerLine) + "\r\n\x1a";
 }
 
 std::string DemoNodediffResult() {
@@ -105,9 +102,8 @@ std::string DemoNodediffResult() {
   std::string body = old_list.substr(old_list.find("\r\n") + 2);
   body.pop_back();  // the 1Ah
   body += std::string(kNewcomerLine) + "\r\n";
-  return SealedNodelist(";A Friday, December 25, 2026 -- Day number " +
-                            std::to_string(kDemoNodediffDay),
-                        body);
+  return SealedNodelist(
+      ";A Friday, December 25, 2026 -- Day number " + std::to_string(kDemoNodediffDay), body);
 }
 
 bool WriteDemoNodelist(std::string_view directory, std::string* error) {

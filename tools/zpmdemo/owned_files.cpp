@@ -18,8 +18,7 @@ bool TouchFile(std::string_view dos_name, const LocalTime& when) {
     DosFile file = DosFile::Create(dos_name, Share::kDenyNone);
     if (!file.is_open()) return false;
   }
-  return SetHostFileTime(HostPath(dos_name).c_str(), ToUnixTime(when),
-                         when.millisecond * 1000000L);
+  return SetHostFileTime(HostPath(dos_name).c_str(), ToUnixTime(when), when.millisecond * 1000000L);
 }
 
 bool OwnedFiles::Create(std::string_view dos_name, const LocalTime& when) {

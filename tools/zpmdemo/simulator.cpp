@@ -26,8 +26,8 @@ struct Caller {
   std::string_view speed;
 };
 constexpr Caller kCallers[] = {
-    {"Jane_Doe", "Springfield", "28800"},  {"Karl_Meier", "Bonn", "14400"},
-    {"Olga_Petrova", "Leipzig", "33600"},  {"Tom_Baker", "Aachen", "0"},
+    {"Jane_Doe", "Springfield", "28800"}, {"Karl_Meier", "Bonn", "14400"},
+    {"Olga_Petrova", "Leipzig", "33600"}, {"Tom_Baker", "Aachen", "0"},
     {"Mia_Novak", "Koblenz", "64000"},
 };
 
@@ -80,8 +80,7 @@ std::string ReceivedName(const std::string& mask, int task) {
 
 }  // namespace
 
-Simulator::Simulator(SimulatorSetup setup, Dice dice, LinemarkRunner linemark,
-                     std::ostream& out)
+Simulator::Simulator(SimulatorSetup setup, Dice dice, LinemarkRunner linemark, std::ostream& out)
     : setup_(std::move(setup)),
       dice_(std::move(dice)),
       linemark_(std::move(linemark)),
@@ -144,9 +143,15 @@ void Simulator::StepNode(const SimulatedNode& node, NodeRun& run, bool sleep_req
       }
       if (now_ms_ < run.until_ms) return;
       switch (dice_(10)) {
-        case 0: case 1: case 2: case 3: case 4: StartSession(node, run); return;
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4: StartSession(node, run); return;
         case 5: StartTerminal(node, run); return;
-        case 6: case 7: case 8:
+        case 6:
+        case 7:
+        case 8:
           if (node.node == setup_.bbs_node) {
             StartCaller(node, run);
             return;
@@ -211,8 +216,8 @@ void Simulator::StartSession(const SimulatedNode& node, NodeRun& run) {
 
 void Simulator::EndSession(const SimulatedNode& node, NodeRun& run) {
   owned_.Remove(run.work_file);
-  Say("node " + std::to_string(node.node) + ": session with " +
-      AddressText(run.remote.address) + " ended");
+  Say("node " + std::to_string(node.node) + ": session with " + AddressText(run.remote.address) +
+      " ended");
   if (run.inbound) ReceivePacket(node, run);
   UpdateLastCall(node, run, false);
   RecordHistory(node, run);
@@ -320,8 +325,8 @@ void Simulator::NameCaller(const SimulatedNode& node, NodeRun& run) {
   const Caller& caller = kCallers[dice_(static_cast<uint32_t>(std::size(kCallers)))];
   std::vector<std::string> arguments = {
       "-File:" + HostPath(setup_.users_online_file), "-Line:" + std::to_string(node.node),
-      "-Name:" + std::string(caller.name), "-City:" + std::string(caller.city),
-      "-Speed:" + std::string(caller.speed), "-Status:0",
+      "-Name:" + std::string(caller.name),           "-City:" + std::string(caller.city),
+      "-Speed:" + std::string(caller.speed),         "-Status:0",
       "-Calls:" + std::to_string(1 + dice_(200))};
   run.caller_named = linemark_(arguments);
   if (!run.caller_named) {

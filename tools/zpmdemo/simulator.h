@@ -37,11 +37,11 @@ struct SimulatedNode {
 };
 
 struct SimulatorSetup {
-  std::string semaphore1;  // DOS directory, ends in "\"
-  std::string inbound;     // DOS directory, ends in "\"
-  std::string mailer;      // DOS directory of the last-call files and ROUTE.ZP
+  std::string semaphore1;         // DOS directory, ends in "\"
+  std::string inbound;            // DOS directory, ends in "\"
+  std::string mailer;             // DOS directory of the last-call files and ROUTE.ZP
   std::string users_online_file;  // USERON.BBS
-  std::string received;    // the configured Received semaphore (may hold wildcards)
+  std::string received;           // the configured Received semaphore (may hold wildcards)
   FidoAddress own_address;
   std::vector<SimulatedNode> nodes;
   int bbs_node = 0;  // the node with the BBS line; 0 = none

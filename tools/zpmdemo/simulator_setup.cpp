@@ -5,8 +5,8 @@
 #include "foundation/config_loader.h"
 #include "foundation/macros.h"
 #include "foundation/nodelist_index.h"
-#include "foundation/records/task_status_record.h"
 #include "foundation/records/bl_sys.h"
+#include "foundation/records/task_status_record.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
 #include "tools/zpmdemo/demo_layout.h"
@@ -23,8 +23,7 @@ std::string WithSeparator(std::string directory) {
 
 bool UsesTaskMacro(const std::string& name) {
   std::string upper = UpperAscii(name);
-  return upper.find("$TASK$") != std::string::npos ||
-         upper.find("$[PADTASK]") != std::string::npos;
+  return upper.find("$TASK$") != std::string::npos || upper.find("$[PADTASK]") != std::string::npos;
 }
 
 // A semaphore name of node n: the node's record, else the default record, else the
@@ -55,8 +54,8 @@ std::vector<SimulatedNode> Nodes(const ConfigRecord& record, const std::string& 
     SimulatedNode node;
     node.node = n;
     bool uses_task = false;
-    node.alive = NodeSemaphore(records, f::kMailerAlive, "BLALIVE.$TASK$", n, semaphore1,
-                               &uses_task);
+    node.alive =
+        NodeSemaphore(records, f::kMailerAlive, "BLALIVE.$TASK$", n, semaphore1, &uses_task);
     node.task = uses_task ? n - 1 : n;
     node.asleep = NodeSemaphore(records, f::kMailerAsleep, "BLFROZEN.$TASK$", n, semaphore1);
     node.user_online =

@@ -14,16 +14,14 @@ enum class Key { kFile, kName, kHandle, kLocation, kLine, kSpeed, kCalls, kStatu
 struct KeySpec {
   std::string_view prefix;  // upper case, up to and including the colon
   Key key;
-  size_t max_length;        // characters of the value that are taken
+  size_t max_length;  // characters of the value that are taken
 };
 
 constexpr KeySpec kKeys[] = {
-    {"FILE:", Key::kFile, 255},       {"NAME:", Key::kName, 35},
-    {"USER:", Key::kName, 35},        {"ALIAS:", Key::kHandle, 35},
-    {"HANDLE:", Key::kHandle, 35},    {"CITY:", Key::kLocation, 35},
-    {"LOCATION:", Key::kLocation, 35}, {"LINE:", Key::kLine, 3},
-    {"NODE:", Key::kLine, 3},         {"SPEED:", Key::kSpeed, 35},
-    {"CALLS:", Key::kCalls, 35},      {"STATUS:", Key::kStatus, 35},
+    {"FILE:", Key::kFile, 255},        {"NAME:", Key::kName, 35},     {"USER:", Key::kName, 35},
+    {"ALIAS:", Key::kHandle, 35},      {"HANDLE:", Key::kHandle, 35}, {"CITY:", Key::kLocation, 35},
+    {"LOCATION:", Key::kLocation, 35}, {"LINE:", Key::kLine, 3},      {"NODE:", Key::kLine, 3},
+    {"SPEED:", Key::kSpeed, 35},       {"CALLS:", Key::kCalls, 35},   {"STATUS:", Key::kStatus, 35},
     {"CUSTOM:", Key::kCustom, 10},
 };
 

@@ -36,8 +36,9 @@ TEST(TaskStatusFile, ReadsWholeRecordsAtTheirOffsets) {
   TempDir dir;
   std::vector<uint8_t> hostile = RawRecord(0, "BLALIVE.$TASK$", std::string(60, 't'));
   hostile[571] = 255;  // a length byte beyond the field
-  dir.WriteBytes("semafore.mgr", Join({RawRecord(3, "ALIVE3", "Term 3"), hostile,
-                                       RawRecord(3, "second", ""), {1, 2, 3}}));
+  dir.WriteBytes(
+      "semafore.mgr",
+      Join({RawRecord(3, "ALIVE3", "Term 3"), hostile, RawRecord(3, "second", ""), {1, 2, 3}}));
   auto records = ReadTaskStatusFile(UpperAscii(dir.Path("SEMAFORE.MGR")));
   ASSERT_TRUE(records);
   ASSERT_EQ(records->size(), 3u);  // the three trailing bytes are no record

@@ -132,8 +132,8 @@ TEST(CallerMacros, SpeedsAndStatusTexts) {
     user.speed = c.speed;
     user.status = c.status;
     user.status_text = c.own_text;
-    EXPECT_EQ(ApplyCallerMacros("%bps% %Status% %BPS%", user, c.bbs), std::string(c.expected) +
-                                                                         " %BPS%");
+    EXPECT_EQ(ApplyCallerMacros("%bps% %Status% %BPS%", user, c.bbs),
+              std::string(c.expected) + " %BPS%");
   }
   EXPECT_EQ(ConcordStatusCode(8), 2);
   EXPECT_EQ(ConcordStatusCode(7), 9);

@@ -12,8 +12,8 @@
 #include "manager/bbs/online_messages.h"
 #include "manager/bbs/online_user_list.h"
 #include "manager/runner/external_runner.h"
-#include "platform/environment.h"
 #include "platform/dos_path.h"
+#include "platform/environment.h"
 #include "tests/manager/monitor/monitor_fixture.h"
 
 namespace zpm {
@@ -62,8 +62,11 @@ TEST(OnlineUserList, TenRowsAtATimeAndWrapping) {
   struct Case {
     const char* keys;
     int node;  // 0: cancelled
-  } cases[] = {{"{Enter}", 2}, {"{PgDn}{Enter}", 12}, {"{Up}{Enter}", 13},
-               {"{End}{Down}{Enter}", 2}, {"{Esc}", 0}};
+  } cases[] = {{"{Enter}", 2},
+               {"{PgDn}{Enter}", 12},
+               {"{Up}{Enter}", 13},
+               {"{End}{Down}{Enter}", 2},
+               {"{Esc}", 0}};
   for (const Case& c : cases) {
     std::string bottom;
     sf.screen.hooks().idle = [&] { bottom = ReadRowText(sf.screen, 6, 16, 6); };
@@ -124,8 +127,8 @@ TEST_F(OnlineMessageTest, InteractiveSendThroughTheEditor) {
 // The editor runs as every utility does; a batch file gets its switches as text.
 TEST_F(OnlineMessageTest, EditorBatchFileGetsItsSwitchesLiterally) {
   EnsureComspec();  // as every program start does
-  dir.Write("bin/EDIT.BAT", "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" +
-                                dir.Path("args") + "'\n");
+  dir.Write("bin/EDIT.BAT",
+            "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" + dir.Path("args") + "'\n");
   ExternalProgram editor;
   editor.Set(program_field::kProgramFile, UpperAscii(dir.Path("bin/EDIT.BAT")));
   editor.Set(program_field::kSwitches, "%FILE% ;$x|`touch owned` *");

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "foundation/config_record.h"
-#include "foundation/windows.h"
 #include "foundation/records/event_record.h"
+#include "foundation/windows.h"
 #include "manager/events/event_scheduler.h"
 #include "manager/runner/external_runner.h"
 #include "manager/screen/main_loop.h"
@@ -126,7 +126,10 @@ TEST_F(EventSchedulerTest, MondayEventRunsOncePerWindowAndAgainNextWeek) {
   EXPECT_EQ(Runs().size(), 1u);
   EXPECT_EQ(Started(1), "21 2:10");
   EXPECT_TRUE(m_.ShowsLine("Event 1-E"));
-  EXPECT_TRUE(m_.ShowsLine("\xC0" "Executing: '" + maint.filename + "'"));
+  EXPECT_TRUE(
+      m_.ShowsLine("\xC0"
+                   "Executing: '" +
+                   maint.filename + "'"));
 
   At(kMondayDate, 2, 11);
   Check();
@@ -323,7 +326,9 @@ TEST_F(EventSchedulerTest, CommandsThatCannotRunAreReported) {
     EXPECT_TRUE(m_.ShowsLine(c.shown));
     EXPECT_EQ(CurrentDirectory(), before);
   }
-  EXPECT_TRUE(m_.ShowsLine("\xC0" "Exiting with errorlevel x"));
+  EXPECT_TRUE(
+      m_.ShowsLine("\xC0"
+                   "Exiting with errorlevel x"));
 }
 
 TEST_F(EventSchedulerTest, QuestionMarkCommandEndsWithItsErrorlevel) {
@@ -333,7 +338,9 @@ TEST_F(EventSchedulerTest, QuestionMarkCommandEndsWithItsErrorlevel) {
   } catch (const ProgramEnded& ended) {
     EXPECT_EQ(ended.errorlevel, 12);
   }
-  EXPECT_TRUE(m_.ShowsLine("\xC0" "Exiting with errorlevel 12"));
+  EXPECT_TRUE(
+      m_.ShowsLine("\xC0"
+                   "Exiting with errorlevel 12"));
   EXPECT_EQ(m_.state.exit_message, "> Exiting with errorlevel 12");
 }
 

@@ -24,9 +24,9 @@ class FunctionKeysTest : public testing::Test {
     ConnectFunctionKeys(m_.context);
     // The program (a script, started directly without a shell) records its
     // arguments and the directory it runs in.
-    WriteScript(m_.dir(), "c/TASK3/STAT.EXE",
-                "echo \"$@\" > '" + m_.dir().Path("args") + "'\npwd > '" + m_.dir().Path("cwd") +
-                    "'\n");
+    WriteScript(
+        m_.dir(), "c/TASK3/STAT.EXE",
+        "echo \"$@\" > '" + m_.dir().Path("args") + "'\npwd > '" + m_.dir().Path("cwd") + "'\n");
   }
 
   void SetKey(int key, const std::string& title, const std::string& file,
@@ -39,8 +39,7 @@ class FunctionKeysTest : public testing::Test {
   }
   void Protect() {
     m_.state.config.record.Set(cfg::kProtectFunctionKeys, true);
-    m_.state.config.record.Set(cfg::kPassword,
-                               static_cast<int32_t>(PasswordCheckValue("SECRET")));
+    m_.state.config.record.Set(cfg::kPassword, static_cast<int32_t>(PasswordCheckValue("SECRET")));
   }
   bool Ran() { return m_.dir().Exists("args"); }
   // The log file's line with the text; empty when there is none.
@@ -60,8 +59,7 @@ class FunctionKeysTest : public testing::Test {
 };
 
 TEST_F(FunctionKeysTest, ChosenNodeReplacesTheFirstMacrosInCopiesOnly) {
-  SetKey(kShiftF3, "Node statistics", "C:\\TASK$task$\\STAT.EXE",
-         "/N$NODE$ /T$[PADTASK] /R$NODE$");
+  SetKey(kShiftF3, "Node statistics", "C:\\TASK$task$\\STAT.EXE", "/N$NODE$ /T$[PADTASK] /R$NODE$");
   ConfigRecord stored = m_.state.config.record;
   std::vector<std::string> box;
   m_.screen_fixture.screen.hooks().idle = [&] {
@@ -71,8 +69,8 @@ TEST_F(FunctionKeysTest, ChosenNodeReplacesTheFirstMacrosInCopiesOnly) {
   m_.keyboard().Type("0{Enter}300{Enter}4{Enter}");
   m_.hooks.function_key(kShiftF3);
 
-  EXPECT_EQ(box, (std::vector<std::string>{" Node number required ", "Node:",
-                                           "Function key requires a node/task number"}));
+  EXPECT_EQ(box, (std::vector<std::string>{" Node number required ",
+                                           "Node:", "Function key requires a node/task number"}));
   EXPECT_EQ(m_.keyboard().pending_keys(), 0);
   ASSERT_TRUE(Ran());
   EXPECT_EQ(m_.dir().Read("args"), "/N4 /T003 /R$NODE$\n");
@@ -126,9 +124,9 @@ TEST_F(FunctionKeysTest, WhatAsksForTheNodeNumber) {
     const char* file;
     const char* switches;
     bool asks;
-  } cases[] = {{"C:\\N$NODE$\\RUN.EXE", "", true},   {"C:\\T$Task$\\RUN.EXE", "", true},
-               {"C:\\RUN.EXE", "-n $node$", true},    {"C:\\RUN.EXE", "-t $TASK$", true},
-               {"C:\\RUN.EXE", "$[padnode]", true},   {"C:\\RUN.EXE", "$[PADTASK]", true},
+  } cases[] = {{"C:\\N$NODE$\\RUN.EXE", "", true},     {"C:\\T$Task$\\RUN.EXE", "", true},
+               {"C:\\RUN.EXE", "-n $node$", true},     {"C:\\RUN.EXE", "-t $TASK$", true},
+               {"C:\\RUN.EXE", "$[padnode]", true},    {"C:\\RUN.EXE", "$[PADTASK]", true},
                {"C:\\$[PADNODE]\\RUN.EXE", "", false}, {"C:\\RUN.EXE", "$NODE -$TASK", false}};
   for (const Case& c : cases) {
     ExternalProgram program;
@@ -160,8 +158,8 @@ TEST_F(FunctionKeysTest, ProtectedKeysAskForTheManagerPassword) {
 }
 
 TEST_F(FunctionKeysTest, KeyNames) {
-  std::pair<int, const char*> cases[] = {{1, "F1"},        {12, "F12"}, {13, "Shift-F1"},
-                                         {24, "Shift-F12"}, {0, ""},    {25, ""}};
+  std::pair<int, const char*> cases[] = {{1, "F1"},         {12, "F12"}, {13, "Shift-F1"},
+                                         {24, "Shift-F12"}, {0, ""},     {25, ""}};
   for (const auto& [key, name] : cases) EXPECT_EQ(FunctionKeyName(key), name) << key;
 }
 

@@ -99,12 +99,15 @@ TEST(CallerHistory, RemoteAccessListShowsTheLastPageWithTheCursorOnTheLastCall) 
             "  Login Logout Line Name                         Location                Calls  ");
   EXPECT_EQ(CallerOnRow(list, 3), 10);
   EXPECT_EQ(CallerOnRow(list, 22), 29);
-  EXPECT_EQ(list[21], "\xBA 09:05 09:41    1  Caller 29                    Springfield"
-                      "                 7 \xBA");
-  EXPECT_EQ(list[22], "\xBA 09:05 09:41   12  A name far longer than twent Springfield"
-                      "              1234 \xBA");
-  EXPECT_EQ(list[24], "F2-Verbose  F4-Delete  F10-Exit  CALLER history                 "
-                      "      30entries ");
+  EXPECT_EQ(list[21],
+            "\xBA 09:05 09:41    1  Caller 29                    Springfield"
+            "                 7 \xBA");
+  EXPECT_EQ(list[22],
+            "\xBA 09:05 09:41   12  A name far longer than twent Springfield"
+            "              1234 \xBA");
+  EXPECT_EQ(list[24],
+            "F2-Verbose  F4-Delete  F10-Exit  CALLER history                 "
+            "      30entries ");
   // Closed: the screen is as it was.
   EXPECT_EQ(f.Screen(), [&] {
     Rows rows;
@@ -146,8 +149,8 @@ TEST(CallerHistory, ScrollingKeys) {
       {"{Home}{End}", 10, 30},
       {"{PgUp}", 1, 10},
       {"{PgUp}{PgDn}", 10, 30},
-      {"{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}",
-       9, 9},
+      {"{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}", 9,
+       9},
       {"{Home}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}"
        "{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}",
        2, 22},
@@ -177,8 +180,8 @@ TEST(CallerHistory, ClosingKeysAndTheIdleTimeOut) {
     int64_t min_ms;
     int64_t max_ms;
   };
-  const Case cases[] = {{"{Esc}", 0, 10}, {"{F10}", 0, 10}, {"", 30000, 30200},
-                        {"{wait:20000}{Up}", 50000, 50200}};
+  const Case cases[] = {
+      {"{Esc}", 0, 10}, {"{F10}", 0, 10}, {"", 30000, 30200}, {"{wait:20000}{Up}", 50000, 50200}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     CallerFixture f;
@@ -207,8 +210,9 @@ TEST(CallerHistory, ConcordListWithTimesFromSeconds) {
   ASSERT_EQ(f.shots.size(), 1u);
   EXPECT_EQ(f.shots[0][0],
             "  Login Logout Line Name                         Location                       ");
-  EXPECT_EQ(f.shots[0][2], "\xBA  7:05 13:50    3  Jane Roe                     Shelbyville"
-                           "                   \xBA");
+  EXPECT_EQ(f.shots[0][2],
+            "\xBA  7:05 13:50    3  Jane Roe                     Shelbyville"
+            "                   \xBA");
   EXPECT_EQ(Cut(f.shots[0], 68, 25, 12), "    1entries");
 }
 

@@ -180,8 +180,8 @@ TEST_F(MailHistoryTest, EntriesAreTheWholeRecordsAfterTheFirst) {
     }
   }
   int error = 0;
-  EXPECT_FALSE(HistoryFile::Open(m_.state.dirs.mailer + "INBOUND.007", HistoryKind::kInbound, 20,
-                                 &error));
+  EXPECT_FALSE(
+      HistoryFile::Open(m_.state.dirs.mailer + "INBOUND.007", HistoryKind::kInbound, 20, &error));
   EXPECT_EQ(error, dos_error::kFileNotFound);
 }
 
@@ -227,14 +227,30 @@ TEST_F(MailHistoryTest, HostileFieldsAreBroughtIntoRange) {
 }
 
 TEST_F(MailHistoryTest, ListShowsTheEntriesOfSeveralDays) {
-  Write("INBOUND.HIS",
-        FileOf({Record({.day = 3, .hour = 23, .minute = 59, .name = "Fido Central",
-                        .sent = 1234567, .received = 0, .cost = 12, .task = 2}),
-                Record({.day = 4, .hour = 99, .minute = 5, .name = "",
-                        .sent = 0, .received = 4096, .cost = 0, .task = 14}),
-                Record({.day = 15, .hour = 8, .minute = 0,
-                        .name = "A system with a name of thirty", .sent = 99999999,
-                        .received = 1, .cost = 1500, .task = 255})}));
+  Write("INBOUND.HIS", FileOf({Record({.day = 3,
+                                       .hour = 23,
+                                       .minute = 59,
+                                       .name = "Fido Central",
+                                       .sent = 1234567,
+                                       .received = 0,
+                                       .cost = 12,
+                                       .task = 2}),
+                               Record({.day = 4,
+                                       .hour = 99,
+                                       .minute = 5,
+                                       .name = "",
+                                       .sent = 0,
+                                       .received = 4096,
+                                       .cost = 0,
+                                       .task = 14}),
+                               Record({.day = 15,
+                                       .hour = 8,
+                                       .minute = 0,
+                                       .name = "A system with a name of thirty",
+                                       .sent = 99999999,
+                                       .received = 1,
+                                       .cost = 1500,
+                                       .task = 255})}));
   std::vector<Cell> before = m_.screen_fixture.buffer.cells();
   Show(HistoryKind::kInbound, "{Enter}{Esc}");
   ASSERT_EQ(list_rows_.size(), 25u);
@@ -242,12 +258,15 @@ TEST_F(MailHistoryTest, ListShowsTheEntriesOfSeveralDays) {
             " Date  Time   Task Node                               Sent      Rcvd     Cost   ");
   // Columns 2..79 of rows 3..6.
   auto inner = [&](int row) { return list_rows_[static_cast<size_t>(row - 1)].substr(1, 78); };
-  EXPECT_EQ(inner(3), "  3.03 23.59    2  Fido Central                   1,234,567"
-                      "        -       12 ");
-  EXPECT_EQ(inner(4), "  4.03  0.05   14  -Unlisted-                           -  "
-                      "      4,096     -  ");
-  EXPECT_EQ(inner(5), " 15.03  8.00  255  A system with a name of thirt 99,999,999"
-                      "          1  1,500 ");
+  EXPECT_EQ(inner(3),
+            "  3.03 23.59    2  Fido Central                   1,234,567"
+            "        -       12 ");
+  EXPECT_EQ(inner(4),
+            "  4.03  0.05   14  -Unlisted-                           -  "
+            "      4,096     -  ");
+  EXPECT_EQ(inner(5),
+            " 15.03  8.00  255  A system with a name of thirt 99,999,999"
+            "          1  1,500 ");
   EXPECT_EQ(inner(6), std::string(78, ' '));
   EXPECT_EQ(list_rows_[24],
             "F2-Verbose  F3-Export  F4-Delete  F10-Exit  INBOUND mail history       3entries ");
@@ -288,12 +307,18 @@ TEST_F(MailHistoryTest, AFileWithOnlyItsFirstRecordShowsNoEntries) {
 }
 
 TEST_F(MailHistoryTest, DetailViewOfTheCurrentEntry) {
-  HistoryRecord r = Record({.day = 4, .hour = 9, .minute = 7, .name = "Fido Central",
-                            .sent = 1234567, .received = 2048, .cost = 3, .task = 2});
+  HistoryRecord r = Record({.day = 4,
+                            .hour = 9,
+                            .minute = 7,
+                            .name = "Fido Central",
+                            .sent = 1234567,
+                            .received = 2048,
+                            .cost = 3,
+                            .task = 2});
   r.Set(history_field::kPoint, 5);
   HistoryRecord wide = Record({.name = std::string(30, 'N'), .task = 7});
-  for (WordField part : {history_field::kZone, history_field::kNet, history_field::kNode,
-                         history_field::kPoint}) {
+  for (WordField part :
+       {history_field::kZone, history_field::kNet, history_field::kNode, history_field::kPoint}) {
     wide.Set(part, 65535);
   }
   wide.Set(history_field::kLocation, std::string(37, 'L'));
@@ -303,8 +328,8 @@ TEST_F(MailHistoryTest, DetailViewOfTheCurrentEntry) {
   ASSERT_EQ(detail_rows_.size(), 8u);
   EXPECT_EQ(detail_rows_[0].substr(69, 9), " Verbose ");
   EXPECT_EQ(detail_rows_[1].substr(2),
-            "[2]     4.03.27  9.07     Sent 1,234,567b.  Received 2,048b." +
-                std::string(17, ' ') + "\xBA");
+            "[2]     4.03.27  9.07     Sent 1,234,567b.  Received 2,048b." + std::string(17, ' ') +
+                "\xBA");
   EXPECT_EQ(detail_rows_[2].substr(2),
             "Fido Central, Amsterdam (2:280/1.5)" + std::string(42, ' ') + "\xBA");
   EXPECT_EQ(detail_rows_[3].substr(2, 30), "Task 2, session cost 3 (2.5)  ");
@@ -364,22 +389,36 @@ class MailHistoryExportTest : public MailHistoryTest {
 };
 
 TEST_F(MailHistoryExportTest, ReportWithTotalsIsWrittenReplacedOrAppended) {
-  Write("INBOUND.HIS",
-        FileOf({Record({.day = 4, .hour = 23, .minute = 59, .name = "Fido Central",
-                        .sent = 1234567, .received = 4096, .cost = 0, .task = 1}),
-                Record({.day = 5, .hour = 99, .minute = 5,
-                        .name = "A very long system name that is cut", .sent = 0,
-                        .received = 100, .cost = 1500, .task = 12})}));
+  Write("INBOUND.HIS", FileOf({Record({.day = 4,
+                                       .hour = 23,
+                                       .minute = 59,
+                                       .name = "Fido Central",
+                                       .sent = 1234567,
+                                       .received = 4096,
+                                       .cost = 0,
+                                       .task = 1}),
+                               Record({.day = 5,
+                                       .hour = 99,
+                                       .minute = 5,
+                                       .name = "A very long system name that is cut",
+                                       .sent = 0,
+                                       .received = 100,
+                                       .cost = 1500,
+                                       .task = 12})}));
   const std::string report =
       "INBOUND mail history.\r\n"
       "\r\n"
       "Report created 5-03-27, 14:30\r\n"
       "\r\n"
       " Date      Time   Task Node                            Sent      Rcvd     Cost\r\n"
-      " " + std::string(78, '-') + "\r\n"
+      " " +
+      std::string(78, '-') +
+      "\r\n"
       " 4.03.27  23.59    1 Fido Central                 1,234,567      4,096      -\r\n"
       " 5.03.27   0.05   12 A very long system name t           -         100    1,500\r\n"
-      " " + std::string(78, '-') + "\r\n"
+      " " +
+      std::string(78, '-') +
+      "\r\n"
       "\r\n"
       "                                  Totals:               Sent      1,234,567\r\n"
       "\r\n"

@@ -106,9 +106,9 @@ TEST(LastCallRecord, FieldsAtTheirOffsets) {
   EXPECT_EQ(r.U32(80), 0x01020304u);
   EXPECT_EQ(r.U8(84), 3);
   EXPECT_EQ(r.U16(162), 4);
-  EXPECT_EQ(r.U16(196), 10);  // inbound mail calls of yesterday
-  EXPECT_EQ(r.U16(210), 17);  // file requests
-  EXPECT_EQ(r.U32(216), 10000u);  // bytes received
+  EXPECT_EQ(r.U16(196), 10);        // inbound mail calls of yesterday
+  EXPECT_EQ(r.U16(210), 17);        // file requests
+  EXPECT_EQ(r.U32(216), 10000u);    // bytes received
   EXPECT_EQ(r.U32(220), 1000000u);  // bytes sent
   EXPECT_EQ(LastCallFileName(1), "LASTCALL.ZP");
   EXPECT_EQ(LastCallFileName(2), "LASTCALL.002");
@@ -117,7 +117,7 @@ TEST(LastCallRecord, FieldsAtTheirOffsets) {
 
 TEST(RecentActivity, TodayAndYesterdayAcrossMonthAndYearEnds) {
   ActivityFixture f;
-  f.WriteFile("LASTCALL.ZP", WithCounters(1, 20), 2027, 2, 1);    // today
+  f.WriteFile("LASTCALL.ZP", WithCounters(1, 20), 2027, 2, 1);       // today
   f.WriteFile("LASTCALL.002", WithCounters(300, 999), 2027, 1, 31);  // yesterday
   f.WriteFile("LASTCALL.003", WithCounters(999, 999), 2027, 1, 30);  // older
   ActivityTotals totals = CountRecentActivity(f.directory(), f.clock);
@@ -139,8 +139,8 @@ TEST(RecentActivity, TodayAndYesterdayAcrossMonthAndYearEnds) {
 
 TEST(RecentActivity, LinesStopAtTheFirstGapWhileTheWindowCountsEveryFile) {
   ActivityFixture f;
-  f.WriteFile("LASTCALL.ZP",
-              WithInbound("First", "", {2, 280, 1, 0}, Seconds(2027, 1, 31, 12, 0)), 2027, 2, 1);
+  f.WriteFile("LASTCALL.ZP", WithInbound("First", "", {2, 280, 1, 0}, Seconds(2027, 1, 31, 12, 0)),
+              2027, 2, 1);
   LastCallRecord third = WithInbound("Third", "", {2, 280, 3, 0}, Seconds(2027, 2, 1, 9, 0));
   third.SetCounters(last_call_field::kTodayOffset, Counters(7));
   f.WriteFile("LASTCALL.003", third, 2027, 2, 1);
@@ -163,7 +163,7 @@ TEST(RecentActivity, LatestHalvesWinAndTheFirstFileWinsTies) {
   uint32_t noon = Seconds(2027, 2, 1, 12, 0);
   LastCallRecord a = WithInbound("A", "", {2, 1, 1, 0}, noon);
   a.Set(last_call_field::kOutbound.system_name, "A out");
-  a.Set(last_call_field::kOutbound.time, 0);  // never called out: never wins
+  a.Set(last_call_field::kOutbound.time, 0);                    // never called out: never wins
   LastCallRecord b = WithInbound("B", "", {2, 1, 2, 0}, noon);  // same time: A stays
   b.Set(last_call_field::kOutbound.system_name, "B out");
   b.Set(last_call_field::kOutbound.time, static_cast<int32_t>(noon - 60));
@@ -189,8 +189,7 @@ TEST(RecentActivity, FromAndToLinesCellByCell) {
 
   ShowLastCalls(f.context, f.directory());
   // Name padded to 30, address at the end of the 47 columns from column 10.
-  EXPECT_EQ(f.Row(18, 4, 56),
-            "From: Fido Central" + std::string(18 + 5, ' ') + "2:280/4711.1");
+  EXPECT_EQ(f.Row(18, 4, 56), "From: Fido Central" + std::string(18 + 5, ' ') + "2:280/4711.1");
   EXPECT_EQ(f.Row(19, 4, 56), "      31-01-27 9:05                   Berlin, Germany");
   EXPECT_EQ(f.Row(20, 4, 9), "  To: ");
   EXPECT_EQ(f.Row(20, 10, 56), std::string(23, 'N') + " 65535:65535/65535.65535");

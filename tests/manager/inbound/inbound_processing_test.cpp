@@ -16,9 +16,8 @@ TEST(InboundNames, PacketAndFilePacketTests) {
     const char* name;
     bool mail, file;
   } cases[] = {
-      {"0000ABCD.PKT", true, false}, {"PACKET01.PKT", false, false},
-      {"0000abcd.pkt", true, false}, {"12345678.MO0", true, false},
-      {"12345678.SU9", true, false}, {"ABC.TIC", false, true},
+      {"0000ABCD.PKT", true, false}, {"PACKET01.PKT", false, false}, {"0000abcd.pkt", true, false},
+      {"12345678.MO0", true, false}, {"12345678.SU9", true, false},  {"ABC.TIC", false, true},
       {"FILES.T1C", false, true},    {"ABC.TXC", false, false},
   };
   for (const Case& c : cases) {
@@ -69,14 +68,14 @@ void WriteTosser(TempDir& dir, const std::string& meanwhile, int errorlevel = 0)
   std::string ran = "'" + dir.Path("ran") + "'";
   std::string first = "'" + dir.Path("first-run-done") + "'";
   WriteScript(dir, "bin/TOSS.BAT",
-              "echo toss >> " + ran + "\nrm -f '" + dir.Path("in") + "'/*.pkt\n" +
-                  "if [ ! -e " + first + " ]; then touch " + first + "; " + meanwhile + "; fi\n" +
-                  "exit " + std::to_string(errorlevel) + "\n");
+              "echo toss >> " + ran + "\nrm -f '" + dir.Path("in") + "'/*.pkt\n" + "if [ ! -e " +
+                  first + " ]; then touch " + first + "; " + meanwhile + "; fi\n" + "exit " +
+                  std::to_string(errorlevel) + "\n");
 }
 
 TEST_F(InboundTest, AFlagMadeWhileTheTosserRunsStartsAnotherToss) {
   WriteTosser(m_.dir(), "echo late > '" + m_.dir().Path("in/0000beef.pkt") + "'; touch '" +
-                           m_.dir().Path("sem/RECEIVED.002") + "'");
+                            m_.dir().Path("sem/RECEIVED.002") + "'");
   m_.dir().Write("in/0000abcd.pkt", "packet");
   m_.dir().Write("sem/RECEIVED.001", "");
   Poll(m_.context);

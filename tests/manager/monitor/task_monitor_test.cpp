@@ -43,8 +43,8 @@ class TaskMonitorTest : public MonitorFixture {};
 TEST_F(TaskMonitorTest, MissingOrHiddenTaskStatusFile) {
   Pass();
   ASSERT_EQ(end.errorlevels, std::vector<int>{0});
-  EXPECT_EQ(state.exit_message, "Unable to open '" + UpperAscii(Dos("mgr")) +
-                                    "SEMAFORE.MGR': File not found");
+  EXPECT_EQ(state.exit_message,
+            "Unable to open '" + UpperAscii(Dos("mgr")) + "SEMAFORE.MGR': File not found");
 
   // Without node lines the monitor does not even look.
   end.errorlevels.clear();
@@ -65,7 +65,8 @@ TEST_F(TaskMonitorTest, StatesInTheirOrderLastWins) {
       {{"sem/BLALIVE.0"}, NodeState::kWaiting, "Waiting for a call or event"},
       {{"sem/RABUSY.1"}, NodeState::kBbsCaller, "User logging in..."},
       {{"sem/RABUSY.1", "sem/BLALIVE.0"}, NodeState::kWaiting, "Waiting for a call or event"},
-      {{"sem/BLALIVE.0", WorkFile(kRemote, "00")}, NodeState::kMailSession,
+      {{"sem/BLALIVE.0", WorkFile(kRemote, "00")},
+       NodeState::kMailSession,
        "Mail session with -Unlisted- (an unlisted system) at -Unknown- BPS"},
       {{"sem/BLALIVE.0", "sem/BLFROZEN.0"}, NodeState::kFrozen, "Task is frozen"},
       {{"sem/BLFROZEN.0", "sem/ZPINTERM.0"}, NodeState::kTerminal, "Brisklane in terminal mode"},

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "foundation/nodelist_writer.h"
+#include "foundation/semaphores.h"
 #include "foundation/windows.h"
 #include "manager/netmail/message_writer.h"
 #include "manager/netmail/netmail_dialogs.h"
@@ -17,7 +18,6 @@
 #include "manager/netmail/stored_message.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
-#include "foundation/semaphores.h"
 #include "tests/manager/manager_fixture.h"
 
 namespace zpm {
@@ -34,15 +34,27 @@ struct Message {
   uint16_t attribute = 0;
   std::string text;
 
-  Message& To(std::string name) { to = std::move(name); return *this; }
-  Message& From(std::string name) { from = std::move(name); return *this; }
+  Message& To(std::string name) {
+    to = std::move(name);
+    return *this;
+  }
+  Message& From(std::string name) {
+    from = std::move(name);
+    return *this;
+  }
   Message& At(uint16_t dest_net, uint16_t dest_node) {
     net = dest_net;
     node = dest_node;
     return *this;
   }
-  Message& Attribute(uint16_t bits) { attribute = bits; return *this; }
-  Message& Text(std::string body) { text = std::move(body); return *this; }
+  Message& Attribute(uint16_t bits) {
+    attribute = bits;
+    return *this;
+  }
+  Message& Text(std::string body) {
+    text = std::move(body);
+    return *this;
+  }
 };
 
 std::vector<uint8_t> MessageFileBytes(const Message& m) {
@@ -99,16 +111,16 @@ class NetmailTest : public ::testing::Test, public test::ManagerFixture {
 };
 
 TEST_F(NetmailTest, MailForThisSystemCountsInTheMainScan) {
-  Put(1, {});                                       // main address
-  Put(2, Message().At(5, 9));                    // second address
-  Put(3, Message().At(280, 9));                  // net of one address, node of another
-  Put(4, Message().At(280, 1));                  // another node
+  Put(1, {});                                             // main address
+  Put(2, Message().At(5, 9));                             // second address
+  Put(3, Message().At(280, 9));                           // net of one address, node of another
+  Put(4, Message().At(280, 1));                           // another node
   Put(5, Message().Attribute(msg_attribute::kReceived));  // already received
   Put(6, Message().Attribute(msg_attribute::kSent | msg_attribute::kPrivate));
-  Put(7, Message().Text("Hello\r\x01TOPT 2\rBye\r"));      // for our point 2
-  Put(8, Message().Text("\x01topt 0\r"));                 // point 0 is the node itself
-  Put(9, Message().To("Someone Else"));                   // addressed here, to anybody
-  Put(10, Message().At(0, 0));                   // unused address slots do not count
+  Put(7, Message().Text("Hello\r\x01TOPT 2\rBye\r"));  // for our point 2
+  Put(8, Message().Text("\x01topt 0\r"));              // point 0 is the node itself
+  Put(9, Message().To("Someone Else"));                // addressed here, to anybody
+  Put(10, Message().At(0, 0));                         // unused address slots do not count
   EXPECT_TRUE(Scan(true));
   EXPECT_TRUE(Logs("Processing NetMail folder"));
   EXPECT_EQ(Reported(), (std::vector<std::string>{"1", "2", "3", "6", "8", "9"}));
@@ -149,12 +161,12 @@ TEST_F(NetmailTest, MainScanRunsOnlyWhenTheRescanSemaphoreIsNewer) {
 
 TEST_F(NetmailTest, QuietScansAskForSystemUsersAndTheRuleNames) {
   Put(1, Message().To("Fred Sysop").From("Joe Remote").Text("\x01TOPT 2\r"));  // a point's
-  EXPECT_FALSE(Scan(false));                            // not addressed here
-  EXPECT_TRUE(Scan(false, "fred sysop", "*"));          // a rule naming the recipient
+  EXPECT_FALSE(Scan(false));                                                   // not addressed here
+  EXPECT_TRUE(Scan(false, "fred sysop", "*"));  // a rule naming the recipient
   EXPECT_TRUE(Scan(false, "*", "JOE REMOTE"));
-  EXPECT_FALSE(Scan(false, "*", "Somebody"));           // a sender named must match
+  EXPECT_FALSE(Scan(false, "*", "Somebody"));  // a sender named must match
   EXPECT_FALSE(Scan(false, "Fred Sysop", "Somebody"));
-  EXPECT_EQ(Reported().size(), 2u);                     // quiet scans report their finds
+  EXPECT_EQ(Reported().size(), 2u);  // quiet scans report their finds
 
   Put(1, Message().To("Fred Sysop   "));  // trailing blanks do not hide the recipient
   EXPECT_TRUE(Scan(false));
@@ -210,9 +222,9 @@ void ExpectOnlyAddressFields(const MessageHeader& h, uint16_t attribute) {
   EXPECT_EQ(h.Get(msg_field::kOrigNet), 200);
   EXPECT_EQ(h.Get(msg_field::kOrigNode), 100);
   EXPECT_EQ(h.Get(msg_field::kAttribute), attribute);
-  for (WordField f : {msg_field::kTimesRead, msg_field::kCost, msg_field::kDestZone,
-                      msg_field::kOrigZone, msg_field::kDestPoint, msg_field::kOrigPoint,
-                      msg_field::kReplyTo, msg_field::kNextReply}) {
+  for (WordField f :
+       {msg_field::kTimesRead, msg_field::kCost, msg_field::kDestZone, msg_field::kOrigZone,
+        msg_field::kDestPoint, msg_field::kOrigPoint, msg_field::kReplyTo, msg_field::kNextReply}) {
     EXPECT_EQ(h.Get(f), 0) << f.offset;
   }
 }
@@ -236,8 +248,11 @@ TEST_F(WriterTest, PollFromARuleNeedsNoDialogAndWritesItsKludges) {
   EXPECT_EQ(w.header.Get(msg_field::kDestNet), 280);
   EXPECT_EQ(w.header.Get(msg_field::kDestNode), 1);
   EXPECT_EQ(w.text, std::string("\x01INTL 2:280/1.3 2:200/100.5\r") + "\x01MSGID: 2:200/100.5 " +
-                        kSerialAtStart + "\r\x01" "FMPT 5\r\x01TOPT 3\r\x01PID: ZPMGR 1.SW\r"
-                        "\x01" "FLAGS LOC DIR IMM K/S CRA\r");
+                        kSerialAtStart +
+                        "\r\x01"
+                        "FMPT 5\r\x01TOPT 3\r\x01PID: ZPMGR 1.SW\r"
+                        "\x01"
+                        "FLAGS LOC DIR IMM K/S CRA\r");
   EXPECT_TRUE(RescanRequested());
   EXPECT_EQ(keyboard().waits(), 0);
 
@@ -245,8 +260,10 @@ TEST_F(WriterTest, PollFromARuleNeedsNoDialogAndWritesItsKludges) {
   state.config.record.Set(cfg::kMailerVersion, 2);
   WritePollMessage(context, "280/1");  // zone from the main address
   Written second = ReadWritten(dir(), 3);
-  EXPECT_EQ(second.text, "\x01INTL 2:280/1 2:200/100\r\x01MSGID: 2:200/100 5d966001\r"
-                         "\x01PID: ZPMGR 1.SW\r\x01" "FLAGS LOC DIR IMM K/S CRA FPU\r");
+  EXPECT_EQ(second.text,
+            "\x01INTL 2:280/1 2:200/100\r\x01MSGID: 2:200/100 5d966001\r"
+            "\x01PID: ZPMGR 1.SW\r\x01"
+            "FLAGS LOC DIR IMM K/S CRA FPU\r");
 
   WritePollMessage(context, "abc");  // no zone: nothing
   EXPECT_EQ(NetmailFiles().size(), 2u);
@@ -257,10 +274,9 @@ TEST(ParseNodeAddress, PartsDefaultToTheMainAddress) {
   struct Case {
     const char* text;
     FidoAddress expected;
-  } cases[] = {{"2:280/1.3", {2, 280, 1, 3}}, {"280/1", {2, 280, 1, 0}}, {"7", {2, 200, 7, 0}},
-               {"1.4", {2, 200, 1, 4}},       {"3:5", {3, 200, 5, 0}}, {"abc", {0, 0, 0, 0}},
-               {"2:x/1", {2, 0, 0, 0}},       {"280/70000", {2, 280, 0, 0}},
-               {"", {0, 0, 0, 0}}};
+  } cases[] = {{"2:280/1.3", {2, 280, 1, 3}}, {"280/1", {2, 280, 1, 0}},     {"7", {2, 200, 7, 0}},
+               {"1.4", {2, 200, 1, 4}},       {"3:5", {3, 200, 5, 0}},       {"abc", {0, 0, 0, 0}},
+               {"2:x/1", {2, 0, 0, 0}},       {"280/70000", {2, 280, 0, 0}}, {"", {0, 0, 0, 0}}};
   for (const Case& c : cases) EXPECT_EQ(ParseNodeAddress(c.text, main), c.expected) << c.text;
 }
 
@@ -269,8 +285,8 @@ TEST_F(WriterTest, NumbersFollowTheHighestMessage) {
   EXPECT_EQ(NextMessageNumber(netmail), 2);
   dir().Write("netmail/1.msg", "high-water mark");
   EXPECT_EQ(NextMessageNumber(netmail), 2);
-  for (const char* name : {"1.MSG", "7.MSG", "README.MSG", "99999999999999999999999.MSG",
-                           "-5.MSG", "12.TXT"}) {
+  for (const char* name :
+       {"1.MSG", "7.MSG", "README.MSG", "99999999999999999999999.MSG", "-5.MSG", "12.TXT"}) {
     dir().Write(std::string("netmail/") + name, "x");
   }
   EXPECT_EQ(NextMessageNumber(netmail), 8);
@@ -285,8 +301,8 @@ TEST_F(WriterTest, AFolderThatCannotBeWrittenEndsWithoutARescan) {
   state.config.record.Set(cfg::kNetmail, UpperAscii(installation.dir().Path("missing/")));
   WritePollMessage(context, "2:280/1");
   EXPECT_FALSE(RescanRequested());
-  EXPECT_TRUE(Logs("Unable to create '" + installation.dir().Path("MISSING/") +
-                   "2.msg': Path not found"));
+  EXPECT_TRUE(
+      Logs("Unable to create '" + installation.dir().Path("MISSING/") + "2.msg': Path not found"));
 }
 
 class DialogTest : public WriterTest {
@@ -342,8 +358,11 @@ TEST_F(DialogTest, FileRequestWritesOneMessagePerLine) {
     EXPECT_EQ(w.header.Get(msg_field::kToUserName), "Ivan Petrov");
     EXPECT_EQ(w.header.Get(msg_field::kSubject), subjects[k - 1]);
     EXPECT_EQ(w.text, "\x01INTL 2:280/1 2:200/100.5\r\x01MSGID: 2:200/100.5 5d96600" +
-                          std::to_string(k - 1) + "\r\x01" "FMPT 5\r\x01PID: ZPMGR 1.SW\r"
-                          "\x01" "FLAGS LOC DIR IMM K/S CRA\r");
+                          std::to_string(k - 1) +
+                          "\r\x01"
+                          "FMPT 5\r\x01PID: ZPMGR 1.SW\r"
+                          "\x01"
+                          "FLAGS LOC DIR IMM K/S CRA\r");
   }
   EXPECT_TRUE(RescanRequested());
   ExpectScreenRestored();
@@ -418,9 +437,9 @@ class NameSearchTest : public DialogTest {
  protected:
   NameSearchTest() {
     std::vector<NodelistEntry> entries;
-    for (auto [node, sysop, system] : {std::tuple{1, "Ivan Petrov", "Brisk BBS"},
-                                       std::tuple{2, "Ivana Smirnova", "Volga Point"},
-                                       std::tuple{3, "Boris Nord", "Northern Lights"}}) {
+    for (auto [node, sysop, system] :
+         {std::tuple{1, "Ivan Petrov", "Brisk BBS"}, std::tuple{2, "Ivana Smirnova", "Volga Point"},
+          std::tuple{3, "Boris Nord", "Northern Lights"}}) {
       NodelistEntry entry;
       entry.address = FidoAddress{2, 280, static_cast<uint16_t>(node), 0};
       entry.sysop = sysop;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/records/external_program.h"
-#include "manager/inbound/inbound_processing.h"
 #include "foundation/records/nodelist_list.h"
+#include "manager/inbound/inbound_processing.h"
 #include "manager/nodelist/nodelist_update.h"
 #include "manager/screen/semaphore_poll.h"
 #include "platform/dos_path.h"
@@ -33,7 +33,10 @@ std::vector<uint8_t> NodelistBytes(const std::vector<Names>& entries,
 // The last lines of a search that found something and ran the updater.
 std::vector<std::string> WithUpdaterRun(std::vector<std::string> lines,
                                         const std::string& updater) {
-  lines.push_back("  \xC0" "Executing: " + updater);
+  lines.push_back(
+      "  \xC0"
+      "Executing: " +
+      updater);
   lines.push_back("  Waiting for new mail or files");
   return lines;
 }
@@ -76,8 +79,12 @@ TEST(NodelistFile, SearchNamesStayInTheirDirectory) {
     const char* field;
     const char* name;
   } cases[] = {
-      {"nodelist", "NODELIST"}, {" NODEDIFF\0", "NODEDIFF"}, {"..\\ZP\\B", ""},
-      {"C:BL", ""},             {"../X", ""},                 {"", ""},
+      {"nodelist", "NODELIST"},
+      {" NODEDIFF\0", "NODEDIFF"},
+      {"..\\ZP\\B", ""},
+      {"C:BL", ""},
+      {"../X", ""},
+      {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(SearchBaseName(c.field), c.name) << c.field;
 }
@@ -129,11 +136,11 @@ TEST_F(NodelistUpdateTest, FoundFilesAreReportedAndTheUpdaterRunsOnce) {
   m_.dir().Write("in/NODEDIFF.1\r\n! X", "a name that would forge a log line");
   m_.dir().MakeDir("in/NODELIST.DIR");
   Update();
-  EXPECT_EQ(Logged(), WithUpdaterRun({"+ Searching for nodelist/nodelist difference files",
-                                       "* Nodelist found: 'NODELIST.123'",
-                                       "* Nodediff found: 'NODEDIFF.1! X'",
-                                       "* Nodediff found: 'NODEDIFF.130'"},
-                                      Updater()));
+  EXPECT_EQ(Logged(),
+            WithUpdaterRun({"+ Searching for nodelist/nodelist difference files",
+                            "* Nodelist found: 'NODELIST.123'", "* Nodediff found: 'NODEDIFF.1! X'",
+                            "* Nodediff found: 'NODEDIFF.130'"},
+                           Updater()));
   EXPECT_EQ(Ran(), "/APPLY -Q\n");
   // The updater alone decides what happens to the files.
   EXPECT_TRUE(m_.dir().Exists("in/NODELIST.123"));
@@ -149,10 +156,10 @@ TEST_F(NodelistUpdateTest, EveryEntrySearchesEveryInboundOnce) {
   m_.dir().Write("alt/PNTDIFF.A12", "");
   Update();
   EXPECT_EQ(Logged(), WithUpdaterRun({"+ Searching for nodelist/nodelist difference files",
-                                       "+ Searching for nodelist/nodelist difference files",
-                                       "* Nodelist found: 'POINTS.001'",
-                                       "* Nodediff found: 'PNTDIFF.A12' (Alt)"},
-                                      Updater()));
+                                      "+ Searching for nodelist/nodelist difference files",
+                                      "* Nodelist found: 'POINTS.001'",
+                                      "* Nodediff found: 'PNTDIFF.A12' (Alt)"},
+                                     Updater()));
   EXPECT_EQ(Ran(), "/APPLY -Q\n");
 }
 
@@ -175,8 +182,8 @@ TEST_F(NodelistUpdateTest, MissingUpdaterLeavesTheFilesForTheNextScan) {
   Update();
   std::vector<std::string> logged = Logged();
   ASSERT_EQ(logged.size(), 4u);
-  EXPECT_EQ(logged[2], "? Unable to execute '" + m_.dir().Path("bin/NONL.BAT") +
-                           "': File not found");
+  EXPECT_EQ(logged[2],
+            "? Unable to execute '" + m_.dir().Path("bin/NONL.BAT") + "': File not found");
   EXPECT_EQ(logged[3], "  Waiting for new mail or files");
   EXPECT_TRUE(m_.dir().Exists("in/NODEDIFF.130"));
 }
@@ -196,7 +203,9 @@ TEST_F(NodelistUpdateTest, HeldBackWithoutEvenTheSearchLine) {
       {"ZPNOLIST.MGR", [&] { m_.dir().Write("sem/ZPNOLIST.MGR", ""); },
        [&] { std::remove(m_.dir().Path("sem/ZPNOLIST.MGR").c_str()); }},
       {"no entries", [&] { UseNodelistFile(std::vector<uint8_t>(20, 0)); },
-       [&] { UseNodelistFile(NodelistBytes({{"NODELIST", "NODEDIFF"}})); }},
+       [&] {
+         UseNodelistFile(NodelistBytes({{"NODELIST", "NODEDIFF"}}));
+       }},
   };
   for (const Case& c : cases) {
     c.arrange();

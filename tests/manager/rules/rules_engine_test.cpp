@@ -5,15 +5,15 @@
 
 #include <algorithm>
 
-#include "foundation/semaphores.h"
-#include "foundation/records/task_status_record.h"
-#include "foundation/records/users_online_record.h"
-#include "manager/bbs/bbs_records.h"
 #include "foundation/records/rule_arguments.h"
 #include "foundation/records/rule_record.h"
-#include "manager/rules/rules_engine.h"
-#include "manager/netmail/stored_message.h"
+#include "foundation/records/task_status_record.h"
+#include "foundation/records/users_online_record.h"
+#include "foundation/semaphores.h"
+#include "manager/bbs/bbs_records.h"
 #include "manager/monitor/task_monitor.h"
+#include "manager/netmail/stored_message.h"
+#include "manager/rules/rules_engine.h"
 #include "platform/dos_path.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/launch_fixtures.h"
@@ -160,8 +160,8 @@ TEST_F(RulesTest, IfExistsForcedPollConsumesItsSemaphoreAndPollsOnce) {
 
 TEST_F(RulesTest, ASemaphoreNamedWithAMacroIsConsumedAsTheTestFoundIt) {
   test::ScopedEnv env("RULESEM", context.Semaphore1());
-  FieldRecord rule = MakeRule(st::kIfExists, "$[RULESEM]macro.now and words", ac::kDisplay,
-                              "Macro rule fired");
+  FieldRecord rule =
+      MakeRule(st::kIfExists, "$[RULESEM]macro.now and words", ac::kDisplay, "Macro rule fired");
   Touch("MACRO.NOW");
   Evaluate(rule);
   Evaluate(rule);
@@ -267,8 +267,8 @@ TEST_F(RulesTest, ScanNetmailActionLightsTheMailIndicator) {
 }
 
 TEST_F(RulesTest, NodeStatusRulesBelongToTheMonitorNotToThePasses) {
-  SetRule(0, MakeRule(st::kIfExists, Sem("BACKUP.NOW"), ac::kChangeNodeStatus,
-                      "Backup running /N=2"));
+  SetRule(0,
+          MakeRule(st::kIfExists, Sem("BACKUP.NOW"), ac::kChangeNodeStatus, "Backup running /N=2"));
   Touch("BACKUP.NOW");
   RegularPass();
   RescanPass();
@@ -294,8 +294,8 @@ TEST_F(RulesTest, NodeStatusWithoutAListIsForEveryNodeHoweverLongTheText) {
 
 TEST_F(RulesTest, TheMonitorShowsTheRuleTextOnTheListedNode) {
   ASSERT_TRUE(WriteTaskStatusFile(installation.ManagerDir() + "SEMAFORE.MGR", {}));
-  SetRule(5, MakeRule(st::kIfExists, Sem("BACKUP.NOW"), ac::kChangeNodeStatus,
-                      "Backup running /N=2"));
+  SetRule(5,
+          MakeRule(st::kIfExists, Sem("BACKUP.NOW"), ac::kChangeNodeStatus, "Backup running /N=2"));
   Touch("BACKUP.NOW");
   MonitorTasks(context, true);
   EXPECT_EQ(LogCount("Node 2: Backup running"), 1);
@@ -316,8 +316,8 @@ TEST_F(RulesTest, UserOnlineRulesGoLineByLine) {
   EXPECT_EQ(LogCount("wrong line"), 0);
   EXPECT_EQ(LogCount("nobody"), 0);
 
-  FieldRecord mark = MakeRule(st::kIfUserOnline, "john doe /N=1,2", ac::kCreateSemaphore,
-                              Sem("JOHN.ON"));
+  FieldRecord mark =
+      MakeRule(st::kIfUserOnline, "john doe /N=1,2", ac::kCreateSemaphore, Sem("JOHN.ON"));
   Evaluate(mark);
   EXPECT_TRUE(Exists("JOHN.ON"));
   Callers({{5, "Jane Roe"}});
@@ -383,9 +383,9 @@ TEST_F(RulesTest, FreezeWaitsForEachTaskAndEscLetsThemGo) {
 }
 
 TEST_F(RulesTest, ExecuteRunsTheRulesProgramAsAChild) {
-  test::WriteScript(dir(), "bin/BACKUP.BAT",
-                    "echo \"$@\" > '" + dir().Path("args") + "'\npwd > '" + dir().Path("cwd") +
-                        "'\n");
+  test::WriteScript(
+      dir(), "bin/BACKUP.BAT",
+      "echo \"$@\" > '" + dir().Path("args") + "'\npwd > '" + dir().Path("cwd") + "'\n");
   FieldRecord rule = MakeRule(st::kIfExists, Sem("RUN.NOW"), ac::kExecuteUtility, "");
   ExternalProgram program;
   program.Set(program_field::kProgramFile, UpperAscii(dir().Path("bin/BACKUP.BAT")));
@@ -398,8 +398,9 @@ TEST_F(RulesTest, ExecuteRunsTheRulesProgramAsAChild) {
   EXPECT_EQ(dir().Read("args"), "-full\n");
   EXPECT_EQ(dir().Read("cwd"), dir().Path("bin") + "\n");  // run in its own directory
   EXPECT_FALSE(Exists("RUN.NOW"));
-  EXPECT_EQ(LogCount("\xC0" "Executing: '" + UpperAscii(dir().Path("bin/BACKUP.BAT")) +
-                     " -full'"),
+  EXPECT_EQ(LogCount("\xC0"
+                     "Executing: '" +
+                     UpperAscii(dir().Path("bin/BACKUP.BAT")) + " -full'"),
             1);
 }
 

@@ -31,8 +31,8 @@ class ExternalRunnerTest : public testing::Test {
   // A batch file in bin/ that records its arguments and directory, then runs body.
   std::string Batch(const std::string& body = "") {
     WriteScript(m_.dir(), "bin/TOSS.BAT",
-                "echo \"$@\" > '" + m_.dir().Path("args") + "'\npwd > '" +
-                    m_.dir().Path("cwd") + "'\n" + body);
+                "echo \"$@\" > '" + m_.dir().Path("args") + "'\npwd > '" + m_.dir().Path("cwd") +
+                    "'\n" + body);
     return UpperAscii(m_.dir().Path("bin/TOSS.BAT"));
   }
   bool LogHas(const std::string& text) {
@@ -53,7 +53,9 @@ TEST_F(ExternalRunnerTest, QuestionMarkFormExitsWithItsErrorlevel) {
   } catch (const ProgramEnded& ended) {
     EXPECT_EQ(ended.errorlevel, 25);
   }
-  EXPECT_TRUE(m_.ShowsLine("\xC0" "Exiting with errorlevel 25"));
+  EXPECT_TRUE(
+      m_.ShowsLine("\xC0"
+                   "Exiting with errorlevel 25"));
   EXPECT_EQ(m_.state.exit_message, "> Exiting with errorlevel 25");
 
   Run(Program("?2a"));
@@ -116,9 +118,8 @@ TEST_F(ExternalRunnerTest, FreeSpaceTexts) {
   struct Case {
     int64_t bytes;
     const char* text;
-  } cases[] = {{1000000, "976 kB free)"},        {1023, "1023 bytes free)"},
-               {0x100000, "1 mB free)"},          {0x40000000, "1 gB free)"},
-               {-1, "-1 bytes free)"},            {5LL << 30, "5 gB free)"}};
+  } cases[] = {{1000000, "976 kB free)"},  {1023, "1023 bytes free)"}, {0x100000, "1 mB free)"},
+               {0x40000000, "1 gB free)"}, {-1, "-1 bytes free)"},     {5LL << 30, "5 gB free)"}};
   for (const Case& c : cases) EXPECT_EQ(FreeSpaceText(c.bytes), c.text) << c.bytes;
 }
 
@@ -231,11 +232,13 @@ TEST_F(ExternalRunnerTest, HiddenOutputIsKeptAndTheLogSaysWhereWithTheErrorlevel
   std::string kept = m_.dir().Read("mgr/ZPMOUT/TOSS.LOG");
   EXPECT_NE(kept.find("tossing"), std::string::npos) << kept;
   EXPECT_NE(kept.find("cannot open config"), std::string::npos) << kept;
-  EXPECT_TRUE(LogHas("Errorlevel 3 from TOSS, its output is in ")) << m_.installation.LogLines().size();
+  EXPECT_TRUE(LogHas("Errorlevel 3 from TOSS, its output is in "))
+      << m_.installation.LogLines().size();
   EXPECT_TRUE(LogHas("/ZPMOUT/TOSS.LOG"));
 
   // A long-winded run keeps only the last 64 kB, and the next run starts the file anew.
-  Run(Program(Batch("i=0; while [ $i -lt 2000 ]; do echo line $i of a long run with padding; "
+  Run(
+      Program(Batch("i=0; while [ $i -lt 2000 ]; do echo line $i of a long run with padding; "
                     "i=$((i+1)); done\n")));
   std::string tail = m_.dir().Read("mgr/ZPMOUT/TOSS.LOG");
   EXPECT_EQ(tail.size(), 64u * 1024);

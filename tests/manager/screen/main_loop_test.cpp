@@ -3,14 +3,14 @@
 
 #include <filesystem>
 
+#include "foundation/crc32.h"
+#include "foundation/windows.h"
 #include "manager/screen/commands.h"
 #include "manager/screen/key_commands.h"
 #include "manager/screen/keyboard_lock.h"
 #include "manager/screen/main_loop.h"
 #include "manager/screen/menus.h"
 #include "manager/screen/semaphore_poll.h"
-#include "foundation/crc32.h"
-#include "foundation/windows.h"
 #include "manager/screen/status_screen.h"
 #include "tests/manager/manager_fixture.h"
 

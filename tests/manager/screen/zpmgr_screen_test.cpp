@@ -55,8 +55,7 @@ TEST(ZpmgrScreen, StatusScreenFollowsTheLayoutRowByRow) {
   EXPECT_EQ(rows[16], FrameRow("╠", "╦", "╣"));
   EXPECT_EQ(rows[17], "║" + std::string(57, ' ') + "║ Event   0 @        ║");
   for (int row = 19; row <= 21; ++row) {
-    EXPECT_EQ(rows[row - 1], "║" + std::string(57, ' ') + "║" + std::string(20, ' ') + "║")
-        << row;
+    EXPECT_EQ(rows[row - 1], "║" + std::string(57, ' ') + "║" + std::string(20, ' ') + "║") << row;
   }
   EXPECT_EQ(rows[21], FrameRow("╠", "╬", "╣"));
   EXPECT_EQ(rows[22], "║" + std::string(18, ' ') + "Press Alt-H for help" + std::string(19, ' ') +

@@ -36,8 +36,7 @@ TEST(StartupOptions, OptionStringKeywordsStandAsWords) {
 
 TEST(StartupOptions, CommandLinePrefixesInOrder) {
   StartupSwitches s;
-  ApplyCommandLine({"-DEBUGX", "/sdebug", "-lock:secret", "/C:d:\\cfg\\test.mgr", "junk", "-Q"},
-                   s);
+  ApplyCommandLine({"-DEBUGX", "/sdebug", "-lock:secret", "/C:d:\\cfg\\test.mgr", "junk", "-Q"}, s);
   EXPECT_TRUE(s.debug);
   EXPECT_TRUE(s.sdebug);
   EXPECT_EQ(s.lock_password, "SECRET");
@@ -182,8 +181,8 @@ TEST(NodeWindow, LayoutFollowsVisibleNodesAndDisplayInfo) {
   struct Case {
     int display_info, visible, lines, separator, slots;
   } cases[] = {
-      {1, 3, 3, 13, 10}, {0, 3, 0, 0, 14}, {1, 0, 0, 0, 14}, {1, 12, 12, 4, 1},
-      {1, 20, 15, 1, 0},  // no room is left for log lines: none, never fewer
+      {1, 3, 3, 13, 10}, {0, 3, 0, 0, 14},  {1, 0, 0, 0, 14},
+      {1, 12, 12, 4, 1}, {1, 20, 15, 1, 0},  // no room is left for log lines: none, never fewer
   };
   for (const Case& c : cases) {
     ConfigRecord record;
@@ -211,8 +210,10 @@ TEST(ErrorReport, WhenLineReasonAndWindowLines) {
   struct Case {
     int day;
     const char* when;
-  } cases[] = {{1, "Tuesday, 1st of December at 9:05"}, {22, "Tuesday, 22nd of December at 9:05"},
-               {23, "Tuesday, 23rd of December at 9:05"}, {11, "Tuesday, 11th of December at 9:05"},
+  } cases[] = {{1, "Tuesday, 1st of December at 9:05"},
+               {22, "Tuesday, 22nd of December at 9:05"},
+               {23, "Tuesday, 23rd of December at 9:05"},
+               {11, "Tuesday, 11th of December at 9:05"},
                {14, "Tuesday, 14th of December at 9:05"}};
   for (const Case& c : cases) {
     LocalTime now{2026, 12, c.day, 9, 5, 0, 0, 2};

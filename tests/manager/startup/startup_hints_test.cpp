@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "foundation/config_record.h"
-#include "tests/manager/zpmgr_session.h"
 #include "platform/dos_path.h"
+#include "tests/manager/zpmgr_session.h"
 #include "tests/support/lock_holder.h"
 
 namespace zpm::test {
@@ -28,12 +28,15 @@ TEST(ZpmgrStartupHints, EachKnownCauseGetsALineThatSaysWhatToDo) {
        {},
        [](const Installation& i) { return "run zpmcfg in " + i.ManagerDir() + " to create it"; },
        2},
-      {"unmapped drive", [](Installation&) {}, {{"ZP", "Q:\\FIDO\\"}},
+      {"unmapped drive",
+       [](Installation&) {},
+       {{"ZP", "Q:\\FIDO\\"}},
        [](const Installation&) {
          return std::string("drive Q: is not mapped; set ZPM_DRIVE_Q to a directory");
        },
        2},
-      {"BL.SYS missing", [](Installation& i) { std::remove(i.dir().Path("zp/BL.SYS").c_str()); },
+      {"BL.SYS missing",
+       [](Installation& i) { std::remove(i.dir().Path("zp/BL.SYS").c_str()); },
        {},
        [](const Installation&) { return std::string("make BL.SYS with zpminit"); },
        2},
@@ -44,7 +47,8 @@ TEST(ZpmgrStartupHints, EachKnownCauseGetsALineThatSaysWhatToDo) {
     TmuxSession session(ZpmgrCommand(), ZpmgrOptions(installation, c.environment));
     EXPECT_EQ(WaitForErrorlevel(session), c.errorlevel) << c.what << "\n" << session.CapturePane();
     EXPECT_NE(session.CapturePane().find(c.hint(installation)), std::string::npos)
-        << c.what << "\n" << session.CapturePane();
+        << c.what << "\n"
+        << session.CapturePane();
   }
 }
 

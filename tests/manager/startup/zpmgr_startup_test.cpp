@@ -35,21 +35,34 @@ TEST_F(ZpmgrStartup, FailuresShowTheirMessageAndErrorlevelAndLeaveNoLog) {
   } cases[] = {
       {"ZP unset", {}, {{"ZP", ""}}, "! Please set the 'ZP' environment variable.", 2},
       {"ZPMGR unset", {}, {{"ZPMGR", ""}}, "! Please set the 'ZPMGR' environment variable.", 2},
-      {"started from its own shell", {},
+      {"started from its own shell",
+       {},
        {{"PROMPT", "$mType \"EXIT\" to return to ZPMGR.$_$m$p$g"}},
-       "! Cannot load ZPMGR on top of itself.", 8},
-      {"no configuration", [](Installation& i) { i.dir().Write("mgr/SETUP.MGR", ""); }, {},
-       "Unable to read 'SETUP.MGR': Invalid file structure", 2},
-      {"BL.SYS without main AKA", [](Installation& i) { i.WriteBlSys(false); }, {},
-       "Please define the Main AKA in ZPSETUP", 2},
-      {"EVENT.MGR without @-event", [](Installation& i) { i.WriteEvents(false); }, {},
-       "Unable to read '@EVENT.MGR': @-event not defined", 2},
+       "! Cannot load ZPMGR on top of itself.",
+       8},
+      {"no configuration",
+       [](Installation& i) { i.dir().Write("mgr/SETUP.MGR", ""); },
+       {},
+       "Unable to read 'SETUP.MGR': Invalid file structure",
+       2},
+      {"BL.SYS without main AKA",
+       [](Installation& i) { i.WriteBlSys(false); },
+       {},
+       "Please define the Main AKA in ZPSETUP",
+       2},
+      {"EVENT.MGR without @-event",
+       [](Installation& i) { i.WriteEvents(false); },
+       {},
+       "Unable to read '@EVENT.MGR': @-event not defined",
+       2},
       {"Inbound empty",
        [](Installation& i) {
          i.config().Set(cfg::kInbound, "");
          i.WriteConfig();
        },
-       {}, "! Path to the \"Inbound\" directory is not defined", 2},
+       {},
+       "! Path to the \"Inbound\" directory is not defined",
+       2},
       {"log file cannot be created",
        [](Installation& i) {
          std::string log = i.ManagerDir() + "NOPE/ZPMGR.LOG";
@@ -57,7 +70,9 @@ TEST_F(ZpmgrStartup, FailuresShowTheirMessageAndErrorlevelAndLeaveNoLog) {
          i.config().Set(cfg::kLogFile, log);
          i.WriteConfig();
        },
-       {}, "Unable to create '@NOPE/ZPMGR.LOG': Access denied", 1},
+       {},
+       "Unable to create '@NOPE/ZPMGR.LOG': Access denied",
+       1},
   };
   for (const Case& c : cases) {
     Installation installation;
@@ -70,8 +85,8 @@ TEST_F(ZpmgrStartup, FailuresShowTheirMessageAndErrorlevelAndLeaveNoLog) {
       for (char& ch : manager_dir) ch = static_cast<char>(std::toupper(ch));
       message.replace(at, 1, manager_dir);
     }
-    EXPECT_NE(session.CapturePane().find(message), std::string::npos)
-        << c.what << "\n" << session.CapturePane();
+    EXPECT_NE(session.CapturePane().find(message), std::string::npos) << c.what << "\n"
+                                                                      << session.CapturePane();
     EXPECT_TRUE(installation.LogLines().empty()) << c.what;
   }
 }
@@ -152,21 +167,21 @@ TEST_F(ZpmgrStartup, PausedProgramLeavesItsOutputReadableUntilAKey) {
 }
 
 TEST_F(ZpmgrStartup, SigtermEndsThroughTheOrderlyExit) {
-  TmuxSession session(
-      {"sh", "-c", "cd \"$ZPMGR\" && { \"$0\" & pid=$!; sleep 1; kill -TERM $pid; wait $pid; "
-                   "echo \"errorlevel $?\"; }; exec cat",
-       ZPM_ZPMGR},
-      ZpmgrOptions(installation_));
+  TmuxSession session({"sh", "-c",
+                       "cd \"$ZPMGR\" && { \"$0\" & pid=$!; sleep 1; kill -TERM $pid; wait $pid; "
+                       "echo \"errorlevel $?\"; }; exec cat",
+                       ZPM_ZPMGR},
+                      ZpmgrOptions(installation_));
   EXPECT_EQ(WaitForErrorlevel(session), 10) << session.CapturePane();
   EXPECT_FALSE(installation_.dir().Exists("sem/ZPALIVE.MGR"));
 }
 
 TEST_F(ZpmgrStartup, CrashEndsThroughTheRunTimeErrorReport) {
-  TmuxSession session(
-      {"sh", "-c", "cd \"$ZPMGR\" && { \"$0\" & pid=$!; sleep 1; kill -SEGV $pid; wait $pid; "
-                   "echo \"errorlevel $?\"; }; exec cat",
-       ZPM_ZPMGR},
-      ZpmgrOptions(installation_));
+  TmuxSession session({"sh", "-c",
+                       "cd \"$ZPMGR\" && { \"$0\" & pid=$!; sleep 1; kill -SEGV $pid; wait $pid; "
+                       "echo \"errorlevel $?\"; }; exec cat",
+                       ZPM_ZPMGR},
+                      ZpmgrOptions(installation_));
   EXPECT_EQ(WaitForErrorlevel(session), 1) << session.CapturePane();
   EXPECT_NE(session.CapturePane().find("! Run-time error 216 at 0000:0000"), std::string::npos)
       << session.CapturePane();
@@ -194,8 +209,8 @@ TEST_F(ZpmgrStartup, SleepSemaphoreSleepsWakesAndAltQEndsTheSleep) {
   TmuxSession session(ZpmgrCommand(), ZpmgrOptions(installation_));
   ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
   installation_.dir().Write("sem/ZPSLEEP.MGR", "");
-  ASSERT_TRUE(session.WaitForText("Asleep, waiting for semaphore to clear...",
-                                  std::chrono::seconds(3)))
+  ASSERT_TRUE(
+      session.WaitForText("Asleep, waiting for semaphore to clear...", std::chrono::seconds(3)))
       << session.CapturePane();
   EXPECT_TRUE(installation_.dir().Exists("sem/ZPASLEEP.MGR"));
   std::remove(installation_.dir().Path("sem/ZPSLEEP.MGR").c_str());
