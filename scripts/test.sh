@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the layering, builds everything and runs every test: once normally, once under
+# Checks the layering and the layout (.clang-format), builds everything and runs every test: once normally, once under
 # AddressSanitizer and UndefinedBehaviorSanitizer (built by clang when it is installed,
 # which also builds the fuzz targets), then every fuzz target for a short, fixed time;
 # then checks that no test left a file in the tree.
@@ -13,6 +13,7 @@ trap 'rm -f "$before"' EXIT
 scripts/check-untracked.sh --list >"$before"
 
 scripts/build.sh build
+scripts/check-format.sh
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 sanitize_compiler=()
