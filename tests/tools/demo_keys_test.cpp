@@ -77,6 +77,7 @@ TEST(DemoKeys, EveryKeyOfTheReferenceWorks) {
       {{"C-t"}, nullptr, "TOSSMAIL:", {}},
       {{"M-f", "=2:280/100", "Enter"}, nullptr, nullptr, {}},
       {{"M-z"}, "Type 'EXIT' to return to ZPMGR.", nullptr, {"=EXIT", "Enter"}},
+      {{"M-c"}, "ZenoPost Task Manager SETUP", nullptr, {"Escape"}},
   };
   for (const KeyCase& c : cases) {
     ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();

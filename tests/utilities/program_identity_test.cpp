@@ -33,12 +33,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UtilityVersion, EachProgramNamesItselfAndTheSuiteVersion) {
   TempDir dir;
-  const std::string zpmgr = std::string(ZPM_BINARY_DIR) + "/manager/zpmgr";
-  for (const char* program : {"semafore", "linemark", "zpmgr"}) {
-    std::string path = std::string(program) == "zpmgr" ? zpmgr : UtilityPath(program);
+  const std::string built = ZPM_BINARY_DIR;
+  const std::vector<std::pair<std::string, std::string>> programs = {
+      {"semafore", UtilityPath("semafore")}, {"linemark", UtilityPath("linemark")},
+      {"zpmnlc", UtilityPath("zpmnlc")},     {"zpminit", UtilityPath("zpminit")},
+      {"zpmgr", built + "/manager/zpmgr"},   {"zpmcfg", built + "/setup/zpmcfg"}};
+  for (const auto& [program, path] : programs) {
     ChildResult run = RunChild(path, {"--version"}, dir.path());
     EXPECT_EQ(run.exit_code, 0) << program;
-    EXPECT_EQ(run.output, std::string(program) + " " + std::string(kVersionText) + "\n");
+    EXPECT_EQ(run.output, program + " " + std::string(kVersionText) + "\n");
   }
   EXPECT_TRUE(dir.List().empty());
 }

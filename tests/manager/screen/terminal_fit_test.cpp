@@ -28,6 +28,24 @@ TEST(ZpmgrTerminalFit, AnEightyByTwentyFourPaneShowsTheWholeScreenWithoutTheBott
   EXPECT_EQ(WaitForErrorlevel(session), 10);
 }
 
+TEST(ZpmcfgTerminalFit, AnEightyByTwentyFourPaneShowsTheFrameAndTheHelpLine) {
+  if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  Installation installation;
+  installation.WriteConfig();
+  TmuxSession::Options options = ZpmgrOptions(installation);
+  options.rows = 24;
+  TmuxSession session(
+      {"sh", "-c", "cd \"$ZPMGR\" && \"$0\"; echo \"errorlevel $?\"; exec cat", ZPM_ZPMCFG},
+      options);
+  ASSERT_TRUE(session.WaitForText("Miscellaneous system options")) << session.CapturePane();
+  std::vector<std::string> rows = ScreenRows(session.CapturePane());
+  ASSERT_EQ(rows.size(), 24u) << session.CapturePane();
+  EXPECT_NE(rows[1].find("ZenoPost Task Manager SETUP"), std::string::npos) << rows[1];
+  EXPECT_NE(rows[23].find("Miscellaneous system options"), std::string::npos) << rows[23];
+  session.SendKeys({"Escape"});
+  EXPECT_EQ(WaitForErrorlevel(session), 0) << session.CapturePane();
+}
+
 class ZpmgrUndrivableTerminal : public testing::TestWithParam<const char*> {};
 
 TEST_P(ZpmgrUndrivableTerminal, EndsWithOneLineAndErrorlevelOneBeforeAnySemaphore) {
