@@ -1,6 +1,6 @@
 // Opening a record file that the task manager and the setup program both change:
-// for reading and writing with other writers kept out, tried 20 times at once, for
-// the moment in which the other program holds it.
+// for reading and writing with other writers kept out, through the file layer's one
+// retry policy, for the moment in which the other program holds it.
 #pragma once
 
 #include <string_view>
@@ -8,8 +8,6 @@
 #include "platform/dos_file.h"
 
 namespace zpm {
-
-inline constexpr int kRecordFileOpenAttempts = 20;
 
 // The open file, or a closed one; *missing tells a file (or directory) that does
 // not exist from one that is held. With create a missing file is created.
