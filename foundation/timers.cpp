@@ -23,4 +23,11 @@ uint32_t TicksElapsed(const Timer& timer, const Clock& clock) {
   return now >= timer.start ? now - timer.start : now + kTicksPerDay - timer.start;
 }
 
+int64_t MillisecondsLeft(const Timer& timer, const Clock& clock) {
+  if (TimerExpired(timer, clock)) return 0;
+  int64_t left = static_cast<int64_t>(timer.end - timer.start) - TicksElapsed(timer, clock);
+  // A tick is 92 / 1675 seconds; rounding up never wakes before the end.
+  return left <= 0 ? 0 : (left * 92000 + 1674) / 1675;
+}
+
 }  // namespace zpm

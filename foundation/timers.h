@@ -26,4 +26,8 @@ bool TimerExpired(const Timer& timer, const Clock& clock);
 // Ticks since the timer was set, across one midnight.
 uint32_t TicksElapsed(const Timer& timer, const Clock& clock);
 
+// Milliseconds until the timer runs out (0 once it has), for a wait that must end
+// by then.
+int64_t MillisecondsLeft(const Timer& timer, const Clock& clock);
+
 }  // namespace zpm

@@ -1,5 +1,7 @@
 #include "manager/screen/main_loop.h"
 
+#include <algorithm>
+
 #include "foundation/host.h"
 #include "foundation/palette.h"
 #include "foundation/screen.h"
@@ -21,17 +23,18 @@ constexpr uint32_t kChimeSeconds = 30;
 
 bool BlankingOn(ManagerContext& context) { return context.config().Get(cfg::kScreenBlanking); }
 
+// The longest the idle loop sleeps: a second, so that one-second timers of the
+// hooks (the default event's repeat) keep their meaning.
+constexpr int64_t kLongestIdleMs = 1000;
+
 void PollWhenDue(ManagerContext& context) {
   LoopState& loop = context.state.loop;
-  if (!TimerExpired(loop.poll_timer, context.clock)) {
-    ReleaseTimeSlice(context);
-    return;
-  }
+  EndIfStopRequested(context);
+  if (!TimerExpired(loop.poll_timer, context.clock)) return;
   CallHook(context.hooks.monitor_tasks, true);
   UpdateSuppressionFlags(context);
   Poll(context);
   DrawIndicators(context);
-  ReleaseTimeSlice(context);
   SetTimer(loop.poll_timer, context.clock, kPollSeconds);
 }
 
@@ -42,9 +45,23 @@ void SoundMailChime(ManagerContext& context) {
   if (due && context.signals.InsideAudioWindow()) {
     context.signals.Play(Signal::kMailWaiting);
     SetTimer(loop.chime_timer, context.clock, kChimeSeconds);
-  } else {
-    ReleaseTimeSlice(context);
   }
+}
+
+// How long the idle loop may sleep: until the next poll, the next minute of the
+// clock, the blanking and the chime, at most kLongestIdleMs; a key, a resize or a
+// signal ends the wait sooner. The spinning indicators keep the short time slice.
+int IdleWaitMs(ManagerContext& context) {
+  LoopState& loop = context.state.loop;
+  if (context.state.switches.indicator) return kTimeSliceMs;
+  int64_t wait = std::min(kLongestIdleMs, MillisecondsLeft(loop.poll_timer, context.clock));
+  LocalTime now = context.clock.Now();
+  wait = std::min<int64_t>(wait, (60 - now.second) * 1000 - now.millisecond);
+  if (BlankingOn(context) && !loop.blanked) {
+    wait = std::min(wait, MillisecondsLeft(loop.blanking_timer, context.clock));
+  }
+  if (loop.mail_waiting) wait = std::min(wait, MillisecondsLeft(loop.chime_timer, context.clock));
+  return static_cast<int>(std::max<int64_t>(wait, 1));
 }
 
 }  // namespace
@@ -98,7 +115,9 @@ void RunLoopPass(ManagerContext& context) {
   if (keyboard.KeyWaiting()) {
     HandleKey(context, keyboard.ReadKey());
   } else {
-    ReleaseTimeSlice(context);
+    EndIfStopRequested(context);
+    context.screen.renderer().Present(context.screen.buffer());
+    keyboard.WaitForInput(IdleWaitMs(context));
   }
 }
 

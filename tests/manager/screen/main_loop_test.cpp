@@ -1,6 +1,9 @@
 // The main loop's poll, menus and keys on a fake clock.
 #include <gtest/gtest.h>
 
+#include "foundation/timers.h"
+#include "foundation/ui_keys.h"
+
 #include <filesystem>
 
 #include "foundation/crc32.h"
@@ -157,6 +160,23 @@ TEST_F(MainLoopTest, ScreenBlanksWhenTheTimerRunsOutAndAKeyOnlyWakesIt) {
   EXPECT_EQ(rescans, 0) << "the key that wakes the screen does nothing else";
   HandleKey(m_.context, KeyEvent{20, 0x14});
   EXPECT_EQ(rescans, 1);
+}
+
+TEST_F(MainLoopTest, AnIdlePassSleepsOnceUntilTheNextDueTimer) {
+  SetTimer(m_.state.loop.poll_timer, m_.clock(), 2);
+  m_.state.loop.last_minute = m_.clock().Now().minute;
+  int waits = m_.keyboard().waits();
+  int64_t before = ClockMilliseconds(m_.clock());
+  RunLoopPass(m_.context);
+  int64_t slept = ClockMilliseconds(m_.clock()) - before;
+  EXPECT_EQ(m_.keyboard().waits(), waits + 1) << "one wait a pass, not one per step";
+  EXPECT_GT(slept, 30) << "no longer the 30 ms time slice";
+  EXPECT_LE(slept, 1000);
+  // A poll due sooner than a second ends the wait then.
+  SetTimer(m_.state.loop.poll_timer, m_.clock(), 0);
+  before = ClockMilliseconds(m_.clock());
+  RunLoopPass(m_.context);
+  EXPECT_LE(ClockMilliseconds(m_.clock()) - before, 1000);
 }
 
 TEST_F(MainLoopTest, EveryNewMinuteTouchesTheAliveSemaphoreAndChecksEvents) {
