@@ -46,12 +46,7 @@ TEST(DemoKeys, EveryKeyOfTheReferenceWorks) {
   DemoEnvironment environment;
   const std::string& root = environment.root;
   ASSERT_TRUE(InstallDemo(root).ok);
-  TmuxSession::Options options;
-  options.environment = {{"ZPM_DRIVE_D", root}, {"ZP", root + "/zp"}, {"ZPMGR", root + "/mgr"},
-                         {"RA", root + "/bbs"}, {"LANG", "C.UTF-8"},  {"SHELL", "/bin/sh"}};
-  TmuxSession session(
-      {"sh", "-c", "cd \"$ZPMGR\" && \"$0\"; echo \"errorlevel $?\"; exec cat", ZPM_ZPMGR},
-      options);
+  TmuxSession session(DemoZpmgrCommand(), environment.TmuxOptions({{"SHELL", "/bin/sh"}}));
   ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
   const std::vector<KeyCase> cases = {
       {{"M-h"}, "Message editor  Alt-E", nullptr, {"Escape"}},

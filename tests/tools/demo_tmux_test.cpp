@@ -40,13 +40,7 @@ TEST(DemoTmux, EveryNodeStateAppearsOnItsLine) {
   TempDir& dir = environment.dir;
   InstallReport report = InstallDemo(dir.path());
   ASSERT_TRUE(report.ok) << (report.lines.empty() ? "" : report.lines.back());
-  TmuxSession::Options options;
-  options.environment = {{"ZPM_DRIVE_D", dir.path()}, {"ZP", dir.Path("zp")},
-                         {"ZPMGR", dir.Path("mgr")},  {"RA", dir.Path("bbs")},
-                         {"LANG", "C.UTF-8"},         {"PROMPT", "$p$g"}};
-  TmuxSession session(
-      {"sh", "-c", "cd \"$ZPMGR\" && \"$0\"; echo \"errorlevel $?\"; exec cat", ZPM_ZPMGR},
-      options);
+  TmuxSession session(DemoZpmgrCommand(), environment.TmuxOptions({{"PROMPT", "$p$g"}}));
   ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
   for (int node = 1; node <= 4; ++node) {
     EXPECT_TRUE(LineShows(session, node, "Task is inactive")) << NodeLine(session, node);

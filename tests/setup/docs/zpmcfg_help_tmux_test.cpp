@@ -5,29 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "foundation/new_configuration.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/tmux_session.h"
+#include "tests/setup/zpmcfg_tmux.h"
 
 namespace zpm::test {
 namespace {
 
 TEST(ZpmcfgHelp, F1OpensTheManualAtTheMenuItemsSection) {
   if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-  TempDir dir;
-  dir.MakeDir("mgr");
-  {
-    ScopedEnv temp("TEMP", "/tmp");
-    dir.WriteBytes("mgr/SETUP.MGR", DefaultConfiguration().raw());
-  }
-  TmuxSession::Options options;
-  options.environment = {{"ZPMGR", dir.Path("mgr")},
-                         {"ZP", ""},
-                         {"TEMP", "/tmp"},
-                         {"TERM", "xterm-256color"},
-                         {"LANG", "C.UTF-8"}};
+  ZpmcfgOnDefaults home;
+  TempDir& dir = home.dir;
   // Run from the home directory, which holds no manual: the copy beside zpmcfg is used.
-  TmuxSession session({"sh", "-c", "cd \"$ZPMGR\" && exec \"$0\"", ZPM_ZPMCFG}, options);
+  TmuxSession session(ZpmcfgCommand(), home.Options());
   ASSERT_TRUE(session.WaitForText("Main menu")) << session.CapturePane();
   session.SendKeys({"Down", "F1"});
   ASSERT_TRUE(session.WaitForText("Tab-Page F4-Find F5-Find next Esc-Exit"))

@@ -2,28 +2,16 @@
 // with its default event, and NODELIST.MGR shows its fixed first entry.
 #include <gtest/gtest.h>
 
-#include "foundation/new_configuration.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/tmux_session.h"
+#include "tests/setup/zpmcfg_tmux.h"
 
 namespace zpm::test {
 namespace {
 
 TEST(ZpmcfgEditors, TheMainMenuOpensTheEventAndNodelistManagers) {
   if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-  TempDir dir;
-  dir.MakeDir("mgr");
-  {
-    ScopedEnv temp("TEMP", "/tmp");
-    dir.WriteBytes("mgr/SETUP.MGR", DefaultConfiguration().raw());
-  }
-  TmuxSession::Options options;
-  options.environment = {{"ZPMGR", dir.Path("mgr")},
-                         {"ZP", ""},
-                         {"TEMP", "/tmp"},
-                         {"TERM", "xterm-256color"},
-                         {"LANG", "C.UTF-8"}};
-  TmuxSession session({"sh", "-c", "cd \"$ZPMGR\" && exec \"$0\"", ZPM_ZPMCFG}, options);
+  ZpmcfgOnDefaults home;
+  TempDir& dir = home.dir;
+  TmuxSession session(ZpmcfgCommand(), home.Options());
   ASSERT_TRUE(session.WaitForText("Main menu")) << session.CapturePane();
   session.SendKeys({"Down", "Down", "Enter"});  // Event manager
   ASSERT_TRUE(session.WaitForText("@    Default event       -------A  00:00   00:01"))
