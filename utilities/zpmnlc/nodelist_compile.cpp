@@ -33,6 +33,21 @@ DosFile OpenText(std::string_view file, std::string* error) {
 
 }  // namespace
 
+std::optional<NodelistStructure::Result> NodelistCompiler::IndexableEntry(
+    const TextLineReader::Line& line, std::string_view shown, NodelistStructure& structure) {
+  if (line.overlong) {
+    Warn(line.number, shown, "longer than 1024 characters, not indexed");
+    return std::nullopt;
+  }
+  NodelistStructure::Result entry = structure.Read(line.text);
+  if (!entry.entry) return std::nullopt;
+  if (!entry.address) {
+    Warn(line.number, shown, entry.problem + ", not indexed");
+    return std::nullopt;
+  }
+  return entry;
+}
+
 void NodelistCompiler::Warn(uint32_t line, std::string_view file, const std::string& text) {
   if (++warnings_ <= kShownWarnings) {
     out_ << "  " << file << ", line " << line << ": " << text << "\n";
@@ -61,20 +76,12 @@ bool NodelistCompiler::ReadNodelist(std::string_view file, std::string_view show
   bool first = true;
   while (first || reader.Next(line)) {
     first = false;
-    if (line.overlong) {
-      Warn(line.number, shown, "longer than 1024 characters, not indexed");
-      continue;
-    }
-    NodelistStructure::Result entry = structure.Read(line.text);
-    if (!entry.entry) continue;
-    if (!entry.address) {
-      Warn(line.number, shown, entry.problem + ", not indexed");
-      continue;
-    }
-    uint32_t reference = DataReference(kSelectorNodelist,
-                                       static_cast<uint32_t>(line.offset + entry.line.text_offset));
-    builder_.AddAddress(*entry.address, reference, line.number);
-    builder_.AddName(entry.line.sysop, reference);
+    std::optional<NodelistStructure::Result> entry = IndexableEntry(line, shown, structure);
+    if (!entry) continue;
+    uint32_t reference = DataReference(
+        kSelectorNodelist, static_cast<uint32_t>(line.offset + entry->line.text_offset));
+    builder_.AddAddress(*entry->address, reference, line.number);
+    builder_.AddName(entry->line.sysop, reference);
     ++entries_;
   }
   if (reader.read_error()) return Fail(error, "Unable to read " + Quoted(shown));
@@ -98,27 +105,19 @@ bool NodelistCompiler::ReadPointlist(std::string_view file, std::string_view sho
   TextLineReader::Line line;
   NodelistStructure structure;
   while (reader.Next(line)) {
-    if (line.overlong) {
-      Warn(line.number, shown, "longer than 1024 characters, not indexed");
-      continue;
-    }
-    NodelistStructure::Result entry = structure.Read(line.text);
-    if (!entry.entry) continue;
-    if (!entry.address) {
-      Warn(line.number, shown, entry.problem + ", not indexed");
-      continue;
-    }
-    if (entry.address->point == 0) continue;  // the bosses are in the nodelist
-    point_text_ += "Point," + std::to_string(entry.line.number) + ",";
+    std::optional<NodelistStructure::Result> entry = IndexableEntry(line, shown, structure);
+    if (!entry) continue;
+    if (entry->address->point == 0) continue;  // the bosses are in the nodelist
+    point_text_ += "Point," + std::to_string(entry->line.number) + ",";
     if (point_text_.size() > kMaxDataPlace) {
       return Fail(error, Quoted(shown) + " gives more than 16 MB of points");
     }
     uint32_t reference =
         DataReference(kSelectorPointList, static_cast<uint32_t>(point_text_.size()));
-    point_text_ += line.text.substr(entry.line.text_offset);
+    point_text_ += line.text.substr(entry->line.text_offset);
     point_text_ += "\r\n";
-    builder_.AddAddress(*entry.address, reference, kPointLineFlag | line.number);
-    builder_.AddName(entry.line.sysop, reference);
+    builder_.AddAddress(*entry->address, reference, kPointLineFlag | line.number);
+    builder_.AddName(entry->line.sysop, reference);
     ++points_;
   }
   if (reader.read_error()) return Fail(error, "Unable to read " + Quoted(shown));

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "foundation/nodelist_writer.h"
+#include "utilities/zpmnlc/nodelist_lines.h"
+#include "utilities/zpmnlc/text_line_reader.h"
 
 namespace zpm {
 
@@ -32,6 +35,11 @@ class NodelistCompiler {
 
  private:
   void Warn(uint32_t line, std::string_view file, const std::string& text);
+  // The entry of a line that can be indexed; other lines give nothing (with a warning
+  // when they are not comments).
+  std::optional<NodelistStructure::Result> IndexableEntry(const TextLineReader::Line& line,
+                                                          std::string_view shown,
+                                                          NodelistStructure& structure);
   void ReportRepeats();
 
   std::ostream& out_;
