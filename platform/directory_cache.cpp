@@ -1,29 +1,47 @@
 #include "platform/directory_cache.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
+#include <algorithm>
 #include <list>
 #include <mutex>
 #include <unordered_map>
 
 #include "platform/change_stamp.h"
+#include "platform/directory_places.h"
+#include "platform/dos_find.h"
 #include "platform/dos_path.h"
 
 namespace zpm {
 namespace {
 
-constexpr size_t kMaxListings = 32;
+// Enough for every directory one pass of the task manager looks at, with room for
+// the parents of their configured names.
+constexpr size_t kMaxListings = 64;
 
-struct Match {
-  std::string first;     // the first name in byte order with this folded form
-  bool several = false;  // more than one name folds to it: the exact name may differ
-};
+using Names = std::vector<std::string>;
 
 struct Listing {
   ChangeStamp stamp;
-  std::unordered_map<std::string, Match> by_folded;
+  // Folded name -> every name that folds to it, in byte order.
+  std::unordered_map<std::string, Names> by_folded;
+  // (folded name, name), sorted: the names that start with a literal prefix.
+  std::vector<std::pair<std::string, std::string>> sorted;
+  // Folded extension (after the last dot, "" without one) -> names.
+  std::unordered_map<std::string, Names> by_extension;
 };
+
+std::string FoldedExtension(const std::string& folded) {
+  size_t dot = folded.rfind('.');
+  return dot == std::string::npos ? std::string() : folded.substr(dot + 1);
+}
+
+void Add(Listing& listing, std::string name) {
+  std::string folded = UpperAscii(name);
+  listing.by_extension[FoldedExtension(folded)].push_back(name);
+  listing.by_folded[folded].push_back(name);
+  listing.sorted.emplace_back(std::move(folded), std::move(name));
+}
 
 // Reads the directory; the stamp is taken before reading so a change during the
 // read leaves a stamp that no longer matches.
@@ -34,29 +52,68 @@ std::optional<Listing> ReadListing(const std::string& dir, const ChangeStamp& st
   listing.stamp = stamp;
   while (dirent* e = readdir(d)) {
     std::string name(e->d_name);
-    auto [it, added] = listing.by_folded.try_emplace(UpperAscii(name), Match{name, false});
-    if (added) continue;
-    it->second.several = true;
-    if (name < it->second.first) it->second.first = name;
+    if (name != "." && name != "..") Add(listing, std::move(name));
   }
   closedir(d);
+  for (auto& [folded, names] : listing.by_folded) std::sort(names.begin(), names.end());
+  std::sort(listing.sorted.begin(), listing.sorted.end());
   return listing;
+}
+
+// The literal start of a pattern's name part (before its last dot), folded: every
+// name the pattern matches starts with it.
+std::string LiteralStart(const std::string& pattern) {
+  size_t dot = pattern.rfind('.');
+  std::string base = dot == std::string::npos ? pattern : pattern.substr(0, dot);
+  return UpperAscii(base.substr(0, base.find_first_of("*?")));
+}
+
+// The pattern's extension when it holds no wildcard: every match has exactly it.
+std::optional<std::string> LiteralExtension(const std::string& pattern) {
+  size_t dot = pattern.rfind('.');
+  std::string ext = dot == std::string::npos ? std::string() : pattern.substr(dot + 1);
+  if (ext.find_first_of("*?") != std::string::npos) return std::nullopt;
+  return UpperAscii(ext);
+}
+
+void AddMatches(const Listing& listing, const std::string& pattern, Names& out) {
+  std::string start = LiteralStart(pattern);
+  auto first = std::lower_bound(listing.sorted.begin(), listing.sorted.end(),
+                                std::make_pair(start, std::string()));
+  auto last = first;
+  while (last != listing.sorted.end() && last->first.compare(0, start.size(), start) == 0) ++last;
+  size_t by_start = static_cast<size_t>(last - first);
+  if (auto ext = LiteralExtension(pattern)) {
+    auto bucket = listing.by_extension.find(*ext);
+    if (bucket == listing.by_extension.end()) return;
+    if (bucket->second.size() < by_start) {
+      for (const std::string& name : bucket->second) {
+        if (MatchesWildcard(pattern, name)) out.push_back(name);
+      }
+      return;
+    }
+  }
+  for (auto it = first; it != last; ++it) {
+    if (MatchesWildcard(pattern, it->second)) out.push_back(it->second);
+  }
 }
 
 // Most recently used first; a listing that fails validation is replaced.
 class ListingCache {
  public:
-  std::optional<std::string> Find(const std::string& dir, const std::string& name) {
+  // The listing of dir as it is now, used under the lock; false when unreadable.
+  template <typename Use>
+  bool WithListing(std::string dir, Use use) {
+    // "/a/b/" and "/a/b" share one listing.
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     std::optional<ChangeStamp> stamp = ChangeStampOf(dir);
-    if (!stamp) return std::nullopt;
+    if (!stamp) return false;
     std::lock_guard lock(mutex_);
     const Listing* listing = Valid(dir, *stamp);
     if (!listing) listing = Store(dir, *stamp);
-    if (!listing) return std::nullopt;
-    auto it = listing->by_folded.find(UpperAscii(name));
-    if (it == listing->by_folded.end()) return std::nullopt;
-    if (it->second.several && it->second.first != name && Exists(dir, name)) return name;
-    return it->second.first;
+    if (!listing) return false;
+    use(*listing);
+    return true;
   }
 
   void Clear() {
@@ -66,14 +123,6 @@ class ListingCache {
 
  private:
   using Entry = std::pair<std::string, Listing>;
-
-  static bool Exists(const std::string& dir, const std::string& name) {
-    struct stat st {};
-    std::string path = dir;
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += name;
-    return lstat(path.c_str(), &st) == 0;
-  }
 
   const Listing* Valid(const std::string& dir, const ChangeStamp& stamp) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
@@ -109,11 +158,41 @@ ListingCache& Cache() {
 
 }  // namespace
 
-std::optional<std::string> FindInDirectoryIgnoringCase(const std::string& dir,
-                                                       const std::string& name) {
-  return Cache().Find(dir, name);
+std::optional<std::string> LookUpInDirectory(const std::string& dir, const std::string& name) {
+  std::string found;
+  bool readable = Cache().WithListing(dir, [&](const Listing& listing) {
+    auto it = listing.by_folded.find(UpperAscii(name));
+    if (it == listing.by_folded.end()) return;
+    const Names& names = it->second;
+    bool exact = std::binary_search(names.begin(), names.end(), name);
+    found = exact ? name : names.front();
+  });
+  if (!readable) return std::nullopt;
+  return found;
 }
 
-void ForgetDirectoryListings() { Cache().Clear(); }
+std::optional<std::string> FindInDirectoryIgnoringCase(const std::string& dir,
+                                                       const std::string& name) {
+  std::optional<std::string> found = LookUpInDirectory(dir, name);
+  if (!found || found->empty()) return std::nullopt;
+  return found;
+}
+
+std::optional<std::vector<std::string>> NamesMatchingInDirectory(
+    const std::string& dir, std::span<const std::string> patterns) {
+  Names names;
+  bool readable = Cache().WithListing(dir, [&](const Listing& listing) {
+    for (const std::string& pattern : patterns) AddMatches(listing, pattern, names);
+  });
+  if (!readable) return std::nullopt;
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+void ForgetDirectoryListings() {
+  Cache().Clear();
+  ForgetDirectoryPlaces();
+}
 
 }  // namespace zpm

@@ -1,5 +1,6 @@
 // A small, bounded memo of directory listings for the case-insensitive name look-up
-// of the path layer, always validated against the directory itself.
+// and the wildcard searches of the path layer, always validated against the
+// directory itself.
 //
 // A listing is used again only while the directory's (device, inode, mtime in ns, size)
 // are unchanged, and only when it was taken at least a coarse clock tick after the
@@ -9,7 +10,9 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace zpm {
 
@@ -19,7 +22,20 @@ namespace zpm {
 std::optional<std::string> FindInDirectoryIgnoringCase(const std::string& dir,
                                                        const std::string& name);
 
-// Forgets every listing (for a caller that knows the directories changed wholesale).
+// The same, telling a directory that cannot be read (no value) from one without a
+// matching entry (an empty name).
+std::optional<std::string> LookUpInDirectory(const std::string& dir, const std::string& name);
+
+// The names in host directory `dir` that match one of the DOS wildcard patterns, in
+// byte order, "." and ".." left out; no value when the directory cannot be read.
+// The validated listing answers, and a literal start of a pattern's name part or a
+// literal extension narrows the names compared, so a query costs one stat of the
+// directory and little more than its matches.
+std::optional<std::vector<std::string>> NamesMatchingInDirectory(
+    const std::string& dir, std::span<const std::string> patterns);
+
+// Forgets every listing and every remembered directory place (for a caller that
+// knows the directories changed wholesale).
 void ForgetDirectoryListings();
 
 }  // namespace zpm

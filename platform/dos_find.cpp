@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/directory_cache.h"
+#include "platform/directory_places.h"
 #include "platform/dos_path.h"
 #include "platform/dos_time.h"
 
@@ -43,20 +45,6 @@ bool Admitted(uint8_t attributes, uint8_t search) {
   return (special & ~search) == 0;
 }
 
-// The names in dir that match pattern, in name order.
-void ScanDirectory(const std::string& dir, const std::string& pattern,
-                   std::vector<std::string>& names) {
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return;
-  while (dirent* e = readdir(d)) {
-    std::string_view name(e->d_name);
-    if (name == "." || name == "..") continue;
-    if (MatchesWildcard(pattern, name)) names.emplace_back(name);
-  }
-  closedir(d);
-  std::sort(names.begin(), names.end());
-}
-
 }  // namespace
 
 bool MatchesWildcard(std::string_view pattern, std::string_view name) {
@@ -82,38 +70,71 @@ std::optional<uint8_t> HostAttributes(const std::string& host_path, std::string_
   return attributes;
 }
 
+namespace {
+
+// The entry as FindFiles reports it, from one stat; no value when it is gone or the
+// search attribute does not admit it.
+std::optional<FoundFile> FoundFileOf(std::string path, std::string name, uint8_t search) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  uint8_t attributes = attr::kSystem;
+  if (S_ISDIR(st.st_mode)) {
+    attributes = attr::kDirectory;
+  } else if (S_ISREG(st.st_mode)) {
+    attributes = attr::kArchive | ((st.st_mode & S_IWUSR) ? 0 : attr::kReadOnly);
+  }
+  if (!name.empty() && name[0] == '.') attributes |= attr::kHidden;
+  if (!Admitted(attributes, search)) return std::nullopt;
+  FoundFile f;
+  f.name = std::move(name);
+  f.host_path = std::move(path);
+  f.attributes = attributes;
+  f.size = static_cast<int64_t>(st.st_size);
+  f.stamp = DosStampOfUnix(st.st_mtim.tv_sec);
+  f.mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return f;
+}
+
+// The names in the spec's directory that match pattern, from the directory's listing;
+// dir receives the host directory ("" or ending in "/"). A recalled place that no
+// longer leads to a directory is forgotten and the directory looked up again.
+std::vector<std::string> NamesMatching(const std::string& dos_dir, const std::string& pattern,
+                                       std::string& dir) {
+  bool recalled = false;
+  dir = dos_dir.empty() ? std::string() : HostDirectory(dos_dir, &recalled);
+  const std::string patterns[] = {pattern};
+  auto names = NamesMatchingInDirectory(dir, patterns);
+  if (!names && recalled) {
+    ForgetDirectoryPlacesUnder(dir.substr(0, dir.size() - 1));
+    dir = HostDirectory(dos_dir);
+    names = NamesMatchingInDirectory(dir, patterns);
+  }
+  return names.value_or(std::vector<std::string>());
+}
+
+}  // namespace
+
 std::vector<FoundFile> FindFiles(std::string_view dos_spec, uint8_t search_attributes) {
   PathParts parts = SplitPath(dos_spec);
   std::string pattern = parts.name + parts.ext;
   std::vector<FoundFile> found;
   if (pattern.empty()) return found;
-  std::string dir = parts.dir.empty() ? std::string() : HostPath(parts.dir);
-  std::vector<std::string> names;
   if (pattern.find_first_of("*?") == std::string::npos) {
-    // A plain name needs no directory scan: resolve it directly.
-    std::string path = HostPath(dos_spec);
-    size_t slash = path.rfind('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0 && EqualsIgnoringCase(name, pattern)) names.push_back(name);
-  } else {
-    ScanDirectory(dir, pattern, names);
+    // A plain name needs no directory scan: the look-up answers whether it exists.
+    std::optional<std::string> path = ExistingHostPath(dos_spec);
+    if (!path) return found;
+    size_t slash = path->rfind('/');
+    std::string name = slash == std::string::npos ? *path : path->substr(slash + 1);
+    if (!EqualsIgnoringCase(name, pattern)) return found;
+    if (auto file = FoundFileOf(*path, name, search_attributes)) found.push_back(std::move(*file));
+    return found;
   }
-  for (const std::string& name : names) {
-    std::string path = dir.empty() ? name : (dir.back() == '/' ? dir + name : dir + "/" + name);
-    struct stat st {};
-    auto attributes = HostAttributes(path, name);
-    if (!attributes || !Admitted(*attributes, search_attributes) || stat(path.c_str(), &st) != 0) {
-      continue;
+  std::string dir;
+  for (std::string& name : NamesMatching(parts.dir, pattern, dir)) {
+    std::string path = dir + name;
+    if (auto file = FoundFileOf(std::move(path), std::move(name), search_attributes)) {
+      found.push_back(std::move(*file));
     }
-    FoundFile f;
-    f.name = name;
-    f.host_path = path;
-    f.attributes = *attributes;
-    f.size = static_cast<int64_t>(st.st_size);
-    f.stamp = DosStampOfUnix(st.st_mtim.tv_sec);
-    f.mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    found.push_back(std::move(f));
   }
   return found;
 }

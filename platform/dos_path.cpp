@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/directory_cache.h"
+#include "platform/directory_places.h"
 #include "platform/environment.h"
 #include "platform/working_directory.h"
 
@@ -156,18 +157,91 @@ std::string_view AsciizPart(std::string_view dos_name) {
   return dos_name.substr(0, dos_name.find('\0'));
 }
 
-std::string HostPath(std::string_view dos_name) {
-  NameStart start = StartOf(AsciizPart(dos_name));
-  std::string result = std::move(start.result);
-  std::string_view rest = start.rest;
-  bool trailing = !rest.empty() && IsSeparator(rest.back());
-  std::vector<std::string> components = Components(rest);
-  if (auto exact = ExactPath(result, components)) {
-    if (trailing && exact->back() != '/') *exact += '/';
-    return *exact;
-  }
+namespace {
 
-  // Once a component fails to match, the rest are kept as written.
+bool HasDots(const std::vector<std::string>& components) {
+  for (const std::string& component : components) {
+    if (component == "." || component == "..") return true;
+  }
+  return false;
+}
+
+// The memo key of the directory made of the first count components below start.
+std::string PlaceKey(const std::string& start, const std::vector<std::string>& components,
+                     size_t count) {
+  std::string key = start;
+  key += '\x01';
+  for (size_t i = 0; i < count; ++i) key += components[i] + '/';
+  return key;
+}
+
+// A host path and, where the look-up learnt it, whether it exists.
+struct Resolved {
+  std::string path;
+  bool exists = false;
+};
+
+// The name in host directory dir, from its validated listing; no value when the
+// directory cannot be read.
+std::optional<Resolved> InDirectory(const std::string& dir, const std::string& name) {
+  std::optional<std::string> found = LookUpInDirectory(dir, name);
+  if (!found) return std::nullopt;
+  if (found->empty()) return Resolved{Join(dir, name), false};
+  return Resolved{Join(dir, *found), true};
+}
+
+// The host directory of the first count components below start, each component as
+// written when it exists so, else the first case-blind match in its parent's listing;
+// places proven within the last second are recalled. No value when a component
+// matches nothing. Relative names (no start) are not remembered: the current
+// directory may change.
+std::optional<std::string> PlaceOf(const std::string& start,
+                                   const std::vector<std::string>& components, size_t count) {
+  if (count == 0) return start;
+  bool memo = !start.empty();
+  std::string key = memo ? PlaceKey(start, components, count) : std::string();
+  if (memo) {
+    if (auto dir = RecallDirectoryPlace(key)) return dir;
+  }
+  std::optional<std::string> parent = PlaceOf(start, components, count - 1);
+  if (!parent) return std::nullopt;
+  std::string dir = Join(*parent, components[count - 1]);
+  if (!Exists(dir)) {
+    std::optional<std::string> found = LookUpInDirectory(*parent, components[count - 1]);
+    if (!found || found->empty()) return std::nullopt;
+    dir = Join(*parent, *found);
+  }
+  if (memo) RememberDirectoryPlace(key, dir);
+  return dir;
+}
+
+// The look-up without a walk through the parents: a directory whose place is known
+// costs one look at its listing; a name that exists as written costs one lstat. No
+// value when neither answers (a name with "." or "..", a missing directory).
+std::optional<Resolved> QuickResolve(const std::string& start,
+                                     const std::vector<std::string>& components) {
+  if (components.empty() || HasDots(components)) return std::nullopt;
+  size_t last = components.size() - 1;
+  if (!start.empty()) {
+    std::optional<std::string> dir =
+        last == 0 ? std::optional(start) : RecallDirectoryPlace(PlaceKey(start, components, last));
+    if (dir) {
+      if (auto resolved = InDirectory(*dir, components[last])) return resolved;
+      ForgetDirectoryPlacesUnder(*dir);
+    }
+  }
+  if (auto exact = ExactPath(start, components)) return Resolved{*exact, true};
+  std::optional<std::string> dir = PlaceOf(start, components, last);
+  if (!dir) return std::nullopt;
+  if (auto resolved = InDirectory(*dir, components[last])) return resolved;
+  ForgetDirectoryPlacesUnder(*dir);
+  return std::nullopt;
+}
+
+// The component-wise look-up that also serves "." and "..": once a component fails
+// to match, the rest are kept as written.
+std::string WalkPath(const NameStart& start, std::vector<std::string>& components) {
+  std::string result = start.result;
   bool resolving = true;
   for (std::string& component : components) {
     if (component == ".") continue;
@@ -187,10 +261,50 @@ std::string HostPath(std::string_view dos_name) {
     }
     result = Join(result, component);
   }
-  // assign(): GCC 12 warns wrongly (-Wrestrict) on result = "." here.
-  if (result.empty() && !rest.empty()) result.assign(1, '.');
-  if (trailing && (result.empty() || result.back() != '/')) result += '/';
   return result;
+}
+
+Resolved ResolveName(std::string_view dos_name, bool need_existence) {
+  NameStart start = StartOf(AsciizPart(dos_name));
+  std::string_view rest = start.rest;
+  bool trailing = !rest.empty() && IsSeparator(rest.back());
+  std::vector<std::string> components = Components(rest);
+  Resolved resolved;
+  if (auto quick = QuickResolve(start.result, components)) {
+    resolved = *quick;
+  } else {
+    resolved.path = WalkPath(start, components);
+    // assign(): GCC 12 warns wrongly (-Wrestrict) on result = "." here.
+    if (resolved.path.empty() && !rest.empty()) resolved.path.assign(1, '.');
+    if (need_existence) resolved.exists = Exists(resolved.path.empty() ? "." : resolved.path);
+  }
+  if (trailing && (resolved.path.empty() || resolved.path.back() != '/')) resolved.path += '/';
+  return resolved;
+}
+
+}  // namespace
+
+std::string HostPath(std::string_view dos_name) { return ResolveName(dos_name, false).path; }
+
+std::optional<std::string> ExistingHostPath(std::string_view dos_name) {
+  Resolved resolved = ResolveName(dos_name, true);
+  if (!resolved.exists) return std::nullopt;
+  return resolved.path;
+}
+
+std::string HostDirectory(std::string_view dos_dir, bool* recalled) {
+  if (recalled) *recalled = false;
+  NameStart start = StartOf(AsciizPart(dos_dir));
+  std::vector<std::string> components = Components(start.rest);
+  if (!start.result.empty() && !components.empty() && !HasDots(components)) {
+    if (auto dir = RecallDirectoryPlace(PlaceKey(start.result, components, components.size()))) {
+      if (recalled) *recalled = true;
+      return *dir + '/';
+    }
+  }
+  std::string dir = HostPath(dos_dir);
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return dir;
 }
 
 PathParts SplitPath(std::string_view dos_name) {

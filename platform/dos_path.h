@@ -51,6 +51,18 @@ std::string_view AsciizPart(std::string_view dos_name);
 // that starts with a separator but has no drive is taken from the root.
 std::string HostPath(std::string_view dos_name);
 
+// The host path of an existing entry (a dangling symbolic link counts), found as
+// HostPath finds it; no value when nothing of that name exists. When the place of its
+// directory is known, the directory's validated listing answers: one stat, however
+// many names the directory holds.
+std::optional<std::string> ExistingHostPath(std::string_view dos_name);
+
+// The host path of a DOS-style directory name, ending in "/" (empty for the current
+// directory), as HostPath finds it; a place proven within the last second is taken
+// without a look, and *recalled says so. Such a place is validated by the caller's
+// look at the directory: when that fails, ForgetDirectoryPlacesUnder it and ask again.
+std::string HostDirectory(std::string_view dos_dir, bool* recalled = nullptr);
+
 // A name split like DOS FSplit: dir up to and including the last separator (or the
 // drive colon), name, and ext from the last dot of the file part (dot included).
 struct PathParts {
