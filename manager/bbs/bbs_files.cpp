@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "manager/bbs/bbs_records.h"
+#include "platform/dos_path.h"
 #include "platform/run_time_error.h"
 
 namespace zpm {
@@ -21,18 +22,6 @@ std::vector<uint8_t> ReadBlock(DosFile& file, int64_t offset, size_t count) {
   return data;
 }
 
-// Every whole record of the file, a trailing part ignored.
-std::vector<FieldRecord> WholeRecords(DosFile& file, size_t record_size) {
-  int64_t size = std::min(file.Size(), kMaxFileBytes);
-  std::vector<uint8_t> data = ReadBlock(file, 0, size > 0 ? static_cast<size_t>(size) : 0);
-  std::vector<FieldRecord> records;
-  for (size_t at = 0; at + record_size <= data.size(); at += record_size) {
-    records.emplace_back(
-        ByteRecord(record_size, std::span<const uint8_t>(data).subspan(at, record_size)));
-  }
-  return records;
-}
-
 std::string Directory(std::string_view directory, std::string_view name) {
   return std::string(directory) + std::string(name);
 }
@@ -41,17 +30,73 @@ FieldRecord RecordOf(const std::vector<uint8_t>& bytes, size_t size) {
   return FieldRecord(ByteRecord(size, bytes));
 }
 
+std::vector<uint8_t> WholeFile(DosFile& file) {
+  int64_t size = std::min(file.Size(), kMaxFileBytes);
+  return ReadBlock(file, 0, size > 0 ? static_cast<size_t>(size) : 0);
+}
+
+// Every whole record of bytes, a trailing part ignored.
+std::vector<FieldRecord> WholeRecords(const std::vector<uint8_t>& data, size_t record_size) {
+  std::vector<FieldRecord> records;
+  for (size_t at = 0; at + record_size <= data.size(); at += record_size) {
+    records.emplace_back(
+        ByteRecord(record_size, std::span<const uint8_t>(data).subspan(at, record_size)));
+  }
+  return records;
+}
+
+// count bytes at offset of bytes; fewer at the end.
+std::vector<uint8_t> Slice(const std::vector<uint8_t>& bytes, size_t offset, size_t count) {
+  if (offset >= bytes.size()) return {};
+  size_t end = std::min(bytes.size(), offset + count);
+  return std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                              bytes.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+// The whole file: from the copies when given, else read now.
+std::optional<std::vector<uint8_t>> FileBytes(std::string_view dos_name, FileCopies* copies) {
+  if (copies) {
+    const std::vector<uint8_t>* bytes = CurrentFileBytes(*copies, dos_name);
+    if (!bytes) return std::nullopt;
+    return *bytes;
+  }
+  DosFile file = OpenShared(dos_name, Access::kRead);
+  if (!file.is_open()) return std::nullopt;
+  return WholeFile(file);
+}
+
 }  // namespace
 
 DosFile OpenShared(std::string_view dos_name, Access access, int* error) {
   return OpenWithRetries(dos_name, access, Share::kDenyNone, WhenNotFound::kKeepTrying, error);
 }
 
-std::optional<std::vector<UsersOnlineRecord>> ReadUsersOnline(std::string_view directory) {
-  DosFile file = OpenShared(Directory(directory, kUsersOnlineFileName), Access::kRead);
-  if (!file.is_open()) return std::nullopt;
+const std::vector<uint8_t>* CurrentFileBytes(FileCopies& copies, std::string_view dos_name) {
+  std::optional<std::string> host = ExistingHostPath(dos_name);
+  std::optional<ChangeStamp> stamp = host ? ChangeStampOf(*host) : std::nullopt;
+  if (host) {
+    auto it = copies.find(*host);
+    if (it != copies.end() && StillCurrent(it->second.stamp, stamp)) return &it->second.bytes;
+  }
+  // The stamp was taken before the read: a change during it leaves one that differs.
+  DosFile file = OpenShared(dos_name, Access::kRead);
+  if (!file.is_open()) {
+    if (host) copies.erase(*host);
+    return nullptr;
+  }
+  FileCopy& copy = copies[host.value_or(HostPath(dos_name))];
+  copy = FileCopy{stamp, WholeFile(file)};
+  return &copy.bytes;
+}
+
+std::optional<std::vector<UsersOnlineRecord>> ReadUsersOnline(std::string_view directory,
+                                                              FileCopies* copies) {
+  auto bytes = FileBytes(Directory(directory, kUsersOnlineFileName), copies);
+  if (!bytes) return std::nullopt;
   std::vector<UsersOnlineRecord> records;
-  for (FieldRecord& r : WholeRecords(file, kUsersOnlineRecordSize)) records.emplace_back(r.raw());
+  for (FieldRecord& r : WholeRecords(*bytes, kUsersOnlineRecordSize)) {
+    records.emplace_back(r.raw());
+  }
   return records;
 }
 
@@ -66,36 +111,72 @@ std::optional<UsersOnlineRecord> FindUsersOnline(const std::vector<UsersOnlineRe
 }
 
 std::optional<std::vector<FieldRecord>> ReadConcordNodes(std::string_view directory) {
-  DosFile file = OpenShared(Directory(directory, kConcordNodesFileName), Access::kRead);
-  if (!file.is_open()) return std::nullopt;
-  return WholeRecords(file, kConcordNodeRecordSize);
+  auto bytes = FileBytes(Directory(directory, kConcordNodesFileName), nullptr);
+  if (!bytes) return std::nullopt;
+  return WholeRecords(*bytes, kConcordNodeRecordSize);
 }
 
-std::optional<FieldRecord> ReadConcordNode(std::string_view directory, int line) {
+std::optional<FieldRecord> ReadConcordNode(std::string_view directory, int line,
+                                           FileCopies* copies) {
   if (line < 1) return std::nullopt;
-  DosFile file = OpenShared(Directory(directory, kConcordNodesFileName), Access::kRead);
-  if (!file.is_open()) return std::nullopt;
-  int64_t offset = static_cast<int64_t>(line - 1) * kConcordNodeRecordSize;
-  std::vector<uint8_t> bytes = ReadBlock(file, offset, kConcordNodeRecordSize);
+  std::string name = Directory(directory, kConcordNodesFileName);
+  size_t offset = static_cast<size_t>(line - 1) * kConcordNodeRecordSize;
+  std::vector<uint8_t> bytes;
+  if (copies) {
+    const std::vector<uint8_t>* all = CurrentFileBytes(*copies, name);
+    if (!all) return std::nullopt;
+    bytes = Slice(*all, offset, kConcordNodeRecordSize);
+  } else {
+    DosFile file = OpenShared(name, Access::kRead);
+    if (!file.is_open()) return std::nullopt;
+    bytes = ReadBlock(file, static_cast<int64_t>(offset), kConcordNodeRecordSize);
+  }
   if (bytes.size() < kConcordNodeRecordSize) return std::nullopt;
   return RecordOf(bytes, kConcordNodeRecordSize);
 }
 
-UsernetRead ReadUsernetLine(std::string_view file_name, int line) {
+namespace {
+
+// USERNET's header and the line's record, from a reader of (offset, count) blocks.
+template <typename Read>
+UsernetRead UsernetLineFrom(Read read, int line) {
   UsernetRead result;
-  DosFile file = OpenShared(file_name, Access::kRead);
-  if (!file.is_open()) return result;
   result.opened = true;
-  FieldRecord header = RecordOf(ReadBlock(file, 0, kUsernetHeaderSize), kUsernetHeaderSize);
+  FieldRecord header = RecordOf(read(0, kUsernetHeaderSize), kUsernetHeaderSize);
   if (header.Get(usernet_field::kVersion) != kUsernetVersion || line < 1) return result;
   result.right_version = true;
   size_t offset = UsernetRecordOffset(header.Get(usernet_field::kSlots), line);
-  std::vector<uint8_t> bytes = ReadBlock(file, static_cast<int64_t>(offset), kUsernetRecordSize);
+  std::vector<uint8_t> bytes = read(offset, kUsernetRecordSize);
   if (bytes.size() == kUsernetRecordSize) result.record = RecordOf(bytes, kUsernetRecordSize);
   return result;
 }
 
-std::optional<FieldRecord> ReadLastRecord(std::string_view file_name, size_t record_size) {
+}  // namespace
+
+UsernetRead ReadUsernetLine(std::string_view file_name, int line, FileCopies* copies) {
+  if (copies) {
+    const std::vector<uint8_t>* all = CurrentFileBytes(*copies, file_name);
+    if (!all) return {};
+    return UsernetLineFrom([&](size_t at, size_t count) { return Slice(*all, at, count); }, line);
+  }
+  DosFile file = OpenShared(file_name, Access::kRead);
+  if (!file.is_open()) return {};
+  return UsernetLineFrom(
+      [&](size_t at, size_t count) { return ReadBlock(file, static_cast<int64_t>(at), count); },
+      line);
+}
+
+std::optional<FieldRecord> ReadLastRecord(std::string_view file_name, size_t record_size,
+                                          FileCopies* copies) {
+  if (copies) {
+    const std::vector<uint8_t>* all = CurrentFileBytes(*copies, file_name);
+    if (!all) return std::nullopt;
+    // A file larger than a copy holds is read at its end below.
+    if (static_cast<int64_t>(all->size()) < kMaxFileBytes) {
+      if (all->size() < record_size) return std::nullopt;
+      return RecordOf(Slice(*all, all->size() - record_size, record_size), record_size);
+    }
+  }
   DosFile file = OpenShared(file_name, Access::kRead);
   if (!file.is_open()) return std::nullopt;
   int64_t size = file.Size();
@@ -110,7 +191,7 @@ std::optional<std::vector<FieldRecord>> ReadRecordFile(std::string_view file_nam
                                                        size_t record_size) {
   DosFile file = OpenShared(file_name, Access::kRead);
   if (!file.is_open()) return std::nullopt;
-  return WholeRecords(file, record_size);
+  return WholeRecords(WholeFile(file), record_size);
 }
 
 std::optional<FieldRecord> FindRecord(std::string_view file_name, size_t header_size,

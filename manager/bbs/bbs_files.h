@@ -12,6 +12,7 @@
 
 #include "foundation/field_record.h"
 #include "foundation/records/users_online_record.h"
+#include "manager/bbs/bbs_file_copies.h"
 #include "platform/dos_file.h"
 
 namespace zpm {
@@ -19,8 +20,16 @@ namespace zpm {
 // Opens an existing file without denying others anything, retrying at once.
 DosFile OpenShared(std::string_view dos_name, Access access, int* error = nullptr);
 
+// The whole file (at most 4 MB) from copies while its stamp proves the copy current,
+// else read as every BBS file is and kept there; null when it cannot be opened.
+const std::vector<uint8_t>* CurrentFileBytes(FileCopies& copies, std::string_view dos_name);
+
+// The readers below take the copies of the files they read every pass; without
+// them (null) they read the file.
+
 // Every whole record of USERON.BBS in directory, in file order.
-std::optional<std::vector<UsersOnlineRecord>> ReadUsersOnline(std::string_view directory);
+std::optional<std::vector<UsersOnlineRecord>> ReadUsersOnline(std::string_view directory,
+                                                              FileCopies* copies = nullptr);
 
 // The first record of the line, or the first one of the line with a user name.
 std::optional<UsersOnlineRecord> FindUsersOnline(const std::vector<UsersOnlineRecord>& records,
@@ -30,7 +39,8 @@ std::optional<UsersOnlineRecord> FindUsersOnline(const std::vector<UsersOnlineRe
 std::optional<std::vector<FieldRecord>> ReadConcordNodes(std::string_view directory);
 
 // The line's whole NODES.DAT record.
-std::optional<FieldRecord> ReadConcordNode(std::string_view directory, int line);
+std::optional<FieldRecord> ReadConcordNode(std::string_view directory, int line,
+                                           FileCopies* copies = nullptr);
 
 // PCBoard's USERNET: the line's record, when the file is of version 150 and holds it.
 struct UsernetRead {
@@ -38,11 +48,12 @@ struct UsernetRead {
   bool right_version = false;
   std::optional<FieldRecord> record;
 };
-UsernetRead ReadUsernetLine(std::string_view file_name, int line);
+UsernetRead ReadUsernetLine(std::string_view file_name, int line, FileCopies* copies = nullptr);
 
 // The last record of a file of records of record_size bytes; no value when the file
 // cannot be opened or is shorter than one record.
-std::optional<FieldRecord> ReadLastRecord(std::string_view file_name, size_t record_size);
+std::optional<FieldRecord> ReadLastRecord(std::string_view file_name, size_t record_size,
+                                          FileCopies* copies = nullptr);
 
 // Every whole record of a file of records of record_size bytes, a trailing part
 // ignored; no value when the file cannot be opened.

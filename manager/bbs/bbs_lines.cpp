@@ -23,6 +23,9 @@ const std::string& NodeInfoDirectory(const ManagerContext& context) {
   return context.state.config.node_info_directory;
 }
 
+// The copies of the BBS's files that the passes every 2 seconds read again on change only.
+FileCopies* Copies(const ManagerContext& context) { return &context.state.monitor.bbs_files; }
+
 NodeUser FromUsersOnline(const UsersOnlineRecord& r) {
   namespace f = useron_field;
   NodeUser user;
@@ -74,21 +77,21 @@ NodeUser ReadCaller(ManagerContext& context, NodePass& pass, uint8_t bbs) {
   int n = pass.node;
   switch (bbs) {
     case bbs_software::kRemoteAccess: {
-      auto records = ReadUsersOnline(NodeInfoDirectory(context));
+      auto records = ReadUsersOnline(NodeInfoDirectory(context), Copies(context));
       if (!records) break;
       auto record = FindUsersOnline(*records, n);
       if (record) return FromUsersOnline(*record);
       break;
     }
     case bbs_software::kConcord: {
-      auto record = ReadConcordNode(NodeInfoDirectory(context), n);
+      auto record = ReadConcordNode(NodeInfoDirectory(context), n, Copies(context));
       if (record) return FromConcord(*record, n);
       break;
     }
     case bbs_software::kPcBoard: {
       std::string usernet = context.config().Get(cfg::kUsernet);
       if (usernet.empty()) break;
-      UsernetRead read = ReadUsernetLine(usernet, n);
+      UsernetRead read = ReadUsernetLine(usernet, n, Copies(context));
       if (read.record) return FromUsernet(*read.record, n, pass);
       break;
     }
@@ -266,11 +269,12 @@ std::string LastCallerName(const ManagerContext& context) {
   std::optional<FieldRecord> record;
   switch (BbsOf(context)) {
     case bbs_software::kRemoteAccess:
-      record = ReadLastRecord(bbs_dir + "LASTCALL.BBS", kRaLastCallRecordSize);
+      record = ReadLastRecord(bbs_dir + "LASTCALL.BBS", kRaLastCallRecordSize, Copies(context));
       if (record) return record->Get(kRaLastCallName);
       break;
     case bbs_software::kConcord:
-      record = ReadLastRecord(bbs_dir + "LASTCALL.DAT", kConcordLastCallRecordSize);
+      record =
+          ReadLastRecord(bbs_dir + "LASTCALL.DAT", kConcordLastCallRecordSize, Copies(context));
       if (record) return record->Get(kConcordLastCallName);
       break;
     case bbs_software::kPcBoard: {
@@ -289,13 +293,13 @@ std::string BbsLineUserName(const ManagerContext& context, int line) {
   switch (BbsOf(context)) {
     case bbs_software::kRemoteAccess: {
       if (!SemaphoreExists(context.Semaphore1() + "RABUSY." + std::to_string(line))) return {};
-      auto records = ReadUsersOnline(NodeInfoDirectory(context));
+      auto records = ReadUsersOnline(NodeInfoDirectory(context), Copies(context));
       if (!records) return {};
       auto record = FindUsersOnline(*records, line, true);
       return record ? record->Get(useron_field::kUserName) : std::string();
     }
     case bbs_software::kConcord: {
-      auto record = ReadConcordNode(NodeInfoDirectory(context), line);
+      auto record = ReadConcordNode(NodeInfoDirectory(context), line, Copies(context));
       return record ? record->Get(concord_field::kUserName) : std::string();
     }
     default: return {};
@@ -308,7 +312,7 @@ bool IsBbsNodeBusy(const ManagerContext& context, int line) {
 
 bool IsUserHidden(const ManagerContext& context, int line) {
   if (BbsOf(context) != bbs_software::kRemoteAccess) return false;
-  auto records = ReadUsersOnline(NodeInfoDirectory(context));
+  auto records = ReadUsersOnline(NodeInfoDirectory(context), Copies(context));
   if (!records) return false;
   auto record = FindUsersOnline(*records, line);
   return record && record->Get(useron_field::kHidden);
@@ -317,13 +321,13 @@ bool IsUserHidden(const ManagerContext& context, int line) {
 bool IsDoNotDisturb(const ManagerContext& context, int line) {
   switch (BbsOf(context)) {
     case bbs_software::kRemoteAccess: {
-      auto records = ReadUsersOnline(NodeInfoDirectory(context));
+      auto records = ReadUsersOnline(NodeInfoDirectory(context), Copies(context));
       if (!records) return false;
       auto record = FindUsersOnline(*records, line);
       return record && record->Get(useron_field::kDoNotDisturb);
     }
     case bbs_software::kConcord: {
-      auto record = ReadConcordNode(NodeInfoDirectory(context), line);
+      auto record = ReadConcordNode(NodeInfoDirectory(context), line, Copies(context));
       return record && record->Get(concord_field::kDoNotDisturb);
     }
     default: return false;

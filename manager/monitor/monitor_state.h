@@ -14,6 +14,7 @@
 #include "foundation/field_record.h"
 #include "foundation/records/external_program.h"
 #include "foundation/records/task_status_record.h"
+#include "manager/bbs/bbs_file_copies.h"
 #include "platform/change_stamp.h"
 
 namespace zpm {
@@ -119,6 +120,8 @@ struct TaskStatusCopy {
 struct MonitorState {
   std::array<NodeMonitor, kMonitoredNodes> nodes;
   std::optional<TaskStatusCopy> task_status;
+  // USERON.BBS, NODES.DAT, USERNET and the last-caller files, read on change only.
+  FileCopies bbs_files;
   // The session keys found for the session being started.
   std::array<std::string, kSessionKeyCount> session_keys;
   MonitorHooks hooks;

@@ -242,21 +242,26 @@ TEST(DosFile, CreateFileAtomicallyNeverReplacesAnExistingFile) {
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"1.MSG", "2.MSG"}));  // no temporary left
 }
 
-// The listings HostPath keeps between look-ups must never hide a change: each step
-// changes the directory and looks the name up again at once, first with a directory
-// that had not changed for a long time (a listing the cache trusts), then within the
-// same second as the previous change.
+// The listings the path layer keeps between look-ups must never hide a change: each
+// step changes the directory and looks the name up again at once - its host name,
+// whether it exists, and a wildcard search - first with a directory that had not
+// changed for a long time (a listing the cache trusts), then within the same second
+// as the previous change.
 TEST(HostPathListings, SeeEveryChangeBetweenTwoLookUps) {
   struct Step {
     const char* change;  // "+name" creates, "-name" deletes, "old>new" renames
     const char* expected;
+    const char* matches;  // of POLL.*, in name order
   };
   const Step steps[] = {
-      {"", "POLL.SEM"},  // absent: kept as written
-      {"+poll.sem", "poll.sem"}, {"poll.sem>Poll.Sem", "Poll.Sem"},
-      {"+POLL.SEM", "POLL.SEM"},  // the exact name wins
-      {"-POLL.SEM", "Poll.Sem"}, {"-Poll.Sem", "POLL.SEM"},
-      {"+PoLL.sem", "PoLL.sem"}, {"PoLL.sem>other", "POLL.SEM"},
+      {"", "POLL.SEM", ""},  // absent: kept as written
+      {"+poll.sem", "poll.sem", "poll.sem"},
+      {"poll.sem>Poll.Sem", "Poll.Sem", "Poll.Sem"},
+      {"+POLL.SEM", "POLL.SEM", "POLL.SEM Poll.Sem"},  // the exact name wins
+      {"-POLL.SEM", "Poll.Sem", "Poll.Sem"},
+      {"-Poll.Sem", "POLL.SEM", ""},
+      {"+PoLL.sem", "PoLL.sem", "PoLL.sem"},
+      {"PoLL.sem>other", "POLL.SEM", ""},
   };
   for (bool aged : {true, false}) {
     TempDir dir;
@@ -275,12 +280,38 @@ TEST(HostPathListings, SeeEveryChangeBetweenTwoLookUps) {
       } else if (!change.empty()) {
         ASSERT_EQ(std::remove(dir.Path("sem/" + change.substr(1)).c_str()), 0);
       }
-      EXPECT_EQ(HostPath(dir.Path("sem/POLL.SEM")), dir.Path("sem/") + step.expected);
-      // Once more, so the second look-up runs on what the first one listed.
-      EXPECT_EQ(HostPath(dir.Path("sem/POLL.SEM")), dir.Path("sem/") + step.expected);
+      std::string spec = UpperAscii(dir.Path("sem/POLL.SEM"));
+      bool exists = *step.matches != '\0';
+      // Twice, so the second look-up runs on what the first one listed.
+      for (int look = 0; look < 2; ++look) {
+        EXPECT_EQ(HostPath(dir.Path("sem/POLL.SEM")), dir.Path("sem/") + step.expected);
+        EXPECT_EQ(ExistingHostPath(spec).has_value(), exists);
+        std::string matches;
+        for (const FoundFile& f : FindFiles(UpperAscii(dir.Path("sem/POLL.*")), attr::kNormal)) {
+          matches += (matches.empty() ? "" : " ") + f.name;
+        }
+        EXPECT_EQ(matches, step.matches);
+      }
       if (aged) dir.SetTime("sem", --old);
     }
   }
+}
+
+// A coarse clock can leave a directory's time as it was across a change: a listing
+// taken within 2 seconds of the directory's last change is never used again, even
+// when the directory's stamp still reads the same afterwards.
+TEST(HostPathListings, AListingOfAYoungDirectoryIsNotTrusted) {
+  TempDir dir;
+  dir.Write("sem/OTHER.SEM", "");
+  std::time_t now = std::time(nullptr);
+  dir.SetTime("sem", now);
+  std::string spec = UpperAscii(dir.Path("sem/NEW.SEM"));
+  EXPECT_FALSE(ExistingHostPath(spec));
+  EXPECT_TRUE(FindFiles(UpperAscii(dir.Path("sem/NEW.*")), attr::kNormal).empty());
+  dir.Write("sem/new.sem", "");
+  dir.SetTime("sem", now);  // the stamp the listing was taken under, once more
+  EXPECT_EQ(ExistingHostPath(spec), dir.Path("sem/new.sem"));
+  EXPECT_EQ(FindFiles(UpperAscii(dir.Path("sem/NEW.*")), attr::kNormal).size(), 1u);
 }
 
 TEST(HostPathListings, ResolveDirectoriesAgainAfterTheyAreReplaced) {

@@ -3,6 +3,10 @@
 // queries about a line and the clearing of the manager's own entry.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
 #include "foundation/records/users_online_record.h"
 #include "manager/bbs/bbs_lines.h"
 #include "manager/bbs/bbs_records.h"
@@ -141,6 +145,37 @@ TEST(CallerMacros, SpeedsAndStatusTexts) {
   EXPECT_EQ(PcBoardStatusCode('O'), 9);
   EXPECT_EQ(PcBoardStatusCode('P'), 10);
   EXPECT_EQ(PcBoardStatusCode('x'), 0);
+}
+
+// USERON.BBS is kept between passes; the copy must never outlive a change: a rewrite
+// of the same size within the same second, a rewrite of a long settled file, and a
+// replacement by a file of the same size and time.
+TEST_F(BbsLinesTest, AChangedUsersOnlineFileIsReadAgain) {
+  auto shows = [this](const std::string& name) {
+    return NodeLine(1).find(name) != std::string::npos;
+  };
+  Touch("sem/RABUSY.1");
+  WriteUseron({Useron(1, "Mary Major", "Espoo")});
+  Pass();
+  EXPECT_TRUE(shows("Mary Major"));
+  WriteUseron({Useron(1, "Anna Other", "Turku")});
+  Pass();
+  EXPECT_TRUE(shows("Anna Other"));
+  std::time_t settled = std::time(nullptr) - 3600;
+  dir.SetTime("bbs/USERON.BBS", settled);
+  Pass();
+  WriteUseron({Useron(1, "Bert Third", "Oulu")});
+  dir.SetTime("bbs/USERON.BBS", settled + 2);
+  Pass();
+  EXPECT_TRUE(shows("Bert Third"));
+  dir.WriteBytes("bbs/USERON.NEW", Concatenated({Useron(1, "Carl Fourth", "Pori")}));
+  dir.SetTime("bbs/USERON.NEW", settled + 2);
+  ASSERT_EQ(std::rename(dir.Path("bbs/USERON.NEW").c_str(), dir.Path("bbs/USERON.BBS").c_str()), 0);
+  Pass();
+  EXPECT_TRUE(shows("Carl Fourth"));
+  EXPECT_TRUE(IsBbsNodeBusy(context, 1));
+  std::filesystem::remove(dir.Path("bbs/USERON.BBS"));
+  EXPECT_FALSE(IsBbsNodeBusy(context, 1)) << "a file gone is not served from the copy";
 }
 
 TEST_F(BbsLinesTest, ConcordNodesFile) {
