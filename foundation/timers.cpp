@@ -30,4 +30,9 @@ int64_t MillisecondsLeft(const Timer& timer, const Clock& clock) {
   return left <= 0 ? 0 : (left * 92000 + 1674) / 1675;
 }
 
+int64_t MillisecondsToNextMinute(const Clock& clock) {
+  LocalTime now = clock.Now();
+  return (60 - now.second) * 1000 - now.millisecond;
+}
+
 }  // namespace zpm

@@ -30,4 +30,7 @@ uint32_t TicksElapsed(const Timer& timer, const Clock& clock);
 // by then.
 int64_t MillisecondsLeft(const Timer& timer, const Clock& clock);
 
+// Milliseconds until the clock's next minute begins, for waits that keep a clock shown.
+int64_t MillisecondsToNextMinute(const Clock& clock);
+
 }  // namespace zpm

@@ -10,8 +10,9 @@ namespace zpm {
 
 namespace {
 
-// One BIOS tick: the longest a waiting loop blocks before it runs its hook again.
-constexpr int kWaitSliceMs = 55;
+// The longest a key wait blocks before it runs its hook again: a second, as the
+// task manager's idle loop; the deadline, a key, a resize or a signal end it sooner.
+constexpr int64_t kLongestWaitMs = 1000;
 
 struct ScanKey {
   uint8_t scan;
@@ -58,14 +59,14 @@ bool WaitForKey(Screen& screen, std::optional<int64_t> deadline_ms) {
   for (;;) {
     if (screen.hooks().idle) screen.hooks().idle();
     if (screen.keyboard().KeyWaiting()) return true;
-    int wait = kWaitSliceMs;
+    int64_t wait = kLongestWaitMs;
     if (deadline_ms) {
       int64_t left = *deadline_ms - ClockMilliseconds(screen.clock());
       if (left <= 0) return false;
-      wait = static_cast<int>(std::min<int64_t>(wait, left));
+      wait = std::min(wait, left);
     }
     screen.renderer().Present(screen.buffer());
-    screen.keyboard().WaitForInput(wait);
+    screen.keyboard().WaitForInput(static_cast<int>(wait));
   }
 }
 

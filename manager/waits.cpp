@@ -1,5 +1,7 @@
 #include "manager/waits.h"
 
+#include <algorithm>
+
 #include "foundation/screen.h"
 #include "foundation/timers.h"
 #include "manager/startup/exit_program.h"
@@ -13,6 +15,13 @@ bool StopRequested(ManagerContext& context) {
 void WaitBriefly(ManagerContext& context) {
   context.screen.renderer().Present(context.screen.buffer());
   ReleaseTimeSlice(context.screen.keyboard());
+}
+
+void WaitAtMost(ManagerContext& context, int64_t ms) {
+  constexpr int64_t kLongestWaitMs = 1000;
+  context.screen.renderer().Present(context.screen.buffer());
+  context.screen.keyboard().WaitForInput(
+      static_cast<int>(std::clamp<int64_t>(ms, 1, kLongestWaitMs)));
 }
 
 void EndIfStopRequested(ManagerContext& context) {

@@ -3,6 +3,8 @@
 // the status line that says the manager is idle again.
 #pragma once
 
+#include <cstdint>
+
 #include "manager/manager_context.h"
 
 namespace zpm {
@@ -18,6 +20,9 @@ void ReleaseTimeSlice(ManagerContext& context);
 // requested, undo what they set up and only then end through EndIfStopRequested.
 bool StopRequested(ManagerContext& context);
 void WaitBriefly(ManagerContext& context);
+// Shows the screen and waits until input, a resize or a signal comes or ms (at most a
+// second) have passed: for waits whose next due moment is known.
+void WaitAtMost(ManagerContext& context, int64_t ms);
 void EndIfStopRequested(ManagerContext& context);
 
 // Wakes a blanked screen.

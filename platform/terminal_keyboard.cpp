@@ -53,9 +53,11 @@ void TerminalKeyboard::WaitForInput(int ms) {
     if (left <= 0) break;
     int wait = static_cast<int>(left);
     if (decoder_.Pending()) wait = std::min(wait, EscapeRemainingMs());
+    errno = 0;
     bool arrived = Pump(wait);
     ExpireIfDue();
     if (arrived && !decoder_.Pending()) break;  // input (or a resize) came
+    if (!arrived && errno == EINTR) break;      // a signal: the caller looks at it now
   }
 }
 

@@ -55,8 +55,7 @@ int IdleWaitMs(ManagerContext& context) {
   LoopState& loop = context.state.loop;
   if (context.state.switches.indicator) return kTimeSliceMs;
   int64_t wait = std::min(kLongestIdleMs, MillisecondsLeft(loop.poll_timer, context.clock));
-  LocalTime now = context.clock.Now();
-  wait = std::min<int64_t>(wait, (60 - now.second) * 1000 - now.millisecond);
+  wait = std::min(wait, MillisecondsToNextMinute(context.clock));
   if (BlankingOn(context) && !loop.blanked) {
     wait = std::min(wait, MillisecondsLeft(loop.blanking_timer, context.clock));
   }

@@ -1,5 +1,6 @@
 #include "manager/screen/menus.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "manager/screen/key_bindings.h"
 #include "manager/screen/main_loop.h"
 #include "manager/screen/status_screen.h"
+#include "manager/waits.h"
 #include "platform/scan_codes.h"
 
 namespace zpm {
@@ -111,7 +113,13 @@ std::optional<KeyEvent> NextMenuKey(ManagerContext& context) {
     if (TimerExpired(timer, context.clock)) return std::nullopt;
     AnimateIndicators(context);
     ClockTick(context, Colour(context, slot::kWindowFrames));
-    ReleaseTimeSlice(context);
+    EndIfStopRequested(context);
+    if (context.state.switches.indicator) {
+      WaitBriefly(context);  // the spinning indicators keep the time slice
+    } else {
+      WaitAtMost(context, std::min(MillisecondsLeft(timer, context.clock),
+                                   MillisecondsToNextMinute(context.clock)));
+    }
   }
   return keyboard.ReadKey();
 }

@@ -192,7 +192,7 @@ void SleepWhileSemaphore(ManagerContext& context, const std::string& sleep_semap
   SetTimer(test_timer, context.clock, kSleepTestSeconds);
   while (SemaphoreExists(sleep_semaphore) && !user_break) {
     while (!TimerExpired(test_timer, context.clock) && !user_break) {
-      WaitBriefly(context);
+      WaitAtMost(context, MillisecondsLeft(test_timer, context.clock));
       if (StopRequested(context)) user_break = true;  // ends the sleep as Alt-Q does
       while (screen.keyboard().KeyWaiting()) {
         KeyEvent key = screen.keyboard().ReadKey();

@@ -91,9 +91,11 @@ TEST_F(FieldEditorTest, ThirtySecondsWithoutAKeyEndTheEditWithKeyNone) {
   const int64_t start = ClockMilliseconds(clock);
   std::string text = "old";
   keyboard.Type("{End}x");
+  int waits = keyboard.waits();
   EXPECT_EQ(EditLine(screen, 1, 1, 8, FieldType::kText, text), ui_key::kNone);
   EXPECT_EQ(text, "old");
   EXPECT_EQ(ClockMilliseconds(clock) - start, 30000);
+  EXPECT_LE(keyboard.waits() - waits, 32) << "a wake-up a second, not one a clock tick";
 
   // Each key restarts the timer.
   keyboard.Type("{wait:25000}{End}{wait:25000}x{Enter}");

@@ -82,9 +82,12 @@ TEST_F(MainLoopTest, MenuClosesByItselfAfterThirtySeconds) {
   std::string title_row = ReadRowText(m_.context.screen, 1, 1, 80);
   m_.keyboard().Type("{Down}");
   std::time_t opened = m_.clock().UnixNow();
+  int waits = m_.keyboard().waits();
   OpenMenu(m_.context, Menu::kUtilities);
   EXPECT_GE(m_.clock().UnixNow() - opened, 29);  // 30 s in whole BIOS ticks
   EXPECT_LE(m_.clock().UnixNow() - opened, 32);
+  // Until the time-out or the clock's next minute, at most a second: no 30 ms slices.
+  EXPECT_LE(m_.keyboard().waits() - waits, 40);
   EXPECT_EQ(ReadRowText(m_.context.screen, 1, 1, 30), title_row.substr(0, 30));
   EXPECT_EQ(m_.state.loop.menu_selection[1], 1);  // remembered for the next time
   EXPECT_EQ(m_.keyboard().pending_keys(), 0);
