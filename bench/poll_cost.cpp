@@ -1,10 +1,14 @@
 // What zpmgr's 2-second poll costs while it idles on the demo installation, side by
 // side in one run with the loop a sysop would write to watch the same files:
 //   while sleep 2; do for f in FILES; do test -e "$f"; done; done
-// For each: CPU time (/proc/PID/stat), voluntary context switches, i.e. wake-ups
-// (/proc/PID/status), and, when strace is installed, system calls per 2 seconds.
-// Then the same with 10,000 extra files in the semaphore directory, against the floor
-// of listing that directory once.
+// For each: CPU time (/proc/PID/stat in 10 ms clock ticks, waited-for children
+// included, so the default 60 seconds are needed for a ratio worth reading; and the
+// main thread's own run time from /proc/PID/schedstat in ns), voluntary context
+// switches, i.e. wake-ups (/proc/PID/status), and, when strace is installed, system
+// calls per 2 seconds, also against the floor: one listing of each semaphore
+// directory (nothing changes while it idles, so no file needs reading).
+// Cases: the demo's 4 nodes, 15 nodes, and each with 10,000 extra files in the
+// semaphore directory: the cost must grow with the nodes, not with nodes x files.
 //   bench_poll_cost [--seconds N] [--zpmgr PATH]
 #include <fcntl.h>
 #include <signal.h>
@@ -21,11 +25,14 @@
 #include <vector>
 
 #include "bench/demo_root.h"
+#include "foundation/config_loader.h"
+#include "foundation/config_writer.h"
 
 namespace {
 
 struct Usage {
-  double cpu = 0;  // seconds, waited-for children included
+  double cpu = 0;      // seconds, waited-for children included
+  double own_cpu = 0;  // seconds on the CPU of the main thread (schedstat, ns)
   long wakeups = 0;
 };
 
@@ -42,6 +49,9 @@ Usage UsageOf(pid_t pid) {
     double ticks = std::stod(f[11]) + std::stod(f[12]) + std::stod(f[13]) + std::stod(f[14]);
     usage.cpu = ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
   }
+  std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
+  double run_ns = 0;
+  if (schedstat >> run_ns) usage.own_cpu = run_ns / 1e9;
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
     if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
@@ -127,8 +137,8 @@ std::pair<Run, Run> SideBySide(const std::string& zpmgr, const std::string& root
   sleep(static_cast<unsigned>(seconds));
   Usage m1 = UsageOf(manager), s1 = UsageOf(shell);
   Run m, s;
-  m.usage = {m1.cpu - m0.cpu, m1.wakeups - m0.wakeups};
-  s.usage = {s1.cpu - s0.cpu, s1.wakeups - s0.wakeups};
+  m.usage = {m1.cpu - m0.cpu, m1.own_cpu - m0.own_cpu, m1.wakeups - m0.wakeups};
+  s.usage = {s1.cpu - s0.cpu, s1.own_cpu - s0.own_cpu, s1.wakeups - s0.wakeups};
   if (HaveStrace()) {
     int window = seconds < 10 ? 4 : 10;
     m.syscalls = CountSyscalls(manager, window, root + "/strace-mgr.txt");
@@ -144,23 +154,26 @@ std::pair<Run, Run> SideBySide(const std::string& zpmgr, const std::string& root
 }
 
 void Print(const char* what, const Run& run, int seconds) {
-  std::printf("%-34s CPU %7.3f s (%5.2f%%)  wake-ups %6.2f/s  syscalls/poll %ld\n", what,
-              run.usage.cpu, 100.0 * run.usage.cpu / seconds,
+  std::printf("%-12s CPU %4.0f ms (%5.3f%%, own %6.2f ms)  wake-ups %5.2f/s  syscalls/poll %ld\n",
+              what, 1000 * run.usage.cpu, 100.0 * run.usage.cpu / seconds, 1000 * run.usage.own_cpu,
               static_cast<double>(run.usage.wakeups) / seconds, run.syscalls);
 }
 
 double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
 
-void Report(const char* title, const std::pair<Run, Run>& runs, int seconds) {
-  std::printf("%s\n", title);
+void Report(const std::string& title, const std::pair<Run, Run>& runs, int seconds, long floor) {
+  std::printf("%s\n", title.c_str());
   Print("  zpmgr", runs.first, seconds);
   Print("  shell loop", runs.second, seconds);
   std::printf(
-      "  ratio zpmgr/shell: CPU %.2f  wake-ups %.2f  syscalls %.2f\n",
+      "  zpmgr/shell: CPU %.2f (own %.2f)  wake-ups %.2f  syscalls %.2f;  floor %ld calls, "
+      "zpmgr/floor %.2f\n",
       Ratio(runs.first.usage.cpu, runs.second.usage.cpu),
+      Ratio(runs.first.usage.own_cpu, runs.second.usage.own_cpu),
       Ratio(static_cast<double>(runs.first.usage.wakeups),
             static_cast<double>(runs.second.usage.wakeups)),
-      Ratio(static_cast<double>(runs.first.syscalls), static_cast<double>(runs.second.syscalls)));
+      Ratio(static_cast<double>(runs.first.syscalls), static_cast<double>(runs.second.syscalls)),
+      floor, Ratio(static_cast<double>(runs.first.syscalls), static_cast<double>(floor)));
 }
 
 // One listing of the directory: the floor of any poll that looks at every name.
@@ -181,6 +194,36 @@ long ListingFloor(const std::string& dir, const std::string& out) {
   return getdents + 2;  // and the open and close of the directory
 }
 
+// Every node of the screen watched: Visible and Active nodes 15, the manager's own
+// BBS line after them.
+bool WatchFifteenNodes(const std::string& root) {
+  namespace cfg = zpm::cfg;
+  std::string file = root + "/mgr/SETUP.MGR";
+  zpm::ConfigRecord record;
+  if (!zpm::ReadConfiguration(file, zpm::LoadForm::kStartup, record).ok) return false;
+  record.Set(cfg::kActiveNodes, 15);
+  record.Set(cfg::kVisibleNodes, 15);
+  record.Set(cfg::kInstlToTheBbs, 16);
+  return zpm::WriteConfiguration(file, record).ok;
+}
+
+void FillSemaphoreDirectory(const std::string& root, bool fill) {
+  for (int i = 0; i < 10000; ++i) {
+    std::string name = root + "/zp/sem/FILL" + std::to_string(i) + ".TMP";
+    if (fill) {
+      std::ofstream{name};
+    } else {
+      std::remove(name.c_str());
+    }
+  }
+}
+
+long Floor(const std::string& root) {
+  long sem = ListingFloor(root + "/zp/sem", root + "/strace-ls.txt");
+  long sem2 = ListingFloor(root + "/zp/sem2", root + "/strace-ls.txt");
+  return sem < 0 || sem2 < 0 ? -1 : sem + sem2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -192,14 +235,15 @@ int main(int argc, char** argv) {
   }
   std::string root = InstallDemoRoot("poll-cost");
   if (root.empty()) return 1;
-  Report("Idle on the demo installation:", SideBySide(zpmgr, root, seconds), seconds);
-  for (int i = 0; i < 10000; ++i) {
-    std::ofstream(root + "/zp/sem/FILL" + std::to_string(i) + ".TMP");
+  for (int nodes : {4, 15}) {
+    if (nodes == 15 && !WatchFifteenNodes(root)) return 1;
+    for (bool filled : {false, true}) {
+      FillSemaphoreDirectory(root, filled);
+      std::string title = "Idle, " + std::to_string(nodes) + " nodes" +
+                          (filled ? ", 10,000 more files in the semaphore directory:" : ":");
+      Report(title, SideBySide(zpmgr, root, seconds), seconds, Floor(root));
+    }
   }
-  Report("With 10,000 more files in the semaphore directory:", SideBySide(zpmgr, root, seconds),
-         seconds);
-  std::printf("  floor: one listing of the semaphore directory = %ld calls\n",
-              ListingFloor(root + "/zp/sem", root + "/strace-ls.txt"));
   std::string cleanup = "rm -rf '" + root + "'";
   return std::system(cleanup.c_str()) == 0 ? 0 : 1;
 }

@@ -297,10 +297,13 @@ std::string HostDirectory(std::string_view dos_dir, bool* recalled) {
   NameStart start = StartOf(AsciizPart(dos_dir));
   std::vector<std::string> components = Components(start.rest);
   if (!start.result.empty() && !components.empty() && !HasDots(components)) {
-    if (auto dir = RecallDirectoryPlace(PlaceKey(start.result, components, components.size()))) {
+    size_t count = components.size();
+    if (auto dir = RecallDirectoryPlace(PlaceKey(start.result, components, count))) {
       if (recalled) *recalled = true;
       return *dir + '/';
     }
+    // Found level by level and remembered, so the next search recalls it.
+    if (auto dir = PlaceOf(start.result, components, count)) return *dir + '/';
   }
   std::string dir = HostPath(dos_dir);
   if (!dir.empty() && dir.back() != '/') dir += '/';
