@@ -80,8 +80,13 @@ void AddMatches(const Listing& listing, const std::string& pattern, Names& out) 
   std::string start = LiteralStart(pattern);
   auto first = std::lower_bound(listing.sorted.begin(), listing.sorted.end(),
                                 std::make_pair(start, std::string()));
-  auto last = first;
-  while (last != listing.sorted.end() && last->first.compare(0, start.size(), start) == 0) ++last;
+  auto last = listing.sorted.end();
+  if (!start.empty()) {
+    last = first;
+    while (last != listing.sorted.end() && last->first.compare(0, start.size(), start) == 0) {
+      ++last;
+    }
+  }
   size_t by_start = static_cast<size_t>(last - first);
   if (auto ext = LiteralExtension(pattern)) {
     auto bucket = listing.by_extension.find(*ext);
