@@ -25,6 +25,9 @@ struct Listing {
   ChangeStamp stamp;
   // Folded name -> every name that folds to it, in byte order.
   std::unordered_map<std::string, Names> by_folded;
+  // Built by the first wildcard search: most listings (the parents of configured
+  // directories) only ever answer names.
+  bool indexed = false;
   // (folded name, name), sorted: the names that start with a literal prefix.
   std::vector<std::pair<std::string, std::string>> sorted;
   // Folded extension (after the last dot, "" without one) -> names.
@@ -36,11 +39,17 @@ std::string FoldedExtension(const std::string& folded) {
   return dot == std::string::npos ? std::string() : folded.substr(dot + 1);
 }
 
-void Add(Listing& listing, std::string name) {
-  std::string folded = UpperAscii(name);
-  listing.by_extension[FoldedExtension(folded)].push_back(name);
-  listing.by_folded[folded].push_back(name);
-  listing.sorted.emplace_back(std::move(folded), std::move(name));
+void BuildIndex(Listing& listing) {
+  if (listing.indexed) return;
+  for (const auto& [folded, names] : listing.by_folded) {
+    for (const std::string& name : names) {
+      listing.by_extension[FoldedExtension(folded)].push_back(name);
+      listing.sorted.emplace_back(folded, name);
+    }
+  }
+  std::sort(listing.sorted.begin(), listing.sorted.end());
+  for (auto& [ext, names] : listing.by_extension) std::sort(names.begin(), names.end());
+  listing.indexed = true;
 }
 
 // Reads the directory; the stamp is taken before reading so a change during the
@@ -52,11 +61,13 @@ std::optional<Listing> ReadListing(const std::string& dir, const ChangeStamp& st
   listing.stamp = stamp;
   while (dirent* e = readdir(d)) {
     std::string name(e->d_name);
-    if (name != "." && name != "..") Add(listing, std::move(name));
+    if (name == "." || name == "..") continue;
+    listing.by_folded[UpperAscii(name)].push_back(std::move(name));
   }
   closedir(d);
-  for (auto& [folded, names] : listing.by_folded) std::sort(names.begin(), names.end());
-  std::sort(listing.sorted.begin(), listing.sorted.end());
+  for (auto& [folded, names] : listing.by_folded) {
+    if (names.size() > 1) std::sort(names.begin(), names.end());
+  }
   return listing;
 }
 
@@ -76,7 +87,8 @@ std::optional<std::string> LiteralExtension(const std::string& pattern) {
   return UpperAscii(ext);
 }
 
-void AddMatches(const Listing& listing, const std::string& pattern, Names& out) {
+void AddMatches(Listing& listing, const std::string& pattern, Names& out) {
+  BuildIndex(listing);
   std::string start = LiteralStart(pattern);
   auto first = std::lower_bound(listing.sorted.begin(), listing.sorted.end(),
                                 std::make_pair(start, std::string()));
@@ -114,7 +126,7 @@ class ListingCache {
     std::optional<ChangeStamp> stamp = ChangeStampOf(dir);
     if (!stamp) return false;
     std::lock_guard lock(mutex_);
-    const Listing* listing = Valid(dir, *stamp);
+    Listing* listing = Valid(dir, *stamp);
     if (!listing) listing = Store(dir, *stamp);
     if (!listing) return false;
     use(*listing);
@@ -129,7 +141,7 @@ class ListingCache {
  private:
   using Entry = std::pair<std::string, Listing>;
 
-  const Listing* Valid(const std::string& dir, const ChangeStamp& stamp) {
+  Listing* Valid(const std::string& dir, const ChangeStamp& stamp) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
       if (it->first != dir) continue;
       if (!StillCurrent(it->second.stamp, stamp)) {
@@ -142,7 +154,7 @@ class ListingCache {
     return nullptr;
   }
 
-  const Listing* Store(const std::string& dir, const ChangeStamp& stamp) {
+  Listing* Store(const std::string& dir, const ChangeStamp& stamp) {
     std::optional<Listing> listing = ReadListing(dir, stamp);
     if (!listing) return nullptr;
     entries_.emplace_front(dir, std::move(*listing));
@@ -186,7 +198,7 @@ std::optional<std::string> FindInDirectoryIgnoringCase(const std::string& dir,
 std::optional<std::vector<std::string>> NamesMatchingInDirectory(
     const std::string& dir, std::span<const std::string> patterns) {
   Names names;
-  bool readable = Cache().WithListing(dir, [&](const Listing& listing) {
+  bool readable = Cache().WithListing(dir, [&](Listing& listing) {
     for (const std::string& pattern : patterns) AddMatches(listing, pattern, names);
   });
   if (!readable) return std::nullopt;
