@@ -13,9 +13,10 @@ struct ChangeStamp {
   uint64_t inode = 0;
   int64_t mtime_ns = 0;
   int64_t size = 0;
-  // Taken at least one coarse clock tick (2 seconds, FAT and network file systems)
-  // after the last change. A younger stamp proves nothing: two changes within one
-  // tick can leave time and size as they were.
+  // Taken at least one tick of the file system's clock after the last change: 2
+  // seconds (FAT, network file systems, anything not known), 50 ms on Linux's own
+  // disk and memory file systems, which stamp from the kernel's clock. A younger stamp
+  // proves nothing: two changes within one tick can leave time and size as they were.
   bool settled = false;
   bool SameAs(const ChangeStamp& o) const {
     return device == o.device && inode == o.inode && mtime_ns == o.mtime_ns && size == o.size;

@@ -1,6 +1,8 @@
 // DOS names on the host file system: case-insensitive look-up, separators, drive
 // letters, wildcards, attributes, time stamps and sharing modes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <ctime>
@@ -298,18 +300,25 @@ TEST(HostPathListings, SeeEveryChangeBetweenTwoLookUps) {
 }
 
 // A coarse clock can leave a directory's time as it was across a change: a listing
-// taken within 2 seconds of the directory's last change is never used again, even
-// when the directory's stamp still reads the same afterwards.
+// taken within one tick of the file system's clock after the directory's last change
+// is never used again, even when the directory's stamp still reads the same
+// afterwards. The directory's time is set to this moment, so the listing is taken
+// well within the tick (2 s, or 50 ms on the kernel-stamped disk of the tests).
 TEST(HostPathListings, AListingOfAYoungDirectoryIsNotTrusted) {
   TempDir dir;
   dir.Write("sem/OTHER.SEM", "");
-  std::time_t now = std::time(nullptr);
-  dir.SetTime("sem", now);
+  auto stamp_now = [&](const timespec& when) {
+    const timespec times[2] = {when, when};
+    ASSERT_EQ(utimensat(AT_FDCWD, dir.Path("sem").c_str(), times, 0), 0);
+  };
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  stamp_now(now);
   std::string spec = UpperAscii(dir.Path("sem/NEW.SEM"));
   EXPECT_FALSE(ExistingHostPath(spec));
   EXPECT_TRUE(FindFiles(UpperAscii(dir.Path("sem/NEW.*")), attr::kNormal).empty());
   dir.Write("sem/new.sem", "");
-  dir.SetTime("sem", now);  // the stamp the listing was taken under, once more
+  stamp_now(now);  // the stamp the listing was taken under, once more
   EXPECT_EQ(ExistingHostPath(spec), dir.Path("sem/new.sem"));
   EXPECT_EQ(FindFiles(UpperAscii(dir.Path("sem/NEW.*")), attr::kNormal).size(), 1u);
 }
