@@ -33,19 +33,20 @@ DosFile OpenText(std::string_view file, std::string* error) {
 
 }  // namespace
 
-std::optional<NodelistStructure::Result> NodelistCompiler::IndexableEntry(
-    const TextLineReader::Line& line, std::string_view shown, NodelistStructure& structure) {
+bool NodelistCompiler::IndexableEntry(const TextLineReader::Line& line, std::string_view shown,
+                                      NodelistStructure& structure,
+                                      NodelistStructure::Result* entry) {
   if (line.overlong) {
     Warn(line.number, shown, "longer than 1024 characters, not indexed");
-    return std::nullopt;
+    return false;
   }
-  NodelistStructure::Result entry = structure.Read(line.text);
-  if (!entry.entry) return std::nullopt;
-  if (!entry.address) {
-    Warn(line.number, shown, entry.problem + ", not indexed");
-    return std::nullopt;
+  *entry = structure.Read(line.text);
+  if (!entry->entry) return false;
+  if (!entry->address) {
+    Warn(line.number, shown, entry->problem + ", not indexed");
+    return false;
   }
-  return entry;
+  return true;
 }
 
 void NodelistCompiler::Warn(uint32_t line, std::string_view file, const std::string& text) {
@@ -74,14 +75,14 @@ bool NodelistCompiler::ReadNodelist(std::string_view file, std::string_view show
   // The first line is a comment in a distributed nodelist, but a private list may
   // start with its first entry.
   bool first = true;
+  NodelistStructure::Result entry;
   while (first || reader.Next(line)) {
     first = false;
-    std::optional<NodelistStructure::Result> entry = IndexableEntry(line, shown, structure);
-    if (!entry) continue;
-    uint32_t reference = DataReference(
-        kSelectorNodelist, static_cast<uint32_t>(line.offset + entry->line.text_offset));
-    builder_.AddAddress(*entry->address, reference, line.number);
-    builder_.AddName(entry->line.sysop, reference);
+    if (!IndexableEntry(line, shown, structure, &entry)) continue;
+    uint32_t reference = DataReference(kSelectorNodelist,
+                                       static_cast<uint32_t>(line.offset + entry.line.text_offset));
+    builder_.AddAddress(*entry.address, reference, line.number);
+    builder_.AddName(entry.line.sysop, reference);
     ++entries_;
   }
   if (reader.read_error()) return Fail(error, "Unable to read " + Quoted(shown));
@@ -104,20 +105,20 @@ bool NodelistCompiler::ReadPointlist(std::string_view file, std::string_view sho
   TextLineReader reader(text);
   TextLineReader::Line line;
   NodelistStructure structure;
+  NodelistStructure::Result entry;
   while (reader.Next(line)) {
-    std::optional<NodelistStructure::Result> entry = IndexableEntry(line, shown, structure);
-    if (!entry) continue;
-    if (entry->address->point == 0) continue;  // the bosses are in the nodelist
-    point_text_ += "Point," + std::to_string(entry->line.number) + ",";
+    if (!IndexableEntry(line, shown, structure, &entry)) continue;
+    if (entry.address->point == 0) continue;  // the bosses are in the nodelist
+    point_text_ += "Point," + std::to_string(entry.line.number) + ",";
     if (point_text_.size() > kMaxDataPlace) {
       return Fail(error, Quoted(shown) + " gives more than 16 MB of points");
     }
     uint32_t reference =
         DataReference(kSelectorPointList, static_cast<uint32_t>(point_text_.size()));
-    point_text_ += line.text.substr(entry->line.text_offset);
+    point_text_ += line.text.substr(entry.line.text_offset);
     point_text_ += "\r\n";
-    builder_.AddAddress(*entry->address, reference, kPointLineFlag | line.number);
-    builder_.AddName(entry->line.sysop, reference);
+    builder_.AddAddress(*entry.address, reference, kPointLineFlag | line.number);
+    builder_.AddName(entry.line.sysop, reference);
     ++points_;
   }
   if (reader.read_error()) return Fail(error, "Unable to read " + Quoted(shown));

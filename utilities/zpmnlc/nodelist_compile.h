@@ -35,11 +35,10 @@ class NodelistCompiler {
 
  private:
   void Warn(uint32_t line, std::string_view file, const std::string& text);
-  // The entry of a line that can be indexed; other lines give nothing (with a warning
-  // when they are not comments).
-  std::optional<NodelistStructure::Result> IndexableEntry(const TextLineReader::Line& line,
-                                                          std::string_view shown,
-                                                          NodelistStructure& structure);
+  // True with *entry set for a line that can be indexed; false for other lines (with a
+  // warning when they are not comments).
+  bool IndexableEntry(const TextLineReader::Line& line, std::string_view shown,
+                      NodelistStructure& structure, NodelistStructure::Result* entry);
   void ReportRepeats();
 
   std::ostream& out_;

@@ -14,10 +14,12 @@ TextLineReader::TextLineReader(DosFile& file, size_t block_size)
 // more came.
 bool TextLineReader::Fill() {
   if (at_end_) return false;
+  UpdateCrc();
   if (start_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
     end_ -= start_;
     if (mark_ != SIZE_MAX) mark_ -= start_;
+    crc_from_ = 0;
     start_ = 0;
   }
   int64_t got = file_.Read(buffer_.data() + end_, buffer_.size() - end_);
@@ -36,9 +38,21 @@ bool TextLineReader::Fill() {
   return true;
 }
 
-// Hands count bytes from the front to the CRC and steps past them.
+// The CRC runs over the bytes handed out in one go before they leave the buffer:
+// one call per block rather than one per line.
+void TextLineReader::UpdateCrc() {
+  if (!crc_on_) return;
+  crc_ = Crc16Xmodem(crc_, std::string_view(buffer_.data() + crc_from_, start_ - crc_from_));
+  crc_from_ = start_;
+}
+
+uint16_t TextLineReader::crc() {
+  UpdateCrc();
+  return crc_;
+}
+
+// Steps past count bytes from the front.
 void TextLineReader::Consume(size_t count) {
-  if (crc_on_) crc_ = Crc16Xmodem(crc_, std::string_view(buffer_.data() + start_, count));
   start_ += count;
   offset_ += static_cast<int64_t>(count);
 }

@@ -32,13 +32,18 @@ class TextLineReader {
   bool saw_end_mark() const { return saw_end_mark_; }
   // From the next line on, every byte handed out (line ends included, the 1Ah not)
   // goes into the CRC.
-  void StartCrc() { crc_on_ = true; }
-  uint16_t crc() const { return crc_; }
+  void StartCrc() {
+    crc_on_ = true;
+    crc_from_ = start_;
+  }
+  // The CRC of the bytes handed out since StartCrc.
+  uint16_t crc();
 
  private:
   bool Fill();
   void Consume(size_t count);
   bool FindLineEnd(size_t from, size_t* end, bool* mark);
+  void UpdateCrc();
 
   DosFile& file_;
   std::vector<char> buffer_;
@@ -52,6 +57,7 @@ class TextLineReader {
   bool saw_end_mark_ = false;
   bool crc_on_ = false;
   uint16_t crc_ = 0;
+  size_t crc_from_ = 0;         // the first byte handed out but not yet in the CRC
   std::vector<char> overlong_;  // the kept head of an overlong line
 };
 
