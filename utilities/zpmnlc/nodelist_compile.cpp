@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "foundation/nodelist_format.h"
+#include "foundation/side_by_side.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "utilities/zpmnlc/nodelist_crc.h"
@@ -66,12 +67,33 @@ bool NodelistCompiler::ReadNodelist(std::string_view file, std::string_view show
                            "a nodelist, so it cannot be compiled");
   }
   builder_.Reserve(static_cast<size_t>(size / 48));
+  // The CRC takes every byte once more: a thread of its own reads them beside the
+  // parse, from the page cache.
+  std::optional<uint16_t> text_crc;
+  std::optional<NodelistHeader> header;
+  bool read = false;
+  RunSideBySide([&] { text_crc = NodelistFileCrc(file); },
+                [&] { read = IndexNodelistLines(text, shown, &header); });
+  if (!header) return Fail(error, Quoted(shown) + " is empty");
+  if (!read || (header->crc && !text_crc)) return Fail(error, "Unable to read " + Quoted(shown));
+  if (!header->crc) {
+    out_ << "  " << shown << ": no CRC in its first line, not checked\n";
+  } else if (*header->crc != *text_crc) {
+    return Fail(error, Quoted(shown) + " fails its CRC check (its first line says " +
+                           std::to_string(*header->crc) + ", the text gives " +
+                           std::to_string(*text_crc) + "): not compiled");
+  }
+  if (entries_ == 0) return Fail(error, Quoted(shown) + " holds no nodelist entries");
+  return true;
+}
+
+bool NodelistCompiler::IndexNodelistLines(DosFile& text, std::string_view shown,
+                                          std::optional<NodelistHeader>* header) {
   TextLineReader reader(text);
   TextLineReader::Line line;
-  if (!reader.Next(line)) return Fail(error, Quoted(shown) + " is empty");
-  NodelistHeader header = ParseNodelistHeader(line.text);
+  if (!reader.Next(line)) return !reader.read_error();
+  *header = ParseNodelistHeader(line.text);
   NodelistStructure structure;
-  reader.StartCrc();
   // The first line is a comment in a distributed nodelist, but a private list may
   // start with its first entry.
   bool first = true;
@@ -85,16 +107,7 @@ bool NodelistCompiler::ReadNodelist(std::string_view file, std::string_view show
     builder_.AddName(entry.line.sysop, reference);
     ++entries_;
   }
-  if (reader.read_error()) return Fail(error, "Unable to read " + Quoted(shown));
-  if (!header.crc) {
-    out_ << "  " << shown << ": no CRC in its first line, not checked\n";
-  } else if (*header.crc != reader.crc()) {
-    return Fail(error, Quoted(shown) + " fails its CRC check (its first line says " +
-                           std::to_string(*header.crc) + ", the text gives " +
-                           std::to_string(reader.crc()) + "): not compiled");
-  }
-  if (entries_ == 0) return Fail(error, Quoted(shown) + " holds no nodelist entries");
-  return true;
+  return !reader.read_error();
 }
 
 bool NodelistCompiler::ReadPointlist(std::string_view file, std::string_view shown,

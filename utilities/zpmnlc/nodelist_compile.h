@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "foundation/nodelist_writer.h"
+#include "platform/dos_file.h"
+#include "utilities/zpmnlc/nodelist_crc.h"
 #include "utilities/zpmnlc/nodelist_lines.h"
 #include "utilities/zpmnlc/text_line_reader.h"
 
@@ -39,6 +41,10 @@ class NodelistCompiler {
   // warning when they are not comments).
   bool IndexableEntry(const TextLineReader::Line& line, std::string_view shown,
                       NodelistStructure& structure, NodelistStructure::Result* entry);
+  // Indexes the lines of an opened nodelist and parses its first line into *header
+  // (none for an empty file); false on a read error.
+  bool IndexNodelistLines(DosFile& text, std::string_view shown,
+                          std::optional<NodelistHeader>* header);
   void ReportRepeats();
 
   std::ostream& out_;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "utilities/zpmnlc/nodelist_crc.h"
-
 namespace zpm {
 
 TextLineReader::TextLineReader(DosFile& file, size_t block_size)
@@ -14,12 +12,10 @@ TextLineReader::TextLineReader(DosFile& file, size_t block_size)
 // more came.
 bool TextLineReader::Fill() {
   if (at_end_) return false;
-  UpdateCrc();
   if (start_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
     end_ -= start_;
     if (mark_ != SIZE_MAX) mark_ -= start_;
-    crc_from_ = 0;
     start_ = 0;
   }
   int64_t got = file_.Read(buffer_.data() + end_, buffer_.size() - end_);
@@ -36,19 +32,6 @@ bool TextLineReader::Fill() {
   }
   end_ += static_cast<size_t>(got);
   return true;
-}
-
-// The CRC runs over the bytes handed out in one go before they leave the buffer:
-// one call per block rather than one per line.
-void TextLineReader::UpdateCrc() {
-  if (!crc_on_) return;
-  crc_ = Crc16Xmodem(crc_, std::string_view(buffer_.data() + crc_from_, start_ - crc_from_));
-  crc_from_ = start_;
-}
-
-uint16_t TextLineReader::crc() {
-  UpdateCrc();
-  return crc_;
 }
 
 // Steps past count bytes from the front.
