@@ -99,6 +99,23 @@ FidoAddress UnpackedAddress(uint64_t key) {
                      static_cast<uint16_t>(key >> 16), static_cast<uint16_t>(key)};
 }
 
+// SysopNameKeyChar for eight characters at once, as this runs for every character of
+// a nodelist: "_" becomes a blank and a..z upper case in each byte; other bytes, those
+// above 7Fh too, stay as they are.
+uint64_t NameKeyWord(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  uint64_t low = word & ~kHigh;
+  // Each sum stays within its byte; its top bit tells whether the byte passed the mark.
+  uint64_t from_a = low + kOnes * (0x80 - 'a');
+  uint64_t past_z = low + kOnes * (0x80 - 'z' - 1);
+  uint64_t lower = from_a & ~past_z & ~word & kHigh;
+  word ^= lower >> 2;  // the 20h bit
+  uint64_t diff = word ^ (kOnes * '_');
+  uint64_t underscore = ~(((diff & ~kHigh) + ~kHigh) | diff | ~kHigh);  // bytes equal to '_'
+  return word ^ ((underscore >> 7) * ('_' ^ ' '));
+}
+
 std::string EntryName(size_t entry) { return "Entry " + std::to_string(entry); }
 
 bool HasLineBreak(std::string_view text) {
@@ -243,17 +260,17 @@ void NodelistIndexBuilder::AddAddress(const FidoAddress& address, uint32_t refer
 }
 
 void NodelistIndexBuilder::AddName(std::string_view sysop, uint32_t reference) {
-  NameItem item;
-  bool blank = true;
   size_t length = std::min(sysop.size(), kNameKeyLength);
-  for (size_t i = 0; i < length; ++i) {
-    // SysopNameKeyChar, spelled out here: this runs for every character of the list.
-    char c = sysop[i] == '_' ? ' ' : sysop[i];
-    auto byte = static_cast<uint8_t>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
-    item.words[i / 8] |= uint64_t{byte} << (56 - 8 * (i % 8));
-    blank = blank && byte == ' ';
+  std::string_view key = sysop.substr(0, length);
+  if (key.find_first_not_of(" _") == std::string_view::npos) return;
+  char padded[kNameKeyLength] = {};
+  std::copy(key.begin(), key.end(), padded);
+  NameItem item;
+  for (size_t w = 0; w < 3; ++w) {
+    uint64_t word = 0;
+    for (size_t c = 0; c < 8; ++c) word = (word << 8) | static_cast<uint8_t>(padded[8 * w + c]);
+    item.words[w] = NameKeyWord(word);
   }
-  if (blank) return;
   item.words[3] = (uint64_t{length} << 32) | reference;
   names_.push_back(item);
 }

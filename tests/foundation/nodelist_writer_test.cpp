@@ -105,6 +105,27 @@ TEST(NodelistWriter, IndexBytesStayAsRecorded) {
   }
 }
 
+// Every byte a name may hold, at every place of a key word, gets the key SysopNameKey
+// gives it: the builder makes its keys eight characters at a time.
+TEST(NodelistWriter, NameKeysMatchTheKeyOfEachCharacter) {
+  std::vector<NodelistEntry> entries;
+  std::vector<std::string> expected;
+  for (int byte = 1; byte < 256; ++byte) {
+    char c = static_cast<char>(byte);
+    if (c == ',' || c == '\r' || c == '\n' || c == '\x1a') continue;
+    NodelistEntry entry = MakeEntry({1, 1, static_cast<uint16_t>(byte), 0}, "S");
+    entry.sysop = std::string(byte % 8, 'k') + c + "Name_" + std::to_string(byte);
+    expected.push_back(SysopNameKey(entry.sysop));
+    entries.push_back(entry);
+  }
+  TempDir dir;
+  test::WriteNodelist(dir, entries);
+  IndexBytes bytes(dir, "USERLIST.BLX", kNameKeyLength);
+  std::vector<std::string> keys = test::ShapeOf(bytes, kMaxIndexItems).keys;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(keys, expected);
+}
+
 TEST(NodelistWriter, RefusesEntriesItCannotWriteAndWritesNothing) {
   auto with = [](auto change) {
     std::vector<NodelistEntry> entries = {MakeEntry({1, 1, 1, 0}, "One"),

@@ -41,7 +41,7 @@ bool NodelistCompiler::IndexableEntry(const TextLineReader::Line& line, std::str
     Warn(line.number, shown, "longer than 1024 characters, not indexed");
     return false;
   }
-  *entry = structure.Read(line.text);
+  structure.Read(line.text, entry);
   if (!entry->entry) return false;
   if (!entry->address) {
     Warn(line.number, shown, entry->problem + ", not indexed");
