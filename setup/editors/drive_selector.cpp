@@ -92,14 +92,14 @@ void SelectProgramDrive(CheckDrives& drives, const std::string& program_file) {
   }
 }
 
-void SelectCheckDrives(SetupSession& session, const FramedTitle& owner, CheckDrives& drives) {
+void SelectCheckDrives(SetupSession& session, const WindowFrame& owner, CheckDrives& drives) {
   Screen& screen = session.screen;
-  DimFrame(screen, owner);
+  ShowFrameInactive(screen, owner);
   OpenTitledWindow(screen, kSelectorFrame, screen.palette()[slot::kStandardWindow], "Check drives");
   HelpLine(screen, "~Space~-Select ~Enter~-Save ~Esc~-Exit");
   if (std::optional<CheckDrives> chosen = RunSelector(session, drives)) drives = *chosen;
   CloseWindow(screen);
-  LightFrame(screen, owner);
+  ShowFrameActive(screen, owner);
 }
 
 }  // namespace zpm

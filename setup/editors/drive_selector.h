@@ -26,6 +26,6 @@ void SelectProgramDrive(CheckDrives& drives, const std::string& program_file);
 // Opens the selector over the editor window owner (dimmed meanwhile). Space toggles
 // a drive, Enter stores the selection, Esc and the GoBackTimer leave it unchanged.
 // The selector lists C..N and O..Z, but only the drives a byte holds can be marked.
-void SelectCheckDrives(SetupSession& session, const FramedTitle& owner, CheckDrives& drives);
+void SelectCheckDrives(SetupSession& session, const WindowFrame& owner, CheckDrives& drives);
 
 }  // namespace zpm

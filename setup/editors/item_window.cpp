@@ -16,23 +16,14 @@ constexpr uint8_t kSelectedAttribute = 0x71;
 constexpr uint8_t kValueAttribute = 0x03;
 }  // namespace
 
-void DimFrame(Screen& screen, const FramedTitle& window) {
-  DrawFrame(screen, window.frame, screen.palette()[slot::kInactiveFrame], FrameStyle::kSingle);
-}
-
-void LightFrame(Screen& screen, const FramedTitle& window) {
-  DrawTitledFrame(screen, window.frame, screen.palette()[slot::kStandardWindow], window.title);
-}
-
 ItemWindow::ItemWindow(SetupSession& session, ItemWindowLayout layout,
                        std::vector<EditorItem> items)
     : session_(session), layout_(std::move(layout)), items_(std::move(items)), timer_(session) {}
 
 void ItemWindow::Run() {
   Screen& screen = session_.screen;
-  if (layout_.parent) DimFrame(screen, *layout_.parent);
-  OpenTitledWindow(screen, layout_.window.frame, screen.palette()[slot::kStandardWindow],
-                   layout_.window.title);
+  if (layout_.parent) ShowFrameInactive(screen, *layout_.parent);
+  OpenSetupWindow(screen, layout_.window);
   if (decorate) decorate();
   DrawLabels();
   DrawValues();
@@ -51,7 +42,7 @@ void ItemWindow::Run() {
     }
   }
   CloseWindow(screen);
-  if (layout_.parent) LightFrame(screen, *layout_.parent);
+  if (layout_.parent) ShowFrameActive(screen, *layout_.parent);
 }
 
 bool ItemWindow::Handle(const EditorKey& key) {

@@ -13,19 +13,9 @@
 #include "setup/editors/editor_keys.h"
 #include "setup/go_back_timer.h"
 #include "setup/setup_session.h"
+#include "setup/window_frame.h"
 
 namespace zpm {
-
-// A window's frame and title, for the child windows that dim it meanwhile.
-struct FramedTitle {
-  Rect frame;
-  std::string title;
-};
-
-// Draws the frame in Palette slot 2 (a window behind the active one), or again in
-// the standard window colour with its title.
-void DimFrame(Screen& screen, const FramedTitle& window);
-void LightFrame(Screen& screen, const FramedTitle& window);
 
 struct EditorItem {
   std::string label;
@@ -37,12 +27,12 @@ struct EditorItem {
 };
 
 struct ItemWindowLayout {
-  FramedTitle window;
+  WindowFrame window;
   int label_column = 0;
   int value_column = 0;
   int value_width = 0;                // values are padded (and cut) to it
   std::string section;                // of the documentation
-  std::optional<FramedTitle> parent;  // dimmed while this window is open
+  std::optional<WindowFrame> parent;  // dimmed while this window is open
 };
 
 class ItemWindow {

@@ -11,9 +11,8 @@ namespace zpm {
 
 void RunListWindow(SetupSession& session, const ListWindow& list) {
   Screen& screen = session.screen;
-  DimFrame(screen, list.parent);
-  OpenTitledWindow(screen, list.window.frame, screen.palette()[slot::kStandardWindow],
-                   list.window.title);
+  ShowFrameInactive(screen, list.parent);
+  OpenSetupWindow(screen, list.window);
   HelpLine(screen, list.help);
   screen.keyboard().Flush();
   GoBackTimer timer(session);
@@ -23,13 +22,13 @@ void RunListWindow(SetupSession& session, const ListWindow& list) {
     if (!key || !list.handle(*key)) break;
   }
   CloseWindow(screen);
-  LightFrame(screen, list.parent);
+  ShowFrameActive(screen, list.parent);
 }
 
-void EditFileFrom(SetupSession& session, const FramedTitle& window) {
-  DimFrame(session.screen, window);
+void EditFileFrom(SetupSession& session, const WindowFrame& window) {
+  ShowFrameInactive(session.screen, window);
   EditFile(session);
-  LightFrame(session.screen, window);
+  ShowFrameActive(session.screen, window);
 }
 
 }  // namespace zpm

@@ -13,8 +13,8 @@
 namespace zpm {
 
 struct ListWindow {
-  FramedTitle parent;
-  FramedTitle window;
+  WindowFrame parent;
+  WindowFrame window;
   std::string help;
   std::function<void()> draw;
   // false when the list is left (Esc).
@@ -24,6 +24,6 @@ struct ListWindow {
 void RunListWindow(SetupSession& session, const ListWindow& list);
 
 // The F3 / Alt-E file editor from a window, whose frame is dimmed meanwhile.
-void EditFileFrom(SetupSession& session, const FramedTitle& window);
+void EditFileFrom(SetupSession& session, const WindowFrame& window);
 
 }  // namespace zpm

@@ -13,12 +13,12 @@
 namespace zpm {
 
 struct ProgramEntryLayout {
-  FramedTitle window;
+  WindowFrame window;
   int label_column = 0;
   int value_column = 0;
   int first_row = 0;
   std::string section;
-  std::optional<FramedTitle> parent;
+  std::optional<WindowFrame> parent;
   bool title_item = false;  // "Program title" first (function keys)
   bool pause_item = false;  // "Pause execution" last (function keys)
   std::string program_file_help;

@@ -50,14 +50,14 @@ std::optional<uint8_t> RunDays(SetupSession& session, uint8_t days) {
 }
 }  // namespace
 
-uint8_t SelectDays(SetupSession& session, const FramedTitle& owner, uint8_t days) {
+uint8_t SelectDays(SetupSession& session, const WindowFrame& owner, uint8_t days) {
   Screen& screen = session.screen;
-  DimFrame(screen, owner);
-  OpenTitledWindow(screen, kDaysFrame, screen.palette()[slot::kStandardWindow], "Days");
+  ShowFrameInactive(screen, owner);
+  OpenSetupWindow(screen, WindowFrame{kDaysFrame, "Days"});
   HelpLine(screen, "~Space~-Select ~Enter~-Save ~Esc~-Exit");
   std::optional<uint8_t> chosen = RunDays(session, days);
   CloseWindow(screen);
-  LightFrame(screen, owner);
+  ShowFrameActive(screen, owner);
   return chosen.value_or(days);
 }
 

@@ -41,11 +41,11 @@ bool SameSettings(const EventRecord& a, const EventRecord& b) {
 
 class EventEditor {
  public:
-  EventEditor(SetupSession& session, const FramedTitle& list, EventRecord record, bool is_new)
+  EventEditor(SetupSession& session, const WindowFrame& list, EventRecord record, bool is_new)
       : session_(session),
         original_(record),
         record_(std::move(record)),
-        layout_{FramedTitle{kEditFrame, is_new ? "New" : "Edit"},
+        layout_{WindowFrame{kEditFrame, is_new ? "New" : "Edit"},
                 kLabelColumn,
                 kValueColumn,
                 kFilenameWidth + 1,
@@ -156,7 +156,7 @@ std::optional<EventRecord> EventEditor::Run(bool& changed) {
 }
 }  // namespace
 
-EventEditResult EditEvent(SetupSession& session, const FramedTitle& list,
+EventEditResult EditEvent(SetupSession& session, const WindowFrame& list,
                           const std::string& file_name, size_t position, EventRecord record,
                           bool is_new) {
   bool changed = false;

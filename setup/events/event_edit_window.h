@@ -15,12 +15,12 @@ enum class EventEditResult { kUnchanged, kSaved, kDiscarded };
 // Edits record, the one at position of file_name, in a window titled "Edit" or, for
 // a record just appended, "New". Saving writes it at its position with the
 // last-started time cleared, so that the task manager may start it again today.
-EventEditResult EditEvent(SetupSession& session, const FramedTitle& list,
+EventEditResult EditEvent(SetupSession& session, const WindowFrame& list,
                           const std::string& file_name, size_t position, EventRecord record,
                           bool is_new);
 
 // The days list: Space toggles the day's bit (a single day clears "All"), Enter
 // keeps the result, Esc and the GoBackTimer give back the days as they were.
-uint8_t SelectDays(SetupSession& session, const FramedTitle& owner, uint8_t days);
+uint8_t SelectDays(SetupSession& session, const WindowFrame& owner, uint8_t days);
 
 }  // namespace zpm

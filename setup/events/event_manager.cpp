@@ -39,8 +39,8 @@ class EventList {
 
  private:
   Screen& screen() { return session_.screen; }
-  FramedTitle Frame() const {
-    return FramedTitle{Rect{1, 1, session_.screen.columns(), session_.screen.rows() - 1}, kTitle};
+  WindowFrame Frame() const {
+    return WindowFrame{Rect{1, 1, session_.screen.columns(), session_.screen.rows() - 1}, kTitle};
   }
   int VisibleLines() const { return session_.screen.rows() - 2 - kFirstRow + 1; }
   void Reload() { events_ = ReadListedEvents(file_name_); }

@@ -14,12 +14,12 @@
 #include "setup/export/listing_output.h"
 #include "setup/export/message_window.h"
 #include "setup/go_back_timer.h"
+#include "setup/window_frame.h"
 
 namespace zpm {
 namespace {
 
 constexpr Rect kMainWindow{30, 8, 49, 18};
-constexpr Rect kMenuWindow{30, 10, 49, 16};
 constexpr Rect kFilenameWindow{10, 10, 70, 14};
 constexpr Rect kProgressWindow{26, 10, 52, 14};
 constexpr Rect kOpenFailure{17, 8, 61, 12};
@@ -29,6 +29,7 @@ constexpr Rect kCreateFailure{16, 8, 62, 12};
 // characters.
 constexpr size_t kOpenMessageFits = 41;
 constexpr size_t kCreateMessageFits = 43;
+const WindowFrame kMenu{Rect{30, 10, 49, 16}, "Export data"};
 constexpr std::string_view kExportHelp = "Export miscellaneous data to text file / printer";
 
 struct ExportItem {
@@ -71,8 +72,8 @@ class MainWindowCells {
 void DrawItems(Screen& screen, size_t selected) {
   for (size_t i = 0; i < kItems.size(); ++i) {
     std::string text = " " + std::string(kItems[i].label);
-    text.resize(kMenuWindow.right - kMenuWindow.left - 1, ' ');
-    WriteAt(screen, kMenuWindow.left + 1, 12 + static_cast<int>(i), i == selected ? 0x71 : 0x07,
+    text.resize(kMenu.rect.right - kMenu.rect.left - 1, ' ');
+    WriteAt(screen, kMenu.rect.left + 1, 12 + static_cast<int>(i), i == selected ? 0x71 : 0x07,
             text);
   }
   HelpLine(screen, kExportHelp);
@@ -164,9 +165,9 @@ std::optional<size_t> ChooseExport(SetupSession& session) {
     if (*key == MenuKey::kDown) selected = (selected + 1) % kItems.size();
     if (*key == MenuKey::kHelp) ShowDocumentation(session, "4.8", kExportHelp);
     if (*key == MenuKey::kEdit) {
-      DrawFrame(screen, kMenuWindow, screen.palette()[slot::kInactiveFrame], FrameStyle::kSingle);
+      ShowFrameInactive(screen, kMenu);
       EditFile(session);
-      DrawTitledFrame(screen, kMenuWindow, screen.palette()[slot::kStandardWindow], "Export data");
+      ShowFrameActive(screen, kMenu);
     }
   }
 }
@@ -176,8 +177,8 @@ std::optional<size_t> ChooseExport(SetupSession& session) {
 void ExportData(SetupSession& session) {
   Screen& screen = session.screen;
   MainWindowCells main_window(screen);
-  DrawFrame(screen, kMainWindow, screen.palette()[slot::kInactiveFrame], FrameStyle::kSingle);
-  OpenTitledWindow(screen, kMenuWindow, screen.palette()[slot::kStandardWindow], "Export data");
+  ShowFrameInactive(screen, WindowFrame{kMainWindow, ""});
+  OpenSetupWindow(screen, kMenu);
   std::optional<size_t> choice = ChooseExport(session);
   CloseWindow(screen);
   if (choice) WriteExport(session, kItems[*choice]);

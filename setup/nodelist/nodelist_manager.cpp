@@ -19,7 +19,7 @@ namespace zpm {
 
 namespace {
 namespace nf = nodelist_field;
-const FramedTitle kWindow{Rect{2, 5, 78, 22}, "Nodelist manager"};
+const WindowFrame kWindow{Rect{2, 5, 78, 22}, "Nodelist manager"};
 constexpr char kKeys[] = "~Enter~-Edit  ~Ins~-New  ~Del~-Delete";
 constexpr char kSection[] = "4.7";
 constexpr int kLabelColumn = 5;
@@ -58,10 +58,8 @@ class NodelistManager {
 };
 
 void NodelistManager::FrameText(const std::string& text) {
-  DrawFrame(screen(), kWindow.frame, screen().palette()[slot::kStandardWindow],
-            FrameStyle::kSingle);
-  DrawTitle(screen(), kWindow.frame, kWindow.title);
-  WriteAt(screen(), kWindow.frame.left + 2, kWindow.frame.top, screen().palette()[slot::kTitles],
+  ShowFrameActive(screen(), kWindow);
+  WriteAt(screen(), kWindow.rect.left + 2, kWindow.rect.top, screen().palette()[slot::kTitles],
           text);
 }
 
@@ -136,8 +134,7 @@ bool NodelistManager::Handle(UiKey key) {
       break;
     case ui_key::kF1: ShowDocumentation(session_, kSection, kKeys); break;
     case ui_key::kF3:
-      DrawFrame(screen(), kWindow.frame, screen().palette()[slot::kInactiveFrame],
-                FrameStyle::kSingle);
+      ShowFrameInactive(screen(), kWindow);
       EditFile(session_);
       break;
     case ui_key::kEsc: return false;
@@ -149,8 +146,7 @@ bool NodelistManager::Handle(UiKey key) {
 void NodelistManager::Run() {
   FixFirstNodelistEntry(file_name_);
   Reload();
-  OpenTitledWindow(screen(), kWindow.frame, screen().palette()[slot::kStandardWindow],
-                   kWindow.title);
+  OpenSetupWindow(screen(), kWindow);
   screen().keyboard().Flush();
   timer_.Restart();
   for (;;) {

@@ -20,9 +20,9 @@ constexpr int kShownWidth = 57;
 constexpr int kDataWidth = 60;
 constexpr char kSection[] = "4.5.3";
 
-ProgramEntryLayout ExecuteLayout(const FramedTitle& detail) {
+ProgramEntryLayout ExecuteLayout(const WindowFrame& detail) {
   ProgramEntryLayout layout;
-  layout.window = FramedTitle{Rect{4, 8, 76, 20}, "Execute external"};
+  layout.window = WindowFrame{Rect{4, 8, 76, 20}, "Execute external"};
   layout.label_column = 6;
   layout.value_column = 25;
   layout.first_row = 10;
@@ -36,10 +36,10 @@ ProgramEntryLayout ExecuteLayout(const FramedTitle& detail) {
 
 class RuleDetail {
  public:
-  RuleDetail(SetupSession& session, const FramedTitle& list, int number, FieldRecord& rule)
+  RuleDetail(SetupSession& session, const WindowFrame& list, int number, FieldRecord& rule)
       : session_(session),
         rule_(rule),
-        layout_{FramedTitle{kDetailFrame, "User function " + std::to_string(number)},
+        layout_{WindowFrame{kDetailFrame, "User function " + std::to_string(number)},
                 kLabelColumn,
                 kValueColumn,
                 kShownWidth,
@@ -105,7 +105,7 @@ class RuleDetail {
 };
 }  // namespace
 
-void EditRuleDetail(SetupSession& session, const FramedTitle& list, int number, FieldRecord& rule) {
+void EditRuleDetail(SetupSession& session, const WindowFrame& list, int number, FieldRecord& rule) {
   RuleDetail(session, list, number, rule).Run();
 }
 

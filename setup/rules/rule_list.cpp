@@ -18,8 +18,8 @@
 namespace zpm {
 
 namespace {
-const FramedTitle kMiscellaneous{Rect{31, 9, 53, 20}, "Miscellaneous"};
-const FramedTitle kList{Rect{2, 6, 78, 19}, "User functions"};
+const WindowFrame kMiscellaneous{Rect{31, 9, 53, 20}, "Miscellaneous"};
+const WindowFrame kList{Rect{2, 6, 78, 19}, "User functions"};
 constexpr int kFirstRow = 8;
 constexpr int kNumberColumn = 4;
 constexpr int kStatementColumn = 16;

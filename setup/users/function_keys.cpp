@@ -17,8 +17,8 @@
 namespace zpm {
 
 namespace {
-const FramedTitle kMiscellaneous{Rect{31, 9, 53, 20}, "Miscellaneous"};
-const FramedTitle kList{Rect{2, 6, 78, 21}, "Function keys"};
+const WindowFrame kMiscellaneous{Rect{31, 9, 53, 20}, "Miscellaneous"};
+const WindowFrame kList{Rect{2, 6, 78, 21}, "Function keys"};
 constexpr int kFirstRow = 8;
 constexpr int kKeysPerColumn = 12;
 constexpr size_t kShownDescription = 29;
@@ -58,7 +58,7 @@ void DrawKeys(Screen& screen, const ConfigRecord& config) {
 
 void EditKey(SetupSession& session, int index) {
   ProgramEntryLayout layout;
-  layout.window = FramedTitle{Rect{4, 7, 76, 21}, KeyName(index)};
+  layout.window = WindowFrame{Rect{4, 7, 76, 21}, KeyName(index)};
   layout.label_column = 6;
   layout.value_column = 25;
   layout.first_row = 9;

@@ -20,8 +20,8 @@ namespace zpm {
 
 namespace {
 namespace uf = user_field;
-const FramedTitle kSystemData{Rect{31, 9, 52, 19}, "System data"};
-const FramedTitle kList{Rect{15, 7, 65, 20}, "System users"};
+const WindowFrame kSystemData{Rect{31, 9, 52, 19}, "System data"};
+const WindowFrame kList{Rect{15, 7, 65, 20}, "System users"};
 constexpr int kFirstRow = 9;
 constexpr int kNumberColumn = 17;
 constexpr int kNameColumn = 21;
@@ -49,7 +49,7 @@ void EditUserPassword(Screen& screen, FieldRecord& user) {
 void EditUser(SetupSession& session, int index) {
   FieldRecord user = session.config.User(index);
   Screen& screen = session.screen;
-  ItemWindowLayout layout{FramedTitle{Rect{16, 10, 64, 16}, "Edit " + std::to_string(index + 1)},
+  ItemWindowLayout layout{WindowFrame{Rect{16, 10, 64, 16}, "Edit " + std::to_string(index + 1)},
                           18,
                           28,
                           kNameWidth,
