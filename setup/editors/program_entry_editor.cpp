@@ -5,7 +5,7 @@
 #include "foundation/field_editor.h"
 #include "foundation/ui_keys.h"
 #include "platform/dos_path.h"
-#include "setup/editors/drive_selector.h"
+#include "setup/screens/drive_selector.h"
 
 namespace zpm {
 
@@ -22,15 +22,6 @@ std::string YesNo(bool on) { return on ? "Yes" : "No"; }
 
 std::string KilobytesOr(int64_t value, const char* zero_text) {
   return value == 0 ? std::string(zero_text) : std::to_string(value) + " kB";
-}
-
-CheckDrives DrivesOf(const ExternalProgram& program) {
-  return CheckDrives{program.Get(pf::kCheckDrivesFirst), program.Get(pf::kCheckDrivesSecond)};
-}
-
-void SetDrives(ExternalProgram& program, CheckDrives drives) {
-  program.Set(pf::kCheckDrivesFirst, drives.first);
-  program.Set(pf::kCheckDrivesSecond, drives.second);
 }
 
 // Builds the items of one editor; every item edits the program in place.
@@ -123,10 +114,10 @@ void ProgramItems::AddDiskspace() {
         EditLong(session_.screen, layout_.value_column, row, 6, space);
         if (space < 0 || space > kMaxDiskspace) space = 0;
         program_.Set(pf::kMinimumDiskspace, space);
-        CheckDrives drives = DrivesOf(program_);
-        if (space != 0 && drives == CheckDrives{}) {
-          SelectProgramDrive(drives, program_.Get(pf::kProgramFile));
-          SetDrives(program_, drives);
+        const std::string file = program_.Get(pf::kProgramFile);
+        if (space != 0 && CheckDriveLetters(program_).empty() && file.size() >= 2 &&
+            file[1] == ':') {
+          MarkCheckDrive(program_, UpperAscii(file[0]));
         }
       });
 }
@@ -136,11 +127,14 @@ void ProgramItems::AddDrives() {
       "\xC0"
       "Check drives",
       "Check available diskspace from these drives",
-      [this] { return CheckDrivesText(DrivesOf(program_)); },
+      [this] {
+        std::string letters = CheckDriveLetters(program_);
+        return letters.empty() ? std::string("Disabled") : letters;
+      },
       [this](int) {
-        CheckDrives drives = DrivesOf(program_);
-        SelectCheckDrives(session_, layout_.window, drives);
-        SetDrives(program_, drives);
+        ShowFrameInactive(session_.screen, layout_.window);
+        SelectDrives(session_, program_);
+        ShowFrameActive(session_.screen, layout_.window);
       },
       [this] { return program_.Get(pf::kMinimumDiskspace) != 0; });
 }

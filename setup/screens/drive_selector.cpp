@@ -60,24 +60,6 @@ int Move(int position, UiKey key) {
 
 }  // namespace
 
-std::string CheckDriveLetters(const FieldRecord& program) {
-  std::string letters;
-  for (int p = 0; p < kPositions; ++p) {
-    if (Marked(program, p)) letters += DriveAt(p);
-  }
-  return letters;
-}
-
-bool MarkDrive(FieldRecord& program, char drive) {
-  for (int p = 0; p < kPositions; ++p) {
-    if (DriveAt(p) == drive && Storable(p)) {
-      if (!Marked(program, p)) Toggle(program, p);
-      return true;
-    }
-  }
-  return false;
-}
-
 void SelectDrives(SetupSession& session, FieldRecord& program) {
   Screen& screen = session.screen;
   FieldRecord marks = program;

@@ -22,12 +22,12 @@ void EditCreateSemaphore(ScreenRun& run) {
   if (key == ui_key::kEnter) run.record.Set(pf::kCreateSemaphore, name);
 }
 
-// Drives C..J and O..V have a bit; the program's own drive is the natural one to check.
+// The program's own drive is the natural one to check; only a program named with its
+// drive ("D:\UTIL\TOSS.EXE") tells which drive that is.
 void SelectProgramDrive(FieldRecord& program) {
   const std::string file = program.Get(pf::kProgramFile);
-  if (file.empty() || !CheckDriveLetters(program).empty()) return;
-  const char drive = UpperAscii(file[0]);
-  if ((drive >= 'C' && drive <= 'J') || (drive >= 'O' && drive <= 'V')) MarkDrive(program, drive);
+  if (file.size() < 2 || file[1] != ':' || !CheckDriveLetters(program).empty()) return;
+  MarkCheckDrive(program, UpperAscii(file[0]));
 }
 
 void EditMinimumDiskspace(ScreenRun& run) {
