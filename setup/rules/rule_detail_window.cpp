@@ -6,8 +6,9 @@
 #include "foundation/config_record.h"
 #include "foundation/field_editor.h"
 #include "foundation/records/rule_record.h"
-#include "setup/editors/program_entry_editor.h"
+#include "setup/editors/item_window.h"
 #include "setup/rules/rule_texts.h"
+#include "setup/screens/program_entry_editor.h"
 
 namespace zpm {
 
@@ -20,18 +21,13 @@ constexpr int kShownWidth = 57;
 constexpr int kDataWidth = 60;
 constexpr char kSection[] = "4.5.3";
 
-ProgramEntryLayout ExecuteLayout(const WindowFrame& detail) {
-  ProgramEntryLayout layout;
-  layout.window = WindowFrame{Rect{4, 8, 76, 20}, "Execute external"};
-  layout.label_column = 6;
-  layout.value_column = 25;
-  layout.first_row = 10;
-  layout.section = kSection;
-  layout.parent = detail;
-  layout.program_file_help = "Program file name. It must be found from the DOS path";
-  layout.freeze_help = "Freeze all ZenoPost tasks before executing program";
-  layout.semaphore_extension = true;
-  return layout;
+ProgramEntryForm ExecuteForm() {
+  ProgramEntryForm form;
+  form.frame = WindowFrame{Rect{4, 8, 76, 20}, "Execute external"};
+  form.section = kSection;
+  form.program_file_help = "Program file name. It must be found from the DOS path";
+  form.semaphore_extension = true;
+  return form;
 }
 
 class RuleDetail {
@@ -65,7 +61,7 @@ class RuleDetail {
   void EditActionData(int row) {
     if (!Executes()) return EditData(rule_field::kActionArgument, row);
     ExternalProgram program = RuleProgram(rule_);
-    EditProgramEntry(session_, ExecuteLayout(layout_.window), program);
+    EditProgramEntry(session_, ExecuteForm(), program, layout_.window);
     rule_.Put(rule_field::kProgramOffset, program);
   }
 

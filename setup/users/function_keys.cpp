@@ -11,8 +11,8 @@
 #include "platform/scan_codes.h"
 #include "setup/editors/editor_keys.h"
 #include "setup/editors/list_window.h"
-#include "setup/editors/program_entry_editor.h"
 #include "setup/entry_points.h"
+#include "setup/screens/program_entry_editor.h"
 
 namespace zpm {
 
@@ -57,19 +57,16 @@ void DrawKeys(Screen& screen, const ConfigRecord& config) {
 }
 
 void EditKey(SetupSession& session, int index) {
-  ProgramEntryLayout layout;
-  layout.window = WindowFrame{Rect{4, 7, 76, 21}, KeyName(index)};
-  layout.label_column = 6;
-  layout.value_column = 25;
-  layout.first_row = 9;
-  layout.section = kSection;
-  layout.parent = kList;
-  layout.title_item = true;
-  layout.pause_item = true;
-  layout.program_file_help = "Program file name. It must be found from the DOS path";
-  layout.freeze_help = "Freeze all Brisklane tasks before executing program";
+  ProgramEntryForm form;
+  form.frame = WindowFrame{Rect{4, 7, 76, 21}, KeyName(index)};
+  form.first_row = 9;
+  form.section = kSection;
+  form.title_item = true;
+  form.pause_item = true;
+  form.program_file_help = "Program file name. It must be found from the DOS path";
+  form.freeze_help = "Freeze all Brisklane tasks before executing program";
   ExternalProgram program = session.config.Get(cfg::FunctionKey(index));
-  EditProgramEntry(session, layout, program);
+  EditProgramEntry(session, form, program, kList);
   session.config.Set(cfg::FunctionKey(index), program);
 }
 
