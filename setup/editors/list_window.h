@@ -7,8 +7,8 @@
 #include <string>
 
 #include "setup/editors/editor_keys.h"
-#include "setup/editors/item_window.h"
 #include "setup/setup_session.h"
+#include "setup/window_frame.h"
 
 namespace zpm {
 

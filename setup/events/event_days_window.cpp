@@ -9,6 +9,7 @@
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
 #include "setup/events/event_edit_window.h"
+#include "setup/go_back_timer.h"
 
 namespace zpm {
 
@@ -50,14 +51,12 @@ std::optional<uint8_t> RunDays(SetupSession& session, uint8_t days) {
 }
 }  // namespace
 
-uint8_t SelectDays(SetupSession& session, const WindowFrame& owner, uint8_t days) {
+uint8_t SelectDays(SetupSession& session, uint8_t days) {
   Screen& screen = session.screen;
-  ShowFrameInactive(screen, owner);
   OpenSetupWindow(screen, WindowFrame{kDaysFrame, "Days"});
   HelpLine(screen, "~Space~-Select ~Enter~-Save ~Esc~-Exit");
   std::optional<uint8_t> chosen = RunDays(session, days);
   CloseWindow(screen);
-  ShowFrameActive(screen, owner);
   return chosen.value_or(days);
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "foundation/records/event_record.h"
-#include "setup/editors/item_window.h"
 #include "setup/setup_session.h"
+#include "setup/window_frame.h"
 
 namespace zpm {
 
@@ -20,7 +20,8 @@ EventEditResult EditEvent(SetupSession& session, const WindowFrame& list,
                           bool is_new);
 
 // The days list: Space toggles the day's bit (a single day clears "All"), Enter
-// keeps the result, Esc and the GoBackTimer give back the days as they were.
-uint8_t SelectDays(SetupSession& session, const WindowFrame& owner, uint8_t days);
+// keeps the result, Esc and the GoBackTimer give back the days as they were. The
+// edit window behind it is shown inactive by its caller.
+uint8_t SelectDays(SetupSession& session, uint8_t days);
 
 }  // namespace zpm

@@ -13,7 +13,6 @@
 #include "foundation/windows.h"
 #include "platform/scan_codes.h"
 #include "setup/editors/editor_keys.h"
-#include "setup/editors/item_window.h"
 #include "setup/entry_points.h"
 #include "setup/events/event_edit_window.h"
 #include "setup/events/event_file.h"

@@ -6,8 +6,9 @@
 #include "foundation/config_record.h"
 #include "foundation/field_editor.h"
 #include "foundation/records/rule_record.h"
-#include "setup/editors/item_window.h"
 #include "setup/rules/rule_texts.h"
+#include "setup/screens/config_screen.h"
+#include "setup/screens/item_builders.h"
 #include "setup/screens/program_entry_editor.h"
 
 namespace zpm {
@@ -32,19 +33,17 @@ ProgramEntryForm ExecuteForm() {
 
 class RuleDetail {
  public:
-  RuleDetail(SetupSession& session, const WindowFrame& list, int number, FieldRecord& rule)
+  RuleDetail(SetupSession& session, int number, FieldRecord& rule)
       : session_(session),
         rule_(rule),
-        layout_{WindowFrame{kDetailFrame, "User function " + std::to_string(number)},
-                kLabelColumn,
-                kValueColumn,
-                kShownWidth,
-                kSection,
-                list} {}
+        def_{WindowFrame{kDetailFrame, "User function " + std::to_string(number)}, kLabelColumn,
+             kValueColumn, kFirstRow, kSection} {
+    def_.value_width = kShownWidth;
+    def_.items = Items();
+  }
 
-  void Run() {
-    ItemWindow window(session_, layout_, Items());
-    window.Run();
+  void Run(const WindowFrame& list) {
+    RunConfigScreen(session_, def_, rule_, list);
     DeactivateIncompleteRule(rule_);
   }
 
@@ -61,7 +60,7 @@ class RuleDetail {
   void EditActionData(int row) {
     if (!Executes()) return EditData(rule_field::kActionArgument, row);
     ExternalProgram program = RuleProgram(rule_);
-    EditProgramEntry(session_, ExecuteForm(), program, layout_.window);
+    EditProgramEntry(session_, ExecuteForm(), program, def_.frame);
     rule_.Put(rule_field::kProgramOffset, program);
   }
 
@@ -71,38 +70,48 @@ class RuleDetail {
     return program.Get(program_field::kProgramFile) + " " + program.Get(program_field::kSwitches);
   }
 
-  std::vector<EditorItem> Items() {
-    auto active = [this] { return Active(); };
+  // While the rule is Inactive only its statement can be chosen.
+  ScreenItem WhileActive(ScreenItem item) {
+    item.available = [this](const FieldRecord&) { return Active(); };
+    return item;
+  }
+
+  std::vector<ScreenItem> Items() {
     return {
-        {"Statement", kFirstRow, "Statement",
-         [this] { return std::string(StatementName(StatementOf(rule_))); },
-         [this] {
-           rule_.Set(rule_field::kStatement,
-                     static_cast<uint16_t>(NextStatement(StatementOf(rule_))));
-         }},
-        {"Statement.data", kFirstRow + 1, "Statement data",
-         [this] { return rule_.Get(rule_field::kStatementArgument); },
-         [this] { EditData(rule_field::kStatementArgument, kFirstRow + 1); }, active},
-        {"Action", kFirstRow + 2, "Action",
-         [this] { return Active() ? std::string(ActionName(ActionOf(rule_))) : std::string(); },
-         [this] {
-           rule_.Set(rule_field::kAction, static_cast<uint16_t>(NextAction(ActionOf(rule_))));
-         },
-         active},
-        {"Action.data", kFirstRow + 3, "Action data",
-         [this] { return Active() ? ActionData() : ""; }, [this] { EditActionData(kFirstRow + 3); },
-         active},
+        OwnItem(
+            0, "Statement", "Statement",
+            [this](const FieldRecord&) { return std::string(StatementName(StatementOf(rule_))); },
+            [this](ScreenRun&) {
+              rule_.Set(rule_field::kStatement,
+                        static_cast<uint16_t>(NextStatement(StatementOf(rule_))));
+            }),
+        WhileActive(OwnItem(
+            1, "Statement.data", "Statement data",
+            [this](const FieldRecord&) { return rule_.Get(rule_field::kStatementArgument); },
+            [this](ScreenRun& run) { EditData(rule_field::kStatementArgument, run.row()); })),
+        WhileActive(OwnItem(
+            2, "Action", "Action",
+            [this](const FieldRecord&) {
+              return Active() ? std::string(ActionName(ActionOf(rule_))) : std::string();
+            },
+            [this](ScreenRun&) {
+              rule_.Set(rule_field::kAction, static_cast<uint16_t>(NextAction(ActionOf(rule_))));
+            })),
+        WhileActive(OwnItem(
+            3, "Action.data", "Action data",
+            [this](const FieldRecord&) { return Active() ? ActionData() : std::string(); },
+            [this](ScreenRun& run) { EditActionData(run.row()); })),
     };
   }
 
   SetupSession& session_;
   FieldRecord& rule_;
-  ItemWindowLayout layout_;
+  ScreenDef def_;
 };
 }  // namespace
 
 void EditRuleDetail(SetupSession& session, const WindowFrame& list, int number, FieldRecord& rule) {
-  RuleDetail(session, list, number, rule).Run();
+  RuleDetail(session, number, rule).Run(list);
 }
 
 }  // namespace zpm

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "foundation/field_record.h"
-#include "setup/editors/item_window.h"
 #include "setup/setup_session.h"
+#include "setup/window_frame.h"
 
 namespace zpm {
 

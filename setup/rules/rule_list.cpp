@@ -9,7 +9,6 @@
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
 #include "setup/editors/editor_keys.h"
-#include "setup/editors/item_window.h"
 #include "setup/editors/list_window.h"
 #include "setup/entry_points.h"
 #include "setup/rules/rule_detail_window.h"
