@@ -3,17 +3,15 @@
 #include <array>
 
 #include "foundation/field_editor.h"
-#include "foundation/help_line.h"
 #include "foundation/ui_keys.h"
 #include "foundation/windows.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
-#include "platform/scan_codes.h"
 #include "setup/entry_points.h"
 #include "setup/export/export_listings.h"
 #include "setup/export/listing_output.h"
 #include "setup/export/message_window.h"
-#include "setup/go_back_timer.h"
+#include "setup/menus/menu.h"
 #include "setup/window_frame.h"
 
 namespace zpm {
@@ -69,16 +67,6 @@ class MainWindowCells {
   std::vector<Cell> cells_;
 };
 
-void DrawItems(Screen& screen, size_t selected) {
-  for (size_t i = 0; i < kItems.size(); ++i) {
-    std::string text = " " + std::string(kItems[i].label);
-    text.resize(kMenu.rect.right - kMenu.rect.left - 1, ' ');
-    WriteAt(screen, kMenu.rect.left + 1, 12 + static_cast<int>(i), i == selected ? 0x71 : 0x07,
-            text);
-  }
-  HelpLine(screen, kExportHelp);
-}
-
 // The body of the listing; no value (after the message) when its file cannot be
 // read.
 std::optional<ListingLines> ListingBody(SetupSession& session, ExportKind kind) {
@@ -121,55 +109,19 @@ void WriteExport(SetupSession& session, const ExportItem& item) {
   if (!failure.empty()) ShowFileMessage(screen, kCreateFailure, kCreateMessageFits, failure);
 }
 
-enum class MenuKey { kNone, kUp, kDown, kEnter, kLeave, kHelp, kEdit };
+constexpr int kNoChoice = -1;  // what the menu gives back for Esc and the GoBackTimer
 
-MenuKey MenuKeyOf(KeyEvent key) {
-  if (key.character == 27) return MenuKey::kLeave;
-  if (key.character == 13) return MenuKey::kEnter;
-  if (key.character != 0 && key.character != 0xE0) return MenuKey::kNone;
-  switch (key.scan) {
-    case scan::kUp: return MenuKey::kUp;
-    case scan::kDown: return MenuKey::kDown;
-    case scan::kF1:
-    case scan::kAltH: return MenuKey::kHelp;
-    case scan::kF3:
-    case scan::kAltE: return MenuKey::kEdit;
-    default: return MenuKey::kNone;
-  }
-}
-
-// The next key of the menu; no value when the GoBackTimer ran out. Alt-Z opens
-// the shell here.
-std::optional<MenuKey> ReadMenuKey(GoBackTimer& timer, Screen& screen) {
-  for (;;) {
-    if (!WaitForKey(screen, timer.Deadline())) return std::nullopt;
-    KeyEvent key = screen.keyboard().ReadKey();
-    timer.Restart();
-    if (!IsAltZ(key)) return MenuKeyOf(key);
-    if (screen.hooks().alt_z) screen.hooks().alt_z(screen.shell_kind());
-    HideCursor(screen);
-  }
-}
-
-// The menu until a choice or Esc; the chosen item, if any.
+// The menu until a choice or Esc (or the GoBackTimer); the chosen item, if any.
 std::optional<size_t> ChooseExport(SetupSession& session) {
-  Screen& screen = session.screen;
-  GoBackTimer timer(session);
-  size_t selected = 0;
-  for (;;) {
-    DrawItems(screen, selected);
-    std::optional<MenuKey> key = ReadMenuKey(timer, screen);
-    if (!key || *key == MenuKey::kLeave) return std::nullopt;
-    if (*key == MenuKey::kEnter) return selected;
-    if (*key == MenuKey::kUp) selected = (selected + kItems.size() - 1) % kItems.size();
-    if (*key == MenuKey::kDown) selected = (selected + 1) % kItems.size();
-    if (*key == MenuKey::kHelp) ShowDocumentation(session, "4.8", kExportHelp);
-    if (*key == MenuKey::kEdit) {
-      ShowFrameInactive(screen, kMenu);
-      EditFile(session);
-      ShowFrameActive(screen, kMenu);
-    }
+  Menu menu{kMenu, 32, 12, {}, [](MenuLeave) { return MenuResult(kNoChoice); }};
+  for (size_t i = 0; i < kItems.size(); ++i) {
+    const int choice = static_cast<int>(i);
+    menu.items.push_back(
+        {kItems[i].label, kExportHelp, "4.8", [choice] { return MenuResult(choice); }});
   }
+  const int choice = RunMenu(session, menu);
+  if (choice == kNoChoice) return std::nullopt;
+  return static_cast<size_t>(choice);
 }
 
 }  // namespace
@@ -178,7 +130,6 @@ void ExportData(SetupSession& session) {
   Screen& screen = session.screen;
   MainWindowCells main_window(screen);
   ShowFrameInactive(screen, WindowFrame{kMainWindow, ""});
-  OpenSetupWindow(screen, kMenu);
   std::optional<size_t> choice = ChooseExport(session);
   CloseWindow(screen);
   if (choice) WriteExport(session, kItems[*choice]);
