@@ -12,12 +12,12 @@
 #include "setup/export/listing_output.h"
 #include "setup/export/message_window.h"
 #include "setup/menus/menu.h"
+#include "setup/menus/setup_menus.h"
 #include "setup/window_frame.h"
 
 namespace zpm {
 namespace {
 
-constexpr Rect kMainWindow{30, 8, 49, 18};
 constexpr Rect kFilenameWindow{10, 10, 70, 14};
 constexpr Rect kProgressWindow{26, 10, 52, 14};
 constexpr Rect kOpenFailure{17, 8, 61, 12};
@@ -27,6 +27,7 @@ constexpr Rect kCreateFailure{16, 8, 62, 12};
 // characters.
 constexpr size_t kOpenMessageFits = 41;
 constexpr size_t kCreateMessageFits = 43;
+const WindowFrame kMainWindow = MainMenuFrame();
 const WindowFrame kMenu{Rect{30, 10, 49, 16}, "Export data"};
 constexpr std::string_view kExportHelp = "Export miscellaneous data to text file / printer";
 
@@ -45,16 +46,16 @@ constexpr std::array<ExportItem, 3> kItems = {{
 class MainWindowCells {
  public:
   explicit MainWindowCells(Screen& screen) : screen_(screen) {
-    for (int row = kMainWindow.top; row <= kMainWindow.bottom; ++row) {
-      for (int column = kMainWindow.left; column <= kMainWindow.right; ++column) {
+    for (int row = kMainWindow.rect.top; row <= kMainWindow.rect.bottom; ++row) {
+      for (int column = kMainWindow.rect.left; column <= kMainWindow.rect.right; ++column) {
         cells_.push_back(ReadCell(screen, column, row));
       }
     }
   }
   ~MainWindowCells() {
     size_t i = 0;
-    for (int row = kMainWindow.top; row <= kMainWindow.bottom; ++row) {
-      for (int column = kMainWindow.left; column <= kMainWindow.right; ++column) {
+    for (int row = kMainWindow.rect.top; row <= kMainWindow.rect.bottom; ++row) {
+      for (int column = kMainWindow.rect.left; column <= kMainWindow.rect.right; ++column) {
         screen_.buffer().Set(column, row, cells_[i++]);
       }
     }
@@ -129,7 +130,7 @@ std::optional<size_t> ChooseExport(SetupSession& session) {
 void ExportData(SetupSession& session) {
   Screen& screen = session.screen;
   MainWindowCells main_window(screen);
-  ShowFrameInactive(screen, WindowFrame{kMainWindow, ""});
+  ShowFrameInactive(screen, kMainWindow);
   std::optional<size_t> choice = ChooseExport(session);
   CloseWindow(screen);
   if (choice) WriteExport(session, kItems[*choice]);

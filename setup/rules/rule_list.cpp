@@ -11,13 +11,13 @@
 #include "setup/editors/editor_keys.h"
 #include "setup/editors/list_window.h"
 #include "setup/entry_points.h"
+#include "setup/menus/setup_menus.h"
 #include "setup/rules/rule_detail_window.h"
 #include "setup/rules/rule_texts.h"
 
 namespace zpm {
 
 namespace {
-const WindowFrame kMiscellaneous{Rect{31, 9, 53, 20}, "Miscellaneous"};
 const WindowFrame kList{Rect{2, 6, 78, 19}, "User functions"};
 constexpr int kFirstRow = 8;
 constexpr int kNumberColumn = 4;
@@ -71,7 +71,7 @@ bool HandleKey(SetupSession& session, UiKey key, int& selected) {
 
 void EditRules(SetupSession& session) {
   int selected = 0;
-  RunListWindow(session, ListWindow{kMiscellaneous, kList, kHelp,
+  RunListWindow(session, ListWindow{MiscellaneousMenuFrame(session.screen), kList, kHelp,
                                     [&] { DrawList(session.screen, session.config, selected); },
                                     [&](const EditorKey& key) {
                                       return HandleKey(session, key.key, selected);

@@ -12,12 +12,12 @@
 #include "setup/editors/editor_keys.h"
 #include "setup/editors/list_window.h"
 #include "setup/entry_points.h"
+#include "setup/menus/setup_menus.h"
 #include "setup/screens/program_entry_editor.h"
 
 namespace zpm {
 
 namespace {
-const WindowFrame kMiscellaneous{Rect{31, 9, 53, 20}, "Miscellaneous"};
 const WindowFrame kList{Rect{2, 6, 78, 21}, "Function keys"};
 constexpr int kFirstRow = 8;
 constexpr int kKeysPerColumn = 12;
@@ -89,7 +89,7 @@ bool HandleKey(SetupSession& session, const EditorKey& key) {
 }  // namespace
 
 void EditFunctionKeys(SetupSession& session) {
-  RunListWindow(session, ListWindow{kMiscellaneous, kList, kListHelp,
+  RunListWindow(session, ListWindow{MiscellaneousMenuFrame(session.screen), kList, kListHelp,
                                     [&] { DrawKeys(session.screen, session.config); },
                                     [&](const EditorKey& key) { return HandleKey(session, key); }});
 }

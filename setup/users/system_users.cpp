@@ -14,6 +14,7 @@
 #include "setup/editors/editor_keys.h"
 #include "setup/editors/list_window.h"
 #include "setup/entry_points.h"
+#include "setup/menus/setup_menus.h"
 #include "setup/screens/config_screen.h"
 #include "setup/screens/item_builders.h"
 
@@ -21,7 +22,6 @@ namespace zpm {
 
 namespace {
 namespace uf = user_field;
-const WindowFrame kSystemData{Rect{31, 9, 52, 19}, "System data"};
 const WindowFrame kList{Rect{15, 7, 65, 20}, "System users"};
 constexpr int kFirstRow = 9;
 constexpr int kNumberColumn = 17;
@@ -88,7 +88,7 @@ bool HandleUserKey(SetupSession& session, UiKey key, int& selected) {
 
 void EditSystemUsers(SetupSession& session) {
   int selected = 0;
-  RunListWindow(session, ListWindow{kSystemData, kList, kListHelp,
+  RunListWindow(session, ListWindow{SystemDataMenuFrame(session.screen), kList, kListHelp,
                                     [&] { DrawUsers(session.screen, session.config, selected); },
                                     [&](const EditorKey& key) {
                                       return HandleUserKey(session, key.key, selected);
