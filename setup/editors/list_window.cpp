@@ -18,7 +18,7 @@ void RunListWindow(SetupSession& session, const ListWindow& list) {
   GoBackTimer timer(session);
   for (;;) {
     list.draw();
-    std::optional<EditorKey> key = ReadEditorKey(timer, screen);
+    std::optional<SetupKey> key = ReadSetupKeyEvent(timer, screen);
     if (!key || !list.handle(*key)) break;
   }
   CloseWindow(screen);

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "setup/editors/editor_keys.h"
+#include "setup/go_back_timer.h"
 #include "setup/setup_session.h"
 #include "setup/window_frame.h"
 
@@ -18,7 +18,7 @@ struct ListWindow {
   std::string help;
   std::function<void()> draw;
   // false when the list is left (Esc).
-  std::function<bool(const EditorKey& key)> handle;
+  std::function<bool(const SetupKey& key)> handle;
 };
 
 void RunListWindow(SetupSession& session, const ListWindow& list);

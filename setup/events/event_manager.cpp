@@ -12,10 +12,11 @@
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
 #include "platform/scan_codes.h"
-#include "setup/editors/editor_keys.h"
+#include "setup/editors/list_help_line.h"
 #include "setup/entry_points.h"
 #include "setup/events/event_edit_window.h"
 #include "setup/events/event_file.h"
+#include "setup/go_back_timer.h"
 
 namespace zpm {
 
@@ -45,7 +46,7 @@ class EventList {
   void Reload() { events_ = ReadListedEvents(file_name_); }
   void Draw();
   void Move(int step);
-  bool Handle(const EditorKey& key);  // false when the list is left
+  bool Handle(const SetupKey& key);  // false when the list is left
   void Edit(size_t position, bool is_new);
   void Insert();
   void ToggleDeletion();
@@ -119,7 +120,7 @@ void EventList::Pack() {
   selected_ = top_ = 0;
 }
 
-bool EventList::Handle(const EditorKey& key) {
+bool EventList::Handle(const SetupKey& key) {
   const bool any = !events_.empty();
   // F1 marks an event inactive here; the documentation is on Alt-H only.
   if (key.event.extended() && key.event.scan == scan::kAltH) {
@@ -158,7 +159,7 @@ void EventList::Run() {
   timer_.Restart();
   for (;;) {
     Draw();
-    std::optional<EditorKey> key = ReadEditorKey(timer_, screen());
+    std::optional<SetupKey> key = ReadSetupKeyEvent(timer_, screen());
     if (!key || !Handle(*key)) break;
   }
   CloseWindow(screen());

@@ -9,8 +9,9 @@
 #include "foundation/palette.h"
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
-#include "setup/editors/editor_keys.h"
+#include "setup/editors/list_help_line.h"
 #include "setup/entry_points.h"
+#include "setup/go_back_timer.h"
 #include "setup/nodelist/nodelist_file.h"
 #include "setup/save_question.h"
 #include "setup/screens/config_screen.h"
@@ -154,7 +155,7 @@ void NodelistManager::Run() {
   timer_.Restart();
   for (;;) {
     DrawView();
-    std::optional<EditorKey> key = ReadEditorKey(timer_, screen());
+    std::optional<SetupKey> key = ReadSetupKeyEvent(timer_, screen());
     if (!key || !Handle(key->key)) break;
   }
   CloseWindow(screen());

@@ -8,9 +8,9 @@
 #include "foundation/palette.h"
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
-#include "setup/editors/editor_keys.h"
 #include "setup/editors/list_window.h"
 #include "setup/entry_points.h"
+#include "setup/go_back_timer.h"
 #include "setup/menus/setup_menus.h"
 #include "setup/rules/rule_detail_window.h"
 #include "setup/rules/rule_texts.h"
@@ -73,7 +73,7 @@ void EditRules(SetupSession& session) {
   int selected = 0;
   RunListWindow(session, ListWindow{MiscellaneousMenuFrame(session.screen), kList, kHelp,
                                     [&] { DrawList(session.screen, session.config, selected); },
-                                    [&](const EditorKey& key) {
+                                    [&](const SetupKey& key) {
                                       return HandleKey(session, key.key, selected);
                                     }});
 }

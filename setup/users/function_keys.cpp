@@ -9,9 +9,9 @@
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
 #include "platform/scan_codes.h"
-#include "setup/editors/editor_keys.h"
 #include "setup/editors/list_window.h"
 #include "setup/entry_points.h"
+#include "setup/go_back_timer.h"
 #include "setup/menus/setup_menus.h"
 #include "setup/screens/program_entry_editor.h"
 
@@ -71,7 +71,7 @@ void EditKey(SetupSession& session, int index) {
 }
 
 // false when the list is left.
-bool HandleKey(SetupSession& session, const EditorKey& key) {
+bool HandleKey(SetupSession& session, const SetupKey& key) {
   if (std::optional<int> entry = EntryOfKey(key.event)) {
     EditKey(session, *entry);
   } else if (key.key == ui_key::kF1) {  // Alt-H: F1 itself is a key to change
@@ -91,7 +91,7 @@ bool HandleKey(SetupSession& session, const EditorKey& key) {
 void EditFunctionKeys(SetupSession& session) {
   RunListWindow(session, ListWindow{MiscellaneousMenuFrame(session.screen), kList, kListHelp,
                                     [&] { DrawKeys(session.screen, session.config); },
-                                    [&](const EditorKey& key) { return HandleKey(session, key); }});
+                                    [&](const SetupKey& key) { return HandleKey(session, key); }});
 }
 
 }  // namespace zpm

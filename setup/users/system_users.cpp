@@ -11,9 +11,9 @@
 #include "foundation/password_dialogs.h"
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
-#include "setup/editors/editor_keys.h"
 #include "setup/editors/list_window.h"
 #include "setup/entry_points.h"
+#include "setup/go_back_timer.h"
 #include "setup/menus/setup_menus.h"
 #include "setup/screens/config_screen.h"
 #include "setup/screens/item_builders.h"
@@ -90,7 +90,7 @@ void EditSystemUsers(SetupSession& session) {
   int selected = 0;
   RunListWindow(session, ListWindow{SystemDataMenuFrame(session.screen), kList, kListHelp,
                                     [&] { DrawUsers(session.screen, session.config, selected); },
-                                    [&](const EditorKey& key) {
+                                    [&](const SetupKey& key) {
                                       return HandleUserKey(session, key.key, selected);
                                     }});
 }
