@@ -11,9 +11,13 @@ namespace zpm {
 
 void RunListWindow(SetupSession& session, const ListWindow& list) {
   Screen& screen = session.screen;
-  ShowFrameInactive(screen, list.parent);
-  OpenSetupWindow(screen, list.window);
-  HelpLine(screen, list.help);
+  if (list.parent) ShowFrameInactive(screen, *list.parent);
+  if (list.full_screen) {
+    OpenFullScreenWindow(screen, screen.palette()[slot::kStandardWindow], list.window.title);
+  } else {
+    OpenSetupWindow(screen, list.window);
+  }
+  if (!list.help.empty()) HelpLine(screen, list.help);
   screen.keyboard().Flush();
   GoBackTimer timer(session);
   for (;;) {
@@ -22,7 +26,7 @@ void RunListWindow(SetupSession& session, const ListWindow& list) {
     if (!key || !list.handle(*key)) break;
   }
   CloseWindow(screen);
-  ShowFrameActive(screen, list.parent);
+  if (list.parent) ShowFrameActive(screen, *list.parent);
 }
 
 void EditFileFrom(SetupSession& session, const WindowFrame& window) {

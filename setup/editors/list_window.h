@@ -1,9 +1,10 @@
-// The list screens of the editors (User functions, System users, Function keys): a
-// titled window over its dimmed parent, redrawn before every key, until Esc or the
-// GoBackTimer.
+// The list screens of the editors (User functions, System users, Function keys, the
+// Event and Nodelist managers): a titled window, over its dimmed parent if it has one,
+// redrawn before every key, until Esc or the GoBackTimer.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "setup/go_back_timer.h"
@@ -13,12 +14,14 @@
 namespace zpm {
 
 struct ListWindow {
-  WindowFrame parent;
+  std::optional<WindowFrame> parent;  // shown inactive while the list is open
   WindowFrame window;
-  std::string help;
+  std::string help;  // written when the list opens; empty: draw writes its own
   std::function<void()> draw;
   // false when the list is left (Esc).
   std::function<bool(const SetupKey& key)> handle;
+  // The window fills the screen above the help line (the title is window's).
+  bool full_screen = false;
 };
 
 void RunListWindow(SetupSession& session, const ListWindow& list);

@@ -13,6 +13,7 @@
 #include "foundation/windows.h"
 #include "platform/scan_codes.h"
 #include "setup/editors/list_help_line.h"
+#include "setup/editors/list_window.h"
 #include "setup/entry_points.h"
 #include "setup/events/event_edit_window.h"
 #include "setup/events/event_file.h"
@@ -33,7 +34,7 @@ constexpr int kLineWidth = 76;
 class EventList {
  public:
   explicit EventList(SetupSession& session)
-      : session_(session), file_name_(session.home + "EVENT.MGR"), timer_(session) {}
+      : session_(session), file_name_(session.home + "EVENT.MGR") {}
 
   void Run();
 
@@ -56,13 +57,14 @@ class EventList {
 
   SetupSession& session_;
   const std::string file_name_;
-  GoBackTimer timer_;
   std::vector<EventRecord> events_;
   size_t selected_ = 0;
   size_t top_ = 0;
 };
 
 void EventList::Draw() {
+  WriteAt(screen(), kLineColumn, 2, 0x07, kHeader);
+  FillArea(screen(), Rect{2, 3, screen().columns() - 1, 3}, 0x07, static_cast<char>(0xC4));
   const int lines = VisibleLines();
   for (int i = 0; i < lines; ++i) {
     size_t index = top_ + static_cast<size_t>(i);
@@ -152,17 +154,8 @@ bool EventList::Handle(const SetupKey& key) {
 void EventList::Run() {
   PrepareEventFile(file_name_);
   Reload();
-  OpenFullScreenWindow(screen(), screen().palette()[slot::kStandardWindow], kTitle);
-  WriteAt(screen(), kLineColumn, 2, 0x07, kHeader);
-  FillArea(screen(), Rect{2, 3, screen().columns() - 1, 3}, 0x07, static_cast<char>(0xC4));
-  screen().keyboard().Flush();
-  timer_.Restart();
-  for (;;) {
-    Draw();
-    std::optional<SetupKey> key = ReadSetupKeyEvent(timer_, screen());
-    if (!key || !Handle(*key)) break;
-  }
-  CloseWindow(screen());
+  RunListWindow(session_, ListWindow{std::nullopt, Frame(), "", [this] { Draw(); },
+                                     [this](const SetupKey& key) { return Handle(key); }, true});
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
 #include "setup/editors/list_help_line.h"
+#include "setup/editors/list_window.h"
 #include "setup/entry_points.h"
 #include "setup/go_back_timer.h"
 #include "setup/nodelist/nodelist_file.h"
@@ -39,7 +40,7 @@ bool SameEntry(const NodelistListEntry& a, const NodelistListEntry& b) {
 class NodelistManager {
  public:
   explicit NodelistManager(SetupSession& session)
-      : session_(session), file_name_(session.home + "NODELIST.MGR"), timer_(session) {}
+      : session_(session), file_name_(session.home + "NODELIST.MGR") {}
   void Run();
 
  private:
@@ -54,7 +55,6 @@ class NodelistManager {
 
   SetupSession& session_;
   const std::string file_name_;
-  GoBackTimer timer_;
   std::vector<NodelistListEntry> entries_;
   size_t shown_ = 1;
 };
@@ -137,10 +137,7 @@ bool NodelistManager::Handle(UiKey key) {
       }
       break;
     case ui_key::kF1: ShowDocumentation(session_, kSection, kKeys); break;
-    case ui_key::kF3:
-      ShowFrameInactive(screen(), kWindow);
-      EditFile(session_);
-      break;
+    case ui_key::kF3: EditFileFrom(session_, kWindow); break;
     case ui_key::kEsc: return false;
     default: break;
   }
@@ -150,15 +147,8 @@ bool NodelistManager::Handle(UiKey key) {
 void NodelistManager::Run() {
   FixFirstNodelistEntry(file_name_);
   Reload();
-  OpenSetupWindow(screen(), kWindow);
-  screen().keyboard().Flush();
-  timer_.Restart();
-  for (;;) {
-    DrawView();
-    std::optional<SetupKey> key = ReadSetupKeyEvent(timer_, screen());
-    if (!key || !Handle(key->key)) break;
-  }
-  CloseWindow(screen());
+  RunListWindow(session_, ListWindow{std::nullopt, kWindow, "", [this] { DrawView(); },
+                                     [this](const SetupKey& key) { return Handle(key.key); }});
 }
 }  // namespace
 
