@@ -4,6 +4,7 @@
 
 #include "foundation/help_line.h"
 #include "foundation/palette.h"
+#include "foundation/ui_keys.h"
 #include "foundation/windows.h"
 #include "setup/entry_points.h"
 
@@ -27,6 +28,35 @@ void RunListWindow(SetupSession& session, const ListWindow& list) {
   }
   CloseWindow(screen);
   if (list.parent) ShowFrameActive(screen, *list.parent);
+}
+
+namespace {
+
+// false when the list is left.
+bool HandleSelectionKey(SetupSession& session, const SelectionList& list, UiKey key,
+                        int& selected) {
+  switch (key) {
+    case ui_key::kUp: selected = (selected + list.count - 1) % list.count; break;
+    case ui_key::kDown: selected = (selected + 1) % list.count; break;
+    case ui_key::kEnter: list.open(selected); break;
+    case ui_key::kF1: ShowDocumentation(session, list.section, list.help); break;
+    case ui_key::kF3: EditFileFrom(session, list.window); break;
+    case ui_key::kEsc: return false;
+    default: return true;
+  }
+  HelpLine(session.screen, list.help);  // an editor or the manual had its own
+  return true;
+}
+
+}  // namespace
+
+void RunSelectionList(SetupSession& session, const SelectionList& list) {
+  int selected = 0;
+  RunListWindow(session,
+                ListWindow{list.parent, list.window, list.help, [&] { list.draw(selected); },
+                           [&](const SetupKey& key) {
+                             return HandleSelectionKey(session, list, key.key, selected);
+                           }});
 }
 
 void EditFileFrom(SetupSession& session, const WindowFrame& window) {

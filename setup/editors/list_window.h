@@ -26,6 +26,21 @@ struct ListWindow {
 
 void RunListWindow(SetupSession& session, const ListWindow& list);
 
+// A list of count rows with a selection bar over its dimmed parent: Up and Down wrap,
+// Enter opens the selected row, F1/Alt-H shows the documentation at section with the
+// list's help text, F3/Alt-E starts the file editor, Esc or the GoBackTimer leave.
+struct SelectionList {
+  WindowFrame parent;
+  WindowFrame window;
+  std::string help;
+  std::string section;
+  int count = 0;
+  std::function<void(int selected)> draw;
+  std::function<void(int selected)> open;
+};
+
+void RunSelectionList(SetupSession& session, const SelectionList& list);
+
 // The F3 / Alt-E file editor from a window, whose frame is dimmed meanwhile.
 void EditFileFrom(SetupSession& session, const WindowFrame& window);
 

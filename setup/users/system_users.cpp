@@ -1,19 +1,14 @@
 // "System users": the ten users who log in to the setup program and unlock the
 // protected functions of the task manager, and the editor of one user.
-#include <optional>
 #include <string>
 
 #include "foundation/config_record.h"
 #include "foundation/crc32.h"
 #include "foundation/field_editor.h"
-#include "foundation/help_line.h"
-#include "foundation/palette.h"
 #include "foundation/password_dialogs.h"
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
 #include "setup/editors/list_window.h"
-#include "setup/entry_points.h"
-#include "setup/go_back_timer.h"
 #include "setup/menus/setup_menus.h"
 #include "setup/screens/config_screen.h"
 #include "setup/screens/item_builders.h"
@@ -70,29 +65,14 @@ void DrawUsers(Screen& screen, const ConfigRecord& config, int selected) {
           " " + std::to_string(selected + 1) + " ");
 }
 
-// false when the list is left.
-bool HandleUserKey(SetupSession& session, UiKey key, int& selected) {
-  switch (key) {
-    case ui_key::kUp: selected = (selected + kUserCount - 1) % kUserCount; break;
-    case ui_key::kDown: selected = (selected + 1) % kUserCount; break;
-    case ui_key::kEnter: EditUser(session, selected); break;
-    case ui_key::kF1: ShowDocumentation(session, kSection, kListHelp); break;
-    case ui_key::kF3: EditFileFrom(session, kList); break;
-    case ui_key::kEsc: return false;
-    default: return true;
-  }
-  HelpLine(session.screen, kListHelp);
-  return true;
-}
 }  // namespace
 
 void EditSystemUsers(SetupSession& session) {
-  int selected = 0;
-  RunListWindow(session, ListWindow{SystemDataMenuFrame(session.screen), kList, kListHelp,
-                                    [&] { DrawUsers(session.screen, session.config, selected); },
-                                    [&](const SetupKey& key) {
-                                      return HandleUserKey(session, key.key, selected);
-                                    }});
+  RunSelectionList(
+      session,
+      SelectionList{SystemDataMenuFrame(session.screen), kList, kListHelp, kSection, kUserCount,
+                    [&](int selected) { DrawUsers(session.screen, session.config, selected); },
+                    [&](int selected) { EditUser(session, selected); }});
 }
 
 }  // namespace zpm
