@@ -1,11 +1,15 @@
-// The real zpmcfg in tmux on a home directory that holds the default SETUP.MGR.
+// The real zpmcfg in tmux on a home directory that holds the default SETUP.MGR, the
+// ways from its Main menu to the editors, and the bytes of the files it saved.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/new_configuration.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tmux_keys.h"
 #include "tests/support/tmux_session.h"
 
 namespace zpm::test {
@@ -33,6 +37,63 @@ struct ZpmcfgOnDefaults {
 // zpmcfg started in its home directory.
 inline std::vector<std::string> ZpmcfgCommand() {
   return {"sh", "-c", "cd \"$ZPMGR\" && exec \"$0\"", ZPM_ZPMCFG};
+}
+
+// From the Main menu to the screens of the System data and Miscellaneous menus; each
+// ends when the screen's own frame title or help line is shown.
+inline std::vector<KeyStep> ToSystemUsers() {
+  return {{"Enter", "Site information"}, {"Down", ""}, {"Enter", "System access. Enter-Edit"}};
+}
+inline std::vector<KeyStep> ToUserFunctions() {
+  return {{"Down", "Miscellaneous options"},
+          {"Enter", "Global options"},
+          {"Down", ""},
+          {"Down", ""},
+          {"Enter", " User functions \xE2\x95\x95"}};
+}
+inline std::vector<KeyStep> ToFunctionKeys() {
+  return {{"Down", "Miscellaneous options"},
+          {"Enter", "Global options"},
+          {"Down", ""},
+          {"Down", ""},
+          {"Down", ""},
+          {"Enter", "Press the key you wish to change or Esc to exit"}};
+}
+
+// Texts that only the sub-menus' windows show.
+inline constexpr char kSystemDataMenu[] = "Pathnames";
+inline constexpr char kMiscellaneousMenu[] = "Multitasker options";
+
+// From a sub-menu's screen (a text only it shows) back to Main, Esc there, and Y at
+// the save question; zpmcfg's exit status, none when it did not end.
+inline std::optional<int> SaveFromSubMenuScreen(const TmuxSession& session,
+                                                const std::string& screen_text,
+                                                const std::string& menu_text) {
+  if (!PressSteps(session, {Gone("Escape", screen_text),
+                            Gone("Escape", menu_text),
+                            {"Escape", "Save changes? (Y,N)"},
+                            Typed("y")})) {
+    return std::nullopt;
+  }
+  std::optional<int> status;
+  session.WaitFor([&](const std::string&) { return (status = session.ExitStatus()).has_value(); });
+  return status;
+}
+
+// count bytes of a file from offset (fewer when the file is shorter).
+inline std::vector<uint8_t> FileBytes(const TempDir& dir, const std::string& file, size_t offset,
+                                      size_t count) {
+  std::vector<uint8_t> bytes = dir.ReadBytes(file);
+  if (offset >= bytes.size()) return {};
+  auto from = bytes.begin() + static_cast<std::ptrdiff_t>(offset);
+  return {from, from + static_cast<std::ptrdiff_t>(std::min(count, bytes.size() - offset))};
+}
+
+// A string field as stored: its length byte, then its characters.
+inline std::vector<uint8_t> Counted(const std::string& text) {
+  std::vector<uint8_t> bytes = {static_cast<uint8_t>(text.size())};
+  bytes.insert(bytes.end(), text.begin(), text.end());
+  return bytes;
 }
 
 }  // namespace zpm::test
