@@ -60,6 +60,9 @@ inline std::vector<KeyStep> ToFunctionKeys() {
           {"Enter", "Press the key you wish to change or Esc to exit"}};
 }
 
+// The fill of a field being edited.
+inline constexpr char kEditedField[] = "\xE2\x96\x91";
+
 // Texts that only the sub-menus' windows show.
 inline constexpr char kSystemDataMenu[] = "Pathnames";
 inline constexpr char kMiscellaneousMenu[] = "Multitasker options";

@@ -10,7 +10,6 @@ namespace zpm::test {
 namespace {
 
 constexpr char kListHelp[] = "User definable functions";
-constexpr char kField[] = "\xE2\x96\x91";  // the fill of a field being edited
 
 const char* const kActions[] = {"Create semaphore",    "Exit with an errorlevel",
                                 "Forced poll",         "Beep",
@@ -48,9 +47,9 @@ TEST(ZpmcfgRules, TheRuleEditorKeepsCompleteRulesAndShowsTheirSummaries) {
                                    {"Down", ""},
                                    {"Down", ""},
                                    {"Down", "Action data"},
-                                   {"Enter", kField},
+                                   {"Enter", kEditedField},
                                    Typed("FIRED.SEM"),
-                                   Gone("Enter", kField),
+                                   Gone("Enter", kEditedField),
                                    {"Escape", kListHelp},
                                    {"Enter", " User function 1 "}}));
   EXPECT_TRUE(session.WaitForText("Statement      Inactive")) << session.CapturePane();
@@ -60,9 +59,9 @@ TEST(ZpmcfgRules, TheRuleEditorKeepsCompleteRulesAndShowsTheirSummaries) {
                                    {"Enter", " User function 2 "},
                                    {"Enter", "If exists"},
                                    {"Down", "Statement data"},
-                                   {"Enter", kField},
+                                   {"Enter", kEditedField},
                                    Typed("X.SEM"),
-                                   Gone("Enter", kField),
+                                   Gone("Enter", kEditedField),
                                    {"Down", ""},
                                    {"Enter", kActions[1]},
                                    {"Enter", kActions[2]},
@@ -75,18 +74,18 @@ TEST(ZpmcfgRules, TheRuleEditorKeepsCompleteRulesAndShowsTheirSummaries) {
                                    {"Enter", ""},
                                    {"Enter", "If exists NetMail"},
                                    {"Down", ""},
-                                   {"Enter", kField},
+                                   {"Enter", kEditedField},
                                    Typed("/F=A_USER /T=SYSOP"),
-                                   Gone("Enter", kField),
+                                   Gone("Enter", kEditedField),
                                    {"Down", ""}}));
   for (int step = 1; step <= 12; ++step) {
     ASSERT_TRUE(
         PressSteps(session, {{"Enter", std::string("Action         ") + kActions[step % 12]}}));
   }
   ASSERT_TRUE(PressSteps(session, {{"Down", "Action data"},
-                                   {"Enter", kField},
+                                   {"Enter", kEditedField},
                                    Typed("NETMAIL.SEM"),
-                                   Gone("Enter", kField),
+                                   Gone("Enter", kEditedField),
                                    {"Escape", kListHelp}}));
   // The summaries from columns 16 and 47; the NetMail one is cut to its 30 columns.
   std::string list = session.CapturePane();

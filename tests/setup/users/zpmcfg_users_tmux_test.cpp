@@ -11,7 +11,6 @@
 namespace zpm::test {
 namespace {
 
-constexpr char kField[] = "\xE2\x96\x91";  // the fill of a field being edited
 constexpr char kUserList[] = "System access. Enter-Edit";
 constexpr char kPasswordHelp[] = "Password required to access this user";
 constexpr char kNewPassword[] = "Enter new password or press Esc to keep the old password";
@@ -32,9 +31,9 @@ TEST(ZpmcfgUsers, APasswordSurvivesEscAndAMismatchAndLogsInTypedInLowerCase) {
     ASSERT_TRUE(PressSteps(session, {{"Down", ""},
                                      {"Down", ""},
                                      {"Enter", " Edit 3 "},
-                                     {"Enter", kField},
+                                     {"Enter", kEditedField},
                                      Typed("Fred Sysop"),
-                                     Gone("Enter", kField),
+                                     Gone("Enter", kEditedField),
                                      {"Down", kPasswordHelp},
                                      {"Enter", kNewPassword},
                                      Typed("secret"),
@@ -87,9 +86,9 @@ TEST(ZpmcfgFunctionKeys, ShiftF12AndF1ChooseTheirEntriesAndTheListCutsLongTitles
   // tmux sends Shift-F12 as ESC [ 2 4 ; 2 ~, which the terminal layer reads as scan
   // code 88h; F1 is a key to change here, not the documentation.
   ASSERT_TRUE(PressSteps(session, {{"S-F12", " Shift-F12 \xE2\x95\x95"},
-                                   {"Enter", kField},
+                                   {"Enter", kEditedField},
                                    Typed(title),
-                                   Gone("Enter", kField),
+                                   Gone("Enter", kEditedField),
                                    {"Escape", kFunctionKeyList},
                                    {"F1", " F1 \xE2\x95\x95"},
                                    {"Escape", kFunctionKeyList}}));
