@@ -63,6 +63,13 @@ inline std::vector<KeyStep> ToFunctionKeys() {
 // The fill of a field being edited.
 inline constexpr char kEditedField[] = "\xE2\x96\x91";
 
+// Waits until zpmcfg has ended; its exit status, none when it did not end.
+inline std::optional<int> WaitForExit(const TmuxSession& session) {
+  std::optional<int> status;
+  session.WaitFor([&](const std::string&) { return (status = session.ExitStatus()).has_value(); });
+  return status;
+}
+
 // Texts that only the sub-menus' windows show.
 inline constexpr char kSystemDataMenu[] = "Pathnames";
 inline constexpr char kMiscellaneousMenu[] = "Multitasker options";
@@ -78,9 +85,7 @@ inline std::optional<int> SaveFromSubMenuScreen(const TmuxSession& session,
                             Typed("y")})) {
     return std::nullopt;
   }
-  std::optional<int> status;
-  session.WaitFor([&](const std::string&) { return (status = session.ExitStatus()).has_value(); });
-  return status;
+  return WaitForExit(session);
 }
 
 // count bytes of a file from offset (fewer when the file is shorter).
@@ -96,6 +101,15 @@ inline std::vector<uint8_t> FileBytes(const TempDir& dir, const std::string& fil
 inline std::vector<uint8_t> Counted(const std::string& text) {
   std::vector<uint8_t> bytes = {static_cast<uint8_t>(text.size())};
   bytes.insert(bytes.end(), text.begin(), text.end());
+  return bytes;
+}
+
+// A word of the value below 256, then a string field: how a rule stores its statement
+// or action and the data that goes with it.
+inline std::vector<uint8_t> WordThenCounted(int word, const std::string& text) {
+  std::vector<uint8_t> bytes = {static_cast<uint8_t>(word), 0};
+  std::vector<uint8_t> counted = Counted(text);
+  bytes.insert(bytes.end(), counted.begin(), counted.end());
   return bytes;
 }
 

@@ -18,14 +18,6 @@ const char* const kActions[] = {"Create semaphore",    "Exit with an errorlevel"
                                 "Freeze mailer",       "Execute an external utility",
                                 "Change node status",  "Force mailer to exit with an errorlevel"};
 
-// A rule's statement or action word and its data as SETUP.MGR holds them.
-std::vector<uint8_t> Statement(int word, const std::string& data) {
-  std::vector<uint8_t> bytes = {static_cast<uint8_t>(word), 0};
-  std::vector<uint8_t> text = Counted(data);
-  bytes.insert(bytes.end(), text.begin(), text.end());
-  return bytes;
-}
-
 // A rule's line in the list: its number from column 4, the statement summary from
 // column 16 and the action summary from column 47.
 std::string ListLine(int number, const std::string& statement, const std::string& action) {
@@ -104,10 +96,10 @@ TEST(ZpmcfgRules, TheRuleEditorKeepsCompleteRulesAndShowsTheirSummaries) {
   };
   const Stored kStored[] = {
       {0, rule_field::kStatement.offset, {0, 0}},
-      {1, rule_field::kStatement.offset, Statement(1, "X.SEM")},
+      {1, rule_field::kStatement.offset, WordThenCounted(1, "X.SEM")},
       {1, rule_field::kAction.offset, {3, 0, 0}},
-      {2, rule_field::kStatement.offset, Statement(3, "/F=A_USER /T=SYSOP")},
-      {2, rule_field::kAction.offset, Statement(0, "NETMAIL.SEM")},
+      {2, rule_field::kStatement.offset, WordThenCounted(3, "/F=A_USER /T=SYSOP")},
+      {2, rule_field::kAction.offset, WordThenCounted(0, "NETMAIL.SEM")},
   };
   for (const Stored& stored : kStored) {
     EXPECT_EQ(
