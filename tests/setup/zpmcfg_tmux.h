@@ -2,6 +2,8 @@
 // ways from its Main menu to the editors, and the bytes of the files it saved.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
