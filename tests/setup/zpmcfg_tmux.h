@@ -65,6 +65,31 @@ inline std::vector<KeyStep> ToFunctionKeys() {
 // The fill of a field being edited.
 inline constexpr char kEditedField[] = "\xE2\x96\x91";
 
+inline constexpr char kPasswordHelp[] = "Password required to access this user";
+inline constexpr char kNewPassword[] = "Enter new password or press Esc to keep the old password";
+inline constexpr char kVerifyPassword[] = "Re-enter the password for verification";
+
+// From the System users list with user 1 selected: user number gets the name, the
+// password (typed twice) and Supervisor access; the editor stays open on Access.
+inline std::vector<KeyStep> MakeSupervisor(int number, const std::string& name,
+                                           const std::string& password) {
+  std::vector<KeyStep> steps(static_cast<size_t>(number - 1), KeyStep{"Down", ""});
+  std::vector<KeyStep> edit = {{"Enter", " Edit " + std::to_string(number) + " "},
+                               {"Enter", kEditedField},
+                               Typed(name),
+                               Gone("Enter", kEditedField),
+                               {"Down", kPasswordHelp},
+                               {"Enter", kNewPassword},
+                               Typed(password),
+                               {"Enter", kVerifyPassword},
+                               Typed(password),
+                               {"Enter", "Password  Yes"},
+                               {"Down", "Type of this user"},
+                               {"Enter", "Access    Supervisor"}};
+  steps.insert(steps.end(), edit.begin(), edit.end());
+  return steps;
+}
+
 // Waits until zpmcfg has ended; its exit status, none when it did not end.
 inline std::optional<int> WaitForExit(const TmuxSession& session) {
   std::optional<int> status;

@@ -1,6 +1,6 @@
 // What zpmcfg saves is what the real zpmgr acts on: an event added in the event
-// manager is the one zpmgr runs in its minute, and a rule saved in User functions
-// fires in zpmgr's main loop.
+// manager is the one zpmgr runs in its minute, a rule saved in User functions fires
+// in zpmgr's main loop, and a Supervisor's password unlocks zpmgr.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -132,6 +132,40 @@ TEST(ZpmcfgZpmgrRoundTrip, ARuleSavedInZpmcfgFiresInZpmgr) {
   EXPECT_TRUE(manager.WaitForText("TRIGGER.SEM' found")) << manager.CapturePane();
   // Create semaphore leaves the statement's semaphore in place.
   EXPECT_TRUE(installation.dir().Exists("sem/TRIGGER.SEM"));
+  manager.SendKeys({"M-q"});
+  EXPECT_EQ(WaitForErrorlevel(manager), 10) << manager.CapturePane();
+}
+
+// zpmgr asks a system user for the password before an on-line message (Ctrl-O); the
+// Supervisor made in zpmcfg is accepted there with the password typed in lower case.
+TEST(ZpmcfgZpmgrRoundTrip, ASupervisorMadeInZpmcfgUnlocksZpmgr) {
+  if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  Installation installation;
+  installation.config().Set(cfg::kBbsSoftware, 0);  // RemoteAccess: on-line messages
+  installation.WriteConfig();
+  {
+    TmuxSession setup(ZpmcfgCommand(), ZpmgrOptions(installation));
+    ASSERT_TRUE(setup.WaitForText("Main menu")) << setup.CapturePane();
+    ASSERT_TRUE(PressSteps(setup, ToSystemUsers()));
+    ASSERT_TRUE(PressSteps(setup, MakeSupervisor(1, "Fred Sysop", "secret")));
+    ASSERT_TRUE(PressSteps(setup, {{"Escape", "System access. Enter-Edit"}}));
+    ASSERT_EQ(SaveFromSubMenuScreen(setup, "System access. Enter-Edit", kSystemDataMenu), 0)
+        << setup.CapturePane();
+  }
+  installation.dir().MakeDir("ra");
+  TmuxSession manager(ZpmgrCommand(),
+                      ZpmgrOptions(installation, {{"RA", installation.dir().Path("ra")}}));
+  ASSERT_TRUE(manager.WaitForText("Waiting for new mail or files")) << manager.CapturePane();
+  // A wrong password returns to the list of users; the right one goes on to the
+  // callers on-line, of whom there is no file here.
+  EXPECT_TRUE(PressSteps(manager, {{"C-o", "Move selection bar to the desired user name"},
+                                   {"Enter", "Password:"},
+                                   Typed("oops"),
+                                   Gone("Enter", "Password:"),
+                                   {"Enter", "Password:"},
+                                   Typed("secret"),
+                                   {"Enter", "File not found"},
+                                   Gone("Space", "File not found")}));
   manager.SendKeys({"M-q"});
   EXPECT_EQ(WaitForErrorlevel(manager), 10) << manager.CapturePane();
 }

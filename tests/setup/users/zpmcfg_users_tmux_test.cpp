@@ -12,8 +12,6 @@ namespace zpm::test {
 namespace {
 
 constexpr char kUserList[] = "System access. Enter-Edit";
-constexpr char kPasswordHelp[] = "Password required to access this user";
-constexpr char kNewPassword[] = "Enter new password or press Esc to keep the old password";
 constexpr char kFunctionKeyList[] = "Press the key you wish to change or Esc to exit";
 
 std::vector<uint8_t> LittleEndian(uint32_t value) {
@@ -28,30 +26,18 @@ TEST(ZpmcfgUsers, APasswordSurvivesEscAndAMismatchAndLogsInTypedInLowerCase) {
     TmuxSession session(ZpmcfgCommand(), home.Options());
     ASSERT_TRUE(session.WaitForText("Main menu")) << session.CapturePane();
     ASSERT_TRUE(PressSteps(session, ToSystemUsers()));
-    ASSERT_TRUE(PressSteps(session, {{"Down", ""},
-                                     {"Down", ""},
-                                     {"Enter", " Edit 3 "},
-                                     {"Enter", kEditedField},
-                                     Typed("Fred Sysop"),
-                                     Gone("Enter", kEditedField),
-                                     {"Down", kPasswordHelp},
-                                     {"Enter", kNewPassword},
-                                     Typed("secret"),
-                                     {"Enter", "Re-enter the password for verification"},
-                                     Typed("secret"),
-                                     {"Enter", "Password  Yes"},
+    ASSERT_TRUE(PressSteps(session, MakeSupervisor(3, "Fred Sysop", "secret")));
+    ASSERT_TRUE(PressSteps(session, {{"Up", kPasswordHelp},
                                      // Esc at the new password keeps it.
                                      {"Enter", kNewPassword},
                                      {"Escape", kPasswordHelp},
                                      // So does a verification that does not match.
                                      {"Enter", kNewPassword},
                                      Typed("other"),
-                                     {"Enter", "Re-enter the password for verification"},
+                                     {"Enter", kVerifyPassword},
                                      Typed("othre"),
                                      {"Enter", "Passwords do not match"},
                                      Gone("Space", "Passwords do not match"),
-                                     {"Down", "Type of this user"},
-                                     {"Enter", "Access    Supervisor"},
                                      {"Escape", kUserList}}));
     EXPECT_TRUE(session.WaitForText(" 3   Fred Sysop")) << session.CapturePane();
     ASSERT_EQ(SaveFromSubMenuScreen(session, kUserList, kSystemDataMenu), 0)
