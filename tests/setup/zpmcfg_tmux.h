@@ -41,10 +41,14 @@ inline std::vector<std::string> ZpmcfgCommand() {
   return {"sh", "-c", "cd \"$ZPMGR\" && exec \"$0\"", ZPM_ZPMCFG};
 }
 
+// The help lines of the System users and Function keys lists.
+inline constexpr char kUserList[] = "System access. Enter-Edit";
+inline constexpr char kFunctionKeyList[] = "Press the key you wish to change or Esc to exit";
+
 // From the Main menu to the screens of the System data and Miscellaneous menus; each
 // ends when the screen's own frame title or help line is shown.
 inline std::vector<KeyStep> ToSystemUsers() {
-  return {{"Enter", "Site information"}, {"Down", ""}, {"Enter", "System access. Enter-Edit"}};
+  return {{"Enter", "Site information"}, {"Down", ""}, {"Enter", kUserList}};
 }
 inline std::vector<KeyStep> ToUserFunctions() {
   return {{"Down", "Miscellaneous options"},
@@ -59,7 +63,7 @@ inline std::vector<KeyStep> ToFunctionKeys() {
           {"Down", ""},
           {"Down", ""},
           {"Down", ""},
-          {"Enter", "Press the key you wish to change or Esc to exit"}};
+          {"Enter", kFunctionKeyList}};
 }
 
 // The fill of a field being edited.

@@ -136,6 +136,44 @@ TEST(ZpmcfgZpmgrRoundTrip, ARuleSavedInZpmcfgFiresInZpmgr) {
   EXPECT_EQ(WaitForErrorlevel(manager), 10) << manager.CapturePane();
 }
 
+// Shift-F12 reaches both programs through tmux: the entry saved under it in zpmcfg
+// runs when it is pressed on zpmgr's main screen.
+TEST(ZpmcfgZpmgrRoundTrip, AProgramPutOnShiftF12InZpmcfgRunsInZpmgr) {
+  if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  Installation installation;
+  const std::string flag = installation.SemaphoreDir() + "FKEY.FLG";
+  {
+    TmuxSession setup(ZpmcfgCommand(), ZpmgrOptions(installation));
+    ASSERT_TRUE(setup.WaitForText("Main menu")) << setup.CapturePane();
+    ASSERT_TRUE(PressSteps(setup, ToFunctionKeys()));
+    ASSERT_TRUE(PressSteps(setup, {{"S-F12", " Shift-F12 \xE2\x95\x95"},
+                                   {"Enter", kEditedField},
+                                   Typed("Touch the flag"),
+                                   Gone("Enter", kEditedField),
+                                   {"Down", ""},
+                                   {"Enter", kEditedField},
+                                   Typed("/usr/bin/touch"),
+                                   Gone("Enter", kEditedField),
+                                   {"Down", ""},
+                                   {"Enter", kEditedField},
+                                   Typed(flag),
+                                   Gone("Enter", kEditedField),
+                                   {"Escape", kFunctionKeyList}}));
+    ASSERT_EQ(SaveFromSubMenuScreen(setup, kFunctionKeyList, kMiscellaneousMenu), 0)
+        << setup.CapturePane();
+  }
+  TmuxSession manager(ZpmgrCommand(), ZpmgrOptions(installation));
+  ASSERT_TRUE(manager.WaitForText("Waiting for new mail or files")) << manager.CapturePane();
+  manager.SendKeys({"S-F12"});
+  EXPECT_TRUE(manager.WaitForText("User key: <Shift-F12> Touch the flag")) << manager.CapturePane();
+  EXPECT_TRUE(manager.WaitFor([&](const std::string&) {
+    return installation.dir().Exists("sem/FKEY.FLG");
+  })) << manager.CapturePane();
+  ASSERT_TRUE(manager.WaitForText("Waiting for new mail or files")) << manager.CapturePane();
+  manager.SendKeys({"M-q"});
+  EXPECT_EQ(WaitForErrorlevel(manager), 10) << manager.CapturePane();
+}
+
 // zpmgr asks a system user for the password before an on-line message (Ctrl-O); the
 // Supervisor made in zpmcfg is accepted there with the password typed in lower case.
 TEST(ZpmcfgZpmgrRoundTrip, ASupervisorMadeInZpmcfgUnlocksZpmgr) {
@@ -148,9 +186,8 @@ TEST(ZpmcfgZpmgrRoundTrip, ASupervisorMadeInZpmcfgUnlocksZpmgr) {
     ASSERT_TRUE(setup.WaitForText("Main menu")) << setup.CapturePane();
     ASSERT_TRUE(PressSteps(setup, ToSystemUsers()));
     ASSERT_TRUE(PressSteps(setup, MakeSupervisor(1, "Fred Sysop", "secret")));
-    ASSERT_TRUE(PressSteps(setup, {{"Escape", "System access. Enter-Edit"}}));
-    ASSERT_EQ(SaveFromSubMenuScreen(setup, "System access. Enter-Edit", kSystemDataMenu), 0)
-        << setup.CapturePane();
+    ASSERT_TRUE(PressSteps(setup, {{"Escape", kUserList}}));
+    ASSERT_EQ(SaveFromSubMenuScreen(setup, kUserList, kSystemDataMenu), 0) << setup.CapturePane();
   }
   installation.dir().MakeDir("ra");
   TmuxSession manager(ZpmgrCommand(),

@@ -11,9 +11,6 @@
 namespace zpm::test {
 namespace {
 
-constexpr char kUserList[] = "System access. Enter-Edit";
-constexpr char kFunctionKeyList[] = "Press the key you wish to change or Esc to exit";
-
 std::vector<uint8_t> LittleEndian(uint32_t value) {
   return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
           static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
