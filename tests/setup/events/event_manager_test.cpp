@@ -176,6 +176,10 @@ TEST_F(EventManagerTest, ANewEventIsSavedOnlyWithATag) {
       "`{Esc}N{Esc}");
   EXPECT_TRUE(ShotShows("Tag required: X, E or S"));
   EXPECT_EQ(File(), Bytes({Event('@')}));
+  // The GoBackTimer answers Y for the sysop who left: the record goes again.
+  Run(std::string("{Ins}") + kOpen + "{Down}{Down}{Enter}12:00{Enter}{wait:61000}{wait:61000}" +
+      kOpen + "{Esc}");
+  EXPECT_EQ(File(), Bytes({Event('@')}));
 }
 
 TEST(PackRecordFileTest, KeepsUnmarkedRecordsInOrderAndLeavesBadFilesAlone) {
