@@ -1,7 +1,7 @@
 // The real zpmcfg's System users and Function keys: a password kept on Esc and on a
 // verification that does not match, stored as the check value of its upper-case form
-// and accepted at the next login typed in lower case; Shift-F12 and F1 choosing their
-// entries, and a long program title cut in the list.
+// and accepted at the next login typed in lower case; Shift-F12, F1, F11 and the other
+// function keys choosing their entries, and a long program title cut in the list.
 #include <gtest/gtest.h>
 
 #include "foundation/config_record.h"
@@ -59,7 +59,7 @@ TEST(ZpmcfgUsers, APasswordSurvivesEscAndAMismatchAndLogsInTypedInLowerCase) {
                                  {"Enter", "Main menu"}}));
 }
 
-TEST(ZpmcfgFunctionKeys, ShiftF12AndF1ChooseTheirEntriesAndTheListCutsLongTitles) {
+TEST(ZpmcfgFunctionKeys, EachFunctionKeyChoosesItsEntryAndTheListCutsLongTitles) {
   if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   ZpmcfgOnDefaults home;
   const std::string title = "Pack and reindex all message bases.";  // 35 characters
@@ -75,6 +75,12 @@ TEST(ZpmcfgFunctionKeys, ShiftF12AndF1ChooseTheirEntriesAndTheListCutsLongTitles
                                    {"Escape", kFunctionKeyList},
                                    {"F1", " F1 \xE2\x95\x95"},
                                    {"Escape", kFunctionKeyList}}));
+  // The keys a plain BIOS read would not see, as tmux sends them.
+  for (const char* key : {"F11", "F12", "S-F1", "S-F11"}) {
+    std::string name = key[0] == 'S' ? std::string("Shift-") + (key + 2) : key;
+    ASSERT_TRUE(
+        PressSteps(session, {{key, " " + name + " \xE2\x95\x95"}, {"Escape", kFunctionKeyList}}));
+  }
   EXPECT_TRUE(session.WaitForText("F12                               Shift-F12 " +
                                   title.substr(0, 29) + " \xE2\x94\x82"))
       << session.CapturePane();
