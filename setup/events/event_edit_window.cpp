@@ -156,10 +156,18 @@ std::vector<ScreenItem> EventEditor::Items() {
 std::optional<EventRecord> EventEditor::Run(const WindowFrame& list, bool& changed) {
   std::optional<EventRecord> to_save;
   changed = false;
-  def_.may_leave = [&](ScreenRun& run, bool) {
+  def_.may_leave = [&](ScreenRun& run, bool timed_out) {
     if (SameSettings(original_, record_)) return true;
     changed = true;
     SaveAnswer answer = AskSaveChanges(session_);
+    // A record without a known tag ends the event list and the scheduler skips it:
+    // saved, it would hide itself and every event added after it.
+    if (answer == SaveAnswer::kYes && !IsKnownEventTag(record_.tag())) {
+      if (timed_out) return true;  // nothing that could be saved: the new record goes again
+      ShowMessageBox(session_.screen, Rect{27, 9, 53, 13}, 29, "Tag required: X, E or S",
+                     "Press any key to continue", 10000);
+      answer = SaveAnswer::kBack;
+    }
     if (answer == SaveAnswer::kBack) {
       run.ShowHelp();
       return false;
