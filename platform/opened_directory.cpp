@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,16 +16,8 @@
 namespace zpm {
 namespace {
 
-constexpr int64_t kCoarseTickNs = 2'000'000'000;
-
 int64_t Nanoseconds(const timespec& t) {
   return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
-int64_t NowNs() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return Nanoseconds(now);
 }
 
 DIR* Stream(void* dir) { return static_cast<DIR*>(dir); }
@@ -36,8 +27,7 @@ bool MatchesOne(const std::vector<std::string>& masks, std::string_view name) {
                      [&](const std::string& mask) { return MatchesWildcard(mask, name); });
 }
 
-// A time in the future (a skewed clock) is never settled.
-ListedFile ListedOf(std::string name, const struct stat& st, int64_t now_ns) {
+ListedFile ListedOf(std::string name, const struct stat& st) {
   ListedFile file;
   file.attributes = AttributesOfMode(st.st_mode, name);
   file.stamp = DosStampOfUnix(st.st_mtim.tv_sec);
@@ -47,7 +37,6 @@ ListedFile ListedOf(std::string name, const struct stat& st, int64_t now_ns) {
   v.size = static_cast<int64_t>(st.st_size);
   v.mtime_ns = Nanoseconds(st.st_mtim);
   v.ctime_ns = Nanoseconds(st.st_ctim);
-  v.settled = now_ns - std::max(v.mtime_ns, v.ctime_ns) >= kCoarseTickNs;
   file.name = std::move(name);
   return file;
 }
@@ -73,13 +62,12 @@ std::vector<ListedFile> OpenedDirectory::List(const std::vector<std::string>& ma
   if (!dir_) return found;
   DIR* d = Stream(dir_);
   rewinddir(d);
-  int64_t now_ns = NowNs();
   while (dirent* e = readdir(d)) {
     std::string_view name(e->d_name);
     if (name == "." || name == ".." || !MatchesOne(masks, name)) continue;
     struct stat st {};
     if (fstatat(dirfd(d), e->d_name, &st, 0) != 0) continue;
-    ListedFile file = ListedOf(std::string(name), st, now_ns);
+    ListedFile file = ListedOf(std::string(name), st);
     if (AdmittedBy(file.attributes, search_attributes)) found.push_back(std::move(file));
   }
   std::sort(found.begin(), found.end(),

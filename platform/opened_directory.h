@@ -23,9 +23,6 @@ struct FileVersion {
   int64_t size = 0;
   int64_t mtime_ns = 0;
   int64_t ctime_ns = 0;
-  // Taken at least one coarse clock tick (2 seconds) after the file's last change: a
-  // younger version proves nothing, two changes within one tick can leave it as it was.
-  bool settled = false;
   bool SameAs(const FileVersion& o) const {
     return device == o.device && inode == o.inode && size == o.size && mtime_ns == o.mtime_ns &&
            ctime_ns == o.ctime_ns;

@@ -1,5 +1,6 @@
 #include "manager/netmail/header_cache.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_set>
 
@@ -12,6 +13,13 @@ namespace {
 
 // Enough text for the kludge lines at the start of a message.
 constexpr size_t kKludgeTextBytes = 1024;
+// FAT and network file systems keep times in 2-second steps.
+constexpr int64_t kCoarseTickNs = 2'000'000'000;
+
+// A change time in the future (a skewed clock) never settles.
+bool Settled(const FileVersion& version, int64_t listed_ns) {
+  return listed_ns - std::max(version.mtime_ns, version.ctime_ns) >= kCoarseTickNs;
+}
 
 // A point's message names the point in a TOPT line; the node does not keep it.
 bool AddressedToPoint(std::string_view text) {
@@ -47,7 +55,7 @@ std::optional<MessageFacts> FactsOf(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 MessageRead ReadMessageFacts(const OpenedDirectory& folder, const ListedFile& file,
-                             NetmailHeaderCache& cache) {
+                             int64_t listed_ns, NetmailHeaderCache& cache) {
   auto cached = cache.messages.find(file.name);
   if (cached != cache.messages.end() && cached->second.version.SameAs(file.version)) {
     return {true, cached->second.facts, false};
@@ -59,7 +67,7 @@ MessageRead ReadMessageFacts(const OpenedDirectory& folder, const ListedFile& fi
     return {};
   }
   MessageRead read{true, FactsOf(head->bytes), !head->closed};
-  if (file.version.settled) {
+  if (Settled(file.version, listed_ns)) {
     cache.messages[file.name] = CachedMessage{file.version, read.facts};
   } else {
     cache.messages.erase(file.name);

@@ -27,8 +27,9 @@ struct CachedMessage {
   std::optional<MessageFacts> facts;  // none: shorter than a header
 };
 
-// Keyed on the file name as stored. Only versions that were settled when listed are
-// kept: a file changed within the last coarse clock tick is read on every scan.
+// Keyed on the file name as stored. Only versions listed at least a coarse clock tick
+// (2 seconds) after the file's last change are kept: two changes within one tick can
+// leave a version as it was, so a younger file is read on every scan.
 struct NetmailHeaderCache {
   std::unordered_map<std::string, CachedMessage> messages;
 };
@@ -41,9 +42,10 @@ struct MessageRead {
 };
 
 // The facts of a listed message: the cached ones while its version is unchanged,
-// otherwise read through the folder (opened denying others write access).
+// otherwise read through the folder (opened denying others write access). listed_ns
+// is the time (ns since the epoch) at which the listing began.
 MessageRead ReadMessageFacts(const OpenedDirectory& folder, const ListedFile& file,
-                             NetmailHeaderCache& cache);
+                             int64_t listed_ns, NetmailHeaderCache& cache);
 
 // Forgets the messages that the last listing no longer holds.
 void KeepOnlyListed(NetmailHeaderCache& cache, const std::vector<ListedFile>& listed);

@@ -91,12 +91,15 @@ bool Counts(ManagerContext& context, const std::string& file_name, const Message
 
 // One listing of the folder; a message unchanged since an earlier scan is not opened.
 bool ScanFolder(ManagerContext& context, const std::string& directory, const ScanRequest& request) {
+  LocalTime now = context.clock.Now();
+  int64_t listed_ns =
+      static_cast<int64_t>(ToUnixTime(now)) * 1'000'000'000 + now.millisecond * 1'000'000LL;
   OpenedDirectory folder(directory);
   std::vector<ListedFile> listed = folder.List({"*.MSG"}, attr::kNormal);
   NetmailHeaderCache& cache = context.state.netmail_headers;
   bool mail = false;
   for (const ListedFile& file : listed) {
-    MessageRead read = ReadMessageFacts(folder, file, cache);
+    MessageRead read = ReadMessageFacts(folder, file, listed_ns, cache);
     if (read.facts && Counts(context, file.name, *read.facts, request)) mail = true;
     if (read.close_failed) {
       context.log.WriteStatus(log_char::kError, "Unable to close '" + folder.host_path() +
