@@ -32,12 +32,14 @@
 #include "bench/temp_root.h"
 #include "foundation/launcher.h"
 #include "foundation/log.h"
+#include "foundation/records/nodelist_list.h"
 #include "foundation/screen.h"
 #include "foundation/signals.h"
 #include "manager/inbound/inbound_processing.h"
 #include "manager/manager_context.h"
 #include "manager/netmail/netmail_folder.h"
 #include "manager/netmail/stored_message.h"
+#include "manager/nodelist/nodelist_update.h"
 #include "platform/dos_find.h"
 #include "platform/renderer.h"
 #include "platform/speaker.h"
@@ -108,7 +110,7 @@ struct Manager {
   zpm::ManagerHooks hooks;
   zpm::ManagerContext context{state, clock, screen, log, signals, launcher, end, hooks};
 
-  explicit Manager(const std::string& root) {
+  explicit Manager(const std::string& root, bool with_nodelist = false) {
     zpm::ConfigRecord& config = state.config.record;
     config.Set(zpm::cfg::kSemaphore1, root + "/sem/");
     config.Set(zpm::cfg::kInbound, root + "/in/");
@@ -120,6 +122,12 @@ struct Manager {
     state.akas[0] = zpm::FidoAddress{2, 280, 4711, 0};
     state.dirs.manager = root + "/mgr/";
     zpm::ConnectInboundProcessing(context);
+    if (!with_nodelist) return;
+    zpm::NodelistListEntry entry;
+    entry.Set(zpm::nodelist_field::kNodelistName, "NODELIST");
+    entry.Set(zpm::nodelist_field::kNodediffName, "NODEDIFF");
+    state.nodelists.push_back(entry);
+    zpm::ConnectNodelistUpdate(context);
   }
 
   static void RaiseReceived(const std::string& root) { std::ofstream(root + "/sem/RECEIVED.001"); }
@@ -174,6 +182,9 @@ std::map<std::string, Case> Cases() {
       {"received",
        {[](Manager&, const std::string& r) { Manager::RaiseReceived(r); },
         [](Manager& m, const std::string& r) { m.ReceivedEvent(r); }}},
+      {"received-nodelist",
+       {[](Manager&, const std::string& r) { Manager::RaiseReceived(r); },
+        [](Manager& m, const std::string& r) { m.ReceivedEvent(r); }}},
       {"netmail-floor",
        {nothing, [](Manager&, const std::string& r) { NetmailFloor(r + "/netmail"); }}},
       {"netmail-first", {nothing, [](Manager& m, const std::string&) { m.NetmailRescan(); }}},
@@ -184,7 +195,7 @@ std::map<std::string, Case> Cases() {
 }
 
 int RunChild(const std::string& name, const std::string& root, bool with_case) {
-  Manager manager(root);
+  Manager manager(root, name == "received-nodelist");
   Case c = Cases().at(name);
   c.prepare(manager, root);
   if (with_case) c.run(manager, root);
@@ -286,11 +297,18 @@ int main(int argc, char** argv) {
       BestMs(
           runs, [&] { Manager::RaiseReceived(root); }, [&] { manager.ReceivedEvent(root); }),
       calls("received")};
+  Manager with_nodelist(root, true);
+  Figure nodelist{
+      BestMs(
+          runs, [&] { Manager::RaiseReceived(root); }, [&] { with_nodelist.ReceivedEvent(root); }),
+      calls("received-nodelist")};
   std::printf("Received event, %d files in the inbound (secondary inbound the same):\n",
               kInboundFiles);
   Print("floor: one listing, nine masks", inbound_floor, 0);
   Print("Received event", received, 0);
   PrintRatio(received, inbound_floor);
+  Print("... with one NODELIST.MGR entry", nodelist, 0);
+  PrintRatio(nodelist, inbound_floor);
 
   Figure netmail_floor{BestMs(runs, none, [&] { NetmailFloor(root + "/netmail"); }),
                        calls("netmail-floor")};
