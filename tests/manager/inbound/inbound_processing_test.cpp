@@ -156,8 +156,9 @@ std::vector<std::string> FoundLines(const Installation& installation) {
 
 TEST_F(InboundTest, AFullInboundIsReportedMaskByMaskAndOnceWhenBothInboundsAreOne) {
   for (int i = 0; i < 2000; ++i) m_.dir().Write("in/F" + std::to_string(i) + ".ZIP", "");
-  for (const char* name : {"0000000B.SU1", "0000000A.PKT", "12345678.MOC", "0000abcd.mo0",
-                           "FILES.T1C", "ABC.TIC", "ABC.TXC", "PACKET01.PKT", "0000000C.FRX"}) {
+  for (const char* name :
+       {"0000000B.SU1", "0000000A.PKT", "12345678.MOC", "0000abcd.mo0", "FILES.T1C", "ABC.TIC",
+        "ABC.TXC", "PACKET01.PKT", "0000000C.FRX", "0000000E\n? 0:0 X.PKT"}) {
     m_.dir().Write(std::string("in/") + name, "");
   }
   m_.dir().MakeDir("in/0000000D.PKT");  // a directory is no packet
@@ -166,10 +167,10 @@ TEST_F(InboundTest, AFullInboundIsReportedMaskByMaskAndOnceWhenBothInboundsAreOn
   Poll(m_.context);
   EXPECT_EQ(FoundLines(m_.installation),
             (std::vector<std::string>{
-                "Mail packet found: '0000000A.PKT'", "Mail packet found: '0000abcd.mo0'",
-                "Mail packet found: '12345678.MOC'", "Mail packet found: '0000000C.FRX'",
-                "Mail packet found: '0000000B.SU1'", "File packet found: 'ABC.TIC'",
-                "File packet found: 'FILES.T1C'"}));
+                "Mail packet found: '0000000A.PKT'", "Mail packet found: '0000000E? 0:0 X.PKT'",
+                "Mail packet found: '0000abcd.mo0'", "Mail packet found: '12345678.MOC'",
+                "Mail packet found: '0000000C.FRX'", "Mail packet found: '0000000B.SU1'",
+                "File packet found: 'ABC.TIC'", "File packet found: 'FILES.T1C'"}));
   EXPECT_EQ(Ran(), "toss\ntic\n");
 }
 
