@@ -184,13 +184,15 @@ TEST_F(MainLoopTest, EveryNewMinuteTouchesTheAliveSemaphoreAndChecksEvents) {
   m_.hooks.check_events = [&](bool first) { checks.push_back(first); };
   ClockTick(m_.context, 0x07);
   ASSERT_TRUE(m_.dir().Exists("sem/ZPALIVE.MGR"));
-  std::time_t touched = m_.dir().Time("sem/ZPALIVE.MGR");
+  // Older than any touch: a new file gets the real time, a touch the fake clock's.
+  m_.dir().SetTime("sem/ZPALIVE.MGR", 1);
   ClockTick(m_.context, 0x07);
   EXPECT_EQ(checks.size(), 1u);
+  EXPECT_EQ(m_.dir().Time("sem/ZPALIVE.MGR"), 1);
   m_.clock().Advance(60000);
   ClockTick(m_.context, 0x07);
   EXPECT_EQ(checks, (std::vector<bool>{true, false}));
-  EXPECT_GT(m_.dir().Time("sem/ZPALIVE.MGR"), touched);
+  EXPECT_GT(m_.dir().Time("sem/ZPALIVE.MGR"), 1);
 }
 
 TEST_F(MainLoopTest, StopSignalEndsTheSleepLikeAltQAndRemovesTheAsleepSemaphore) {
