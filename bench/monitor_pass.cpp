@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/headless_parts.h"
 #include "bench/temp_root.h"
 #include "foundation/launcher.h"
 #include "foundation/log.h"
@@ -35,23 +36,9 @@ double MillisecondsSince(BenchClock::time_point start) {
   return std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
 }
 
-class NoKeyboard : public zpm::Keyboard {
- public:
-  bool KeyWaiting() override { return false; }
-  zpm::KeyEvent ReadKey() override { return {}; }
-  void WaitForInput(int) override {}
-};
-
-class QuietWindow : public zpm::LogWindow {
- public:
-  void AddLine(std::string_view) override {}
-  void ShowMessage(std::string_view) override {}
-};
-
-class NoEnd : public zpm::ProgramEnd {
- public:
-  void End(int errorlevel) override { std::fprintf(stderr, "ended with %d\n", errorlevel); }
-};
+using bench::NoEnd;
+using bench::NoKeyboard;
+using bench::QuietWindow;
 
 zpm::FidoAddress AddressOf(size_t i) {
   return zpm::FidoAddress{static_cast<uint16_t>(1 + i / 20000),

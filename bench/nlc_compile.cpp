@@ -1,7 +1,12 @@
 // Times zpmnlc compiling a generated nodelist of 200,000 entries, just under the 16 MB
 // the index can address, against a plain pass that reads the same file and splits it
-// into lines and fields, and reports the peak memory the compile added.
+// into lines and fields, and reports the peak memory of each. The compile syncs its
+// index files as it must; the time it waits in those syncs is measured (this program
+// stands in for the C library's fsync and sync_file_range) and shown apart, so the
+// compile's own work can be told from the disk's.
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,11 +34,29 @@ double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-long PeakKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+}  // namespace
+
+// The time spent waiting for the disk in the calls below. A stand-in for a C library
+// function can only reach its caller through a variable of the program's own.
+static double disk_wait_ms = 0;
+
+// The real calls, made directly, timed. These definitions take the place of the C
+// library's for the whole program, the compile's platform code included.
+extern "C" int fsync(int fd) {
+  Clock::time_point start = Clock::now();
+  int result = static_cast<int>(syscall(SYS_fsync, fd));
+  disk_wait_ms += MillisecondsSince(start);
+  return result;
 }
+
+extern "C" int sync_file_range(int fd, off64_t offset, off64_t count, unsigned int flags) {
+  Clock::time_point start = Clock::now();
+  int result = static_cast<int>(syscall(SYS_sync_file_range, fd, offset, count, flags));
+  disk_wait_ms += MillisecondsSince(start);
+  return result;
+}
+
+namespace {
 
 // Calls emit with the nodelist body in pieces of about 1 MB (the same every time).
 template <typename Emit>
@@ -68,14 +91,12 @@ size_t WriteNodelist(const std::string& path) {
   return static_cast<size_t>(out.tellp());
 }
 
-// The peak resident memory of one compile, run in a child of its own.
-long CompilePeakKilobytes(const zpm::UpdateRequest& request) {
-  std::filesystem::remove(request.nodelist_directory + "/NODELIST.BLX");
+// The peak resident memory of a child that runs job (it starts with this program's
+// pages, so compare children with each other); -1 when the job failed.
+template <typename Job>
+long ChildPeakKilobytes(Job job) {
   pid_t child = fork();
-  if (child == 0) {
-    std::ostringstream out;
-    _exit(zpm::UpdateNodelistIndex(request, out));
-  }
+  if (child == 0) _exit(job() ? 0 : 1);
   int status = 0;
   rusage usage{};
   wait4(child, &status, 0, &usage);
@@ -110,6 +131,25 @@ size_t ReadAndSplit(const std::string& path) {
   return fields;
 }
 
+// One compile of the nodelist lying in the request's directory; its time with and
+// without the disk waits.
+struct CompileTime {
+  double total_ms = 0;
+  double disk_ms = 0;
+};
+
+bool CompileOnce(const zpm::UpdateRequest& request, CompileTime* time) {
+  std::filesystem::remove(request.nodelist_directory + "/NODELIST.BLX");
+  std::ostringstream out;
+  disk_wait_ms = 0;
+  Clock::time_point start = Clock::now();
+  int level = zpm::UpdateNodelistIndex(request, out);
+  time->total_ms = MillisecondsSince(start);
+  time->disk_ms = disk_wait_ms;
+  if (level != 0) std::fprintf(stderr, "%s", out.str().c_str());
+  return level == 0;
+}
+
 }  // namespace
 
 int main() {
@@ -119,42 +159,53 @@ int main() {
   size_t bytes = WriteNodelist(nodelist);
   std::printf("nodelist: %zu entries, %zu bytes (limit 16777215)\n",
               kEntries + kEntries / kNodesPerNet + 1, bytes);
+  zpm::UpdateRequest request;
+  request.nodelist_directory = directory;
+  // Measured first, while this program holds no more than the generator left.
+  long floor_kb = ChildPeakKilobytes([&] { return ReadAndSplit(nodelist) > 0; });
+  long compile_kb = ChildPeakKilobytes([&] {
+    CompileTime time;
+    return CompileOnce(request, &time);
+  });
 
+  // The two alternate, so that a busy moment of the machine meets both alike.
   double floor_ms = 1e9;
+  CompileTime best;
+  best.total_ms = 1e9;
+  double best_without_disk_ms = 1e9;
   size_t fields = 0;
   for (int round = 0; round < kRounds; ++round) {
     Clock::time_point start = Clock::now();
     fields = ReadAndSplit(nodelist);
     floor_ms = std::min(floor_ms, MillisecondsSince(start));
-  }
-  std::printf("read and split: %zu fields, best of %d: %.1f ms\n", fields, kRounds, floor_ms);
-
-  long before_kb = PeakKilobytes();
-  zpm::UpdateRequest request;
-  request.nodelist_directory = directory;
-  long compile_kb = CompilePeakKilobytes(request);
-  double compile_ms = 1e9;
-  for (int round = 0; round < kRounds; ++round) {
-    std::filesystem::remove(directory + "/NODELIST.BLX");
-    std::ostringstream out;
-    Clock::time_point start = Clock::now();
-    int level = zpm::UpdateNodelistIndex(request, out);
-    compile_ms = std::min(compile_ms, MillisecondsSince(start));
-    if (level != 0) {
-      std::fprintf(stderr, "%s", out.str().c_str());
+    CompileTime time;
+    if (!CompileOnce(request, &time)) {
       std::filesystem::remove_all(directory);
       return 1;
     }
+    std::printf(
+        "round %d: read and split %.1f ms; compile %.1f ms, of it %.1f ms waiting for "
+        "the disk\n",
+        round + 1, MillisecondsSince(start) - time.total_ms, time.total_ms, time.disk_ms);
+    if (time.total_ms < best.total_ms) best = time;
+    best_without_disk_ms = std::min(best_without_disk_ms, time.total_ms - time.disk_ms);
   }
-  std::printf("compile: best of %d: %.1f ms, %.2f x the read-and-split pass\n", kRounds, compile_ms,
-              compile_ms / floor_ms);
+  std::printf("read and split: %zu fields, best of %d: %.1f ms\n", fields, kRounds, floor_ms);
+  std::printf(
+      "compile: best of %d: %.1f ms (%.1f ms of it waiting for the disk), %.2f x the "
+      "read-and-split pass\n",
+      kRounds, best.total_ms, best.disk_ms, best.total_ms / floor_ms);
+  std::printf(
+      "compile without the disk waits: best of %d: %.1f ms, %.2f x the read-and-split "
+      "pass\n",
+      kRounds, best_without_disk_ms, best_without_disk_ms / floor_ms);
   std::printf("index files: NODELIST.BLX %jd bytes, USERLIST.BLX %jd bytes\n",
               static_cast<intmax_t>(std::filesystem::file_size(directory + "/NODELIST.BLX")),
               static_cast<intmax_t>(std::filesystem::file_size(directory + "/USERLIST.BLX")));
   std::printf(
-      "peak memory: this program %ld KB before compiling; a compile in a child of it "
-      "%ld KB\n",
-      before_kb, compile_kb);
+      "peak memory (each in a child of this program): read and split %ld KB, compile "
+      "%ld KB, %ld KB more\n",
+      floor_kb, compile_kb, compile_kb - floor_kb);
   std::filesystem::remove_all(directory);
   return 0;
 }

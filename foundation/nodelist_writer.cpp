@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/nodelist_format.h"
+#include "foundation/side_by_side.h"
 #include "platform/bytes.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
@@ -96,6 +97,23 @@ uint64_t PackedAddress(const FidoAddress& a) {
 FidoAddress UnpackedAddress(uint64_t key) {
   return FidoAddress{static_cast<uint16_t>(key >> 48), static_cast<uint16_t>(key >> 32),
                      static_cast<uint16_t>(key >> 16), static_cast<uint16_t>(key)};
+}
+
+// SysopNameKeyChar for eight characters at once, as this runs for every character of
+// a nodelist: "_" becomes a blank and a..z upper case in each byte; other bytes, those
+// above 7Fh too, stay as they are.
+uint64_t NameKeyWord(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  uint64_t low = word & ~kHigh;
+  // Each sum stays within its byte; its top bit tells whether the byte passed the mark.
+  uint64_t from_a = low + kOnes * (0x80 - 'a');
+  uint64_t past_z = low + kOnes * (0x80 - 'z' - 1);
+  uint64_t lower = from_a & ~past_z & ~word & kHigh;
+  word ^= lower >> 2;  // the 20h bit
+  uint64_t diff = word ^ (kOnes * '_');
+  uint64_t underscore = ~(((diff & ~kHigh) + ~kHigh) | diff | ~kHigh);  // bytes equal to '_'
+  return word ^ ((underscore >> 7) * ('_' ^ ' '));
 }
 
 std::string EntryName(size_t entry) { return "Entry " + std::to_string(entry); }
@@ -242,22 +260,34 @@ void NodelistIndexBuilder::AddAddress(const FidoAddress& address, uint32_t refer
 }
 
 void NodelistIndexBuilder::AddName(std::string_view sysop, uint32_t reference) {
+  size_t length = std::min(sysop.size(), kNameKeyLength);
+  std::string_view key = sysop.substr(0, length);
+  if (key.find_first_not_of(" _") == std::string_view::npos) return;
+  char padded[kNameKeyLength] = {};
+  std::copy(key.begin(), key.end(), padded);
   NameItem item;
-  bool blank = true;
-  item.length = static_cast<uint8_t>(std::min(sysop.size(), kNameKeyLength));
-  for (size_t i = 0; i < item.length; ++i) {
-    auto c = static_cast<uint8_t>(SysopNameKeyChar(sysop[i]));
-    item.words[i / 8] |= uint64_t{c} << (56 - 8 * (i % 8));
-    blank = blank && c == ' ';
+  for (size_t w = 0; w < 3; ++w) {
+    uint64_t word = 0;
+    for (size_t c = 0; c < 8; ++c) word = (word << 8) | static_cast<uint8_t>(padded[8 * w + c]);
+    item.words[w] = NameKeyWord(word);
   }
-  if (blank) return;
-  item.reference = reference;
+  item.words[3] = (uint64_t{length} << 32) | reference;
   names_.push_back(item);
 }
 
-std::vector<NodelistIndexBuilder::Repeat> NodelistIndexBuilder::Finish() {
-  // Of equal keys the first added sorts first: the number, then the reference
-  // (the data files in selector order, each in file order) breaks the tie.
+void NodelistIndexBuilder::SortNames() {
+  // Of equal names the lower reference sorts first and is kept.
+  std::sort(names_.begin(), names_.end(),
+            [](const NameItem& a, const NameItem& b) { return a.words < b.words; });
+  auto same = [](const NameItem& a, const NameItem& b) {
+    return a.words[0] == b.words[0] && a.words[1] == b.words[1] && a.words[2] == b.words[2] &&
+           a.length() == b.length();
+  };
+  names_.erase(std::unique(names_.begin(), names_.end(), same), names_.end());
+}
+
+std::vector<NodelistIndexBuilder::Repeat> NodelistIndexBuilder::SortAddresses() {
+  // Of equal keys the first added sorts first: the number breaks the tie.
   std::sort(addresses_.begin(), addresses_.end(), [](const AddressItem& a, const AddressItem& b) {
     return a.key != b.key ? a.key < b.key : a.number < b.number;
   });
@@ -273,17 +303,12 @@ std::vector<NodelistIndexBuilder::Repeat> NodelistIndexBuilder::Finish() {
     *out++ = *it;
   }
   addresses_.erase(out, addresses_.end());
-  auto order = [](const NameItem& a, const NameItem& b) {
-    for (size_t w = 0; w < a.words.size(); ++w) {
-      if (a.words[w] != b.words[w]) return a.words[w] < b.words[w];
-    }
-    return a.length < b.length;
-  };
-  std::sort(names_.begin(), names_.end(), [&](const NameItem& a, const NameItem& b) {
-    return order(a, b) || (!order(b, a) && a.reference < b.reference);
-  });
-  auto same = [&](const NameItem& a, const NameItem& b) { return !order(a, b) && !order(b, a); };
-  names_.erase(std::unique(names_.begin(), names_.end(), same), names_.end());
+  return repeats;
+}
+
+std::vector<NodelistIndexBuilder::Repeat> NodelistIndexBuilder::Finish() {
+  std::vector<Repeat> repeats;
+  RunSideBySide([this] { SortNames(); }, [&] { repeats = SortAddresses(); });
   return repeats;
 }
 
@@ -293,11 +318,13 @@ bool NodelistIndexBuilder::Write(std::string_view directory, std::string_view ex
                         [this](IndexPageView& view, size_t slot, size_t i, uint32_t child) {
                           const NameItem& item = names_[i];
                           char name[kNameKeyLength];
-                          for (size_t c = 0; c < kNameKeyLength; ++c) {
-                            name[c] = static_cast<char>(item.words[c / 8] >> (56 - 8 * (c % 8)));
+                          for (size_t w = 0; w < 3; ++w) {
+                            for (size_t c = 0; c < 8; ++c) {
+                              name[8 * w + c] = static_cast<char>(item.words[w] >> (56 - 8 * c));
+                            }
                           }
-                          view.SetItem(slot, item.reference, child,
-                                       std::string_view(name, item.length));
+                          view.SetItem(slot, item.reference(), child,
+                                       std::string_view(name, item.length()));
                         });
   TreeBuilder address_tree(kAddressKeyLength, items_per_page,
                            [this](IndexPageView& view, size_t slot, size_t i, uint32_t child) {
@@ -305,25 +332,35 @@ bool NodelistIndexBuilder::Write(std::string_view directory, std::string_view ex
                              view.SetItem(slot, item.reference, child,
                                           AddressKey(UnpackedAddress(item.key)));
                            });
-  // The name index goes to the disk while the address index is built; both are put in
-  // place only when both are written, the address index last.
+  // The two trees are built and written side by side, each file's write-back starting
+  // as soon as it is written; both are put in place only when both are written, the
+  // address index last.
   StagedReplacement names;
   StagedReplacement addresses;
   std::string names_path = NodelistFilePath(directory, "USERLIST.BLX");
   std::string addresses_path = NodelistFilePath(directory, "NODELIST.BLX");
-  int code = 0;
-  auto fail = [&](const std::string& path) {
+  int names_code = 0;
+  int addresses_code = 0;
+  bool staged_names = false;
+  bool staged_addresses = false;
+  RunSideBySide(
+      [&] {
+        staged_names = names.Stage(names_path, name_tree.Build(names_.size(), ""), &names_code);
+      },
+      [&] {
+        staged_addresses = addresses.Stage(
+            addresses_path, address_tree.Build(addresses_.size(), extension), &addresses_code);
+      });
+  auto fail = [&](const std::string& path, int code) {
     if (error != nullptr) {
       *error = "Unable to write '" + UpperAscii(path) + "' (error " + std::to_string(code) + ")";
     }
     return false;
   };
-  if (!names.Stage(names_path, name_tree.Build(names_.size(), ""), &code)) return fail(names_path);
-  if (!addresses.Stage(addresses_path, address_tree.Build(addresses_.size(), extension), &code)) {
-    return fail(addresses_path);
-  }
-  if (!names.Commit(&code)) return fail(names_path);
-  if (!addresses.Commit(&code)) return fail(addresses_path);
+  if (!staged_names) return fail(names_path, names_code);
+  if (!staged_addresses) return fail(addresses_path, addresses_code);
+  if (!names.Commit(&names_code)) return fail(names_path, names_code);
+  if (!addresses.Commit(&addresses_code)) return fail(addresses_path, addresses_code);
   return true;
 }
 

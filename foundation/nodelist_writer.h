@@ -79,11 +79,15 @@ class NodelistIndexBuilder {
   };
   struct NameItem {
     // The key's 24 characters, zero-padded, eight to a word with the first one in the
-    // top byte: words compare like the key bytes.
-    std::array<uint64_t, 3> words{};
-    uint8_t length = 0;
-    uint32_t reference = 0;
+    // top byte, then the key's length and the reference: the words compare like the
+    // key bytes, a shorter key first, and of equal keys the lower reference first.
+    std::array<uint64_t, 4> words{};
+    size_t length() const { return static_cast<size_t>(words[3] >> 32); }
+    uint32_t reference() const { return static_cast<uint32_t>(words[3]); }
   };
+  void SortNames();
+  std::vector<Repeat> SortAddresses();
+
   std::vector<AddressItem> addresses_;
   std::vector<NameItem> names_;
 };

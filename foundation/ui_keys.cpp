@@ -70,18 +70,12 @@ bool WaitForKey(Screen& screen, std::optional<int64_t> deadline_ms) {
   }
 }
 
-std::optional<UiKey> ReadUiKeyUntil(Screen& screen, std::optional<int64_t> deadline_ms,
-                                    std::span<const ExtraScanKey> extra) {
+std::optional<UiKey> ReadUiKeyUntil(Screen& screen, std::optional<int64_t> deadline_ms) {
   for (;;) {
     if (!WaitForKey(screen, deadline_ms)) return std::nullopt;
     KeyEvent event = screen.keyboard().ReadKey();
     UiKey key = ui_key::kNone;
-    auto added = std::find_if(extra.begin(), extra.end(), [&](const ExtraScanKey& e) {
-      return IsExtended(event) && e.scan == event.scan;
-    });
-    if (added != extra.end()) {
-      key = added->key;
-    } else if (IsAltZ(event)) {
+    if (IsAltZ(event)) {
       if (screen.hooks().alt_z) screen.hooks().alt_z(screen.shell_kind());
       HideCursor(screen);
     } else if (std::optional<UiKey> translated = UiKeyOf(event)) {

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include "foundation/screen.h"
@@ -62,16 +61,8 @@ bool WaitForKey(Screen& screen, std::optional<int64_t> deadline_ms = std::nullop
 // Reads keys until one is accepted. Alt-Z runs the AltZHook with the screen's shell
 // kind, hides the cursor and gives 0. The KeyHook sees, and may change, the key.
 UiKey ReadUiKey(Screen& screen);
-// An extended key a caller takes as one of the UiKeys (the setup program's Alt-H for
-// F1, Alt-E for F3).
-struct ExtraScanKey {
-  uint8_t scan;
-  UiKey key;
-};
-
-// The same, giving up at the deadline (no value then); extra adds extended keys.
-std::optional<UiKey> ReadUiKeyUntil(Screen& screen, std::optional<int64_t> deadline_ms,
-                                    std::span<const ExtraScanKey> extra = {});
+// The same, giving up at the deadline (no value then).
+std::optional<UiKey> ReadUiKeyUntil(Screen& screen, std::optional<int64_t> deadline_ms);
 
 // A one-letter answer: the upper-case form of the first key that is one of allowed
 // (upper-case letters); other keys are ignored. 0 after Esc or timeout_ms without

@@ -16,6 +16,7 @@
 #include "foundation/records/nodelist_list.h"
 #include "foundation/timers.h"
 #include "manager/monitor/monitor_state.h"
+#include "manager/netmail/header_cache.h"
 #include "manager/startup/manager_data_file.h"
 #include "manager/startup/startup_options.h"
 
@@ -82,7 +83,8 @@ struct ManagerState {
   LoopState loop;
   EventState events;
   HostInfo host;
-  MonitorState monitor;  // what the task status monitor keeps per node
+  MonitorState monitor;                // what the task status monitor keeps per node
+  NetmailHeaderCache netmail_headers;  // what the netmail folder scan read before
   std::string exit_message;
   std::string exit_hint;  // a line below the exit message: what to do about it
 };

@@ -61,6 +61,10 @@ int LockFor(int flags, Share share) {
   return (share == Share::kExclusive || writes) ? LOCK_EX : LOCK_SH;
 }
 
+int FlagsFor(Access access) {
+  return access == Access::kRead ? O_RDONLY : access == Access::kWrite ? O_WRONLY : O_RDWR;
+}
+
 }  // namespace
 
 DosFile::~DosFile() { Close(); }
@@ -81,19 +85,27 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
 }
 
 DosFile DosFile::OpenWith(std::string_view dos_name, int flags, Share share, int* error) {
-  DosFile file;
-  file.host_path_ = HostPath(dos_name);
   if (dos_name.empty()) {
+    DosFile file;
+    file.host_path_ = HostPath(dos_name);
     SetError(error, dos_error::kFileNotFound);
     return file;
   }
-  int fd = ::open(file.host_path_.c_str(), flags | O_CLOEXEC, 0644);
+  return OpenHost(AT_FDCWD, HostPath(dos_name), {}, flags, share, error, true);
+}
+
+DosFile DosFile::OpenHost(int directory_fd, std::string host_path, const std::string& relative,
+                          int flags, Share share, int* error, bool refuse_directory) {
+  DosFile file;
+  file.host_path_ = std::move(host_path);
+  const char* name = relative.empty() ? file.host_path_.c_str() : relative.c_str();
+  int fd = ::openat(directory_fd, name, flags | O_CLOEXEC, 0644);
   if (fd < 0) {
     SetError(error, DosErrorOf(errno, ParentExists(file.host_path_)));
     return file;
   }
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (refuse_directory && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
     SetError(error, dos_error::kAccessDenied);
     return file;
@@ -110,9 +122,13 @@ DosFile DosFile::OpenWith(std::string_view dos_name, int flags, Share share, int
   return file;
 }
 
+DosFile DosFile::OpenIn(int directory_fd, const std::string& directory_host,
+                        const std::string& name, Access access, Share share, int* error) {
+  return OpenHost(directory_fd, directory_host + name, name, FlagsFor(access), share, error, false);
+}
+
 DosFile DosFile::Open(std::string_view dos_name, Access access, Share share, int* error) {
-  int flags = access == Access::kRead ? O_RDONLY : access == Access::kWrite ? O_WRONLY : O_RDWR;
-  return OpenWith(dos_name, flags, share, error);
+  return OpenWith(dos_name, FlagsFor(access), share, error);
 }
 
 DosFile DosFile::Create(std::string_view dos_name, Share share, int* error) {

@@ -57,6 +57,12 @@ class DosFile {
   static DosFile Create(std::string_view dos_name, Share share, int* error = nullptr);
   // Opens for reading and writing, creating the file when it does not exist.
   static DosFile OpenOrCreate(std::string_view dos_name, Share share, int* error = nullptr);
+  // Opens an existing file of a directory that is open already (directory_fd, with
+  // directory_host its host path ending in "/"), without resolving the path again.
+  // For a caller whose listing showed a file: a directory is not refused here (it
+  // fails on the first read instead).
+  static DosFile OpenIn(int directory_fd, const std::string& directory_host,
+                        const std::string& name, Access access, Share share, int* error = nullptr);
 
   bool is_open() const { return fd_ >= 0; }
   int fd() const { return fd_; }
@@ -82,6 +88,9 @@ class DosFile {
 
  private:
   static DosFile OpenWith(std::string_view dos_name, int flags, Share share, int* error);
+  // relative empty: host_path is opened as it is.
+  static DosFile OpenHost(int directory_fd, std::string host_path, const std::string& relative,
+                          int flags, Share share, int* error, bool refuse_directory);
   int fd_ = -1;
   std::string host_path_;
 };

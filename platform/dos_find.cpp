@@ -40,11 +40,6 @@ void SplitAtLastDot(std::string_view text, std::string_view& base, std::string_v
   }
 }
 
-bool Admitted(uint8_t attributes, uint8_t search) {
-  uint8_t special = attributes & (attr::kHidden | attr::kSystem | attr::kDirectory);
-  return (special & ~search) == 0;
-}
-
 }  // namespace
 
 bool MatchesWildcard(std::string_view pattern, std::string_view name) {
@@ -57,17 +52,26 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
 std::optional<uint8_t> HostAttributes(const std::string& host_path, std::string_view name) {
   struct stat st {};
   if (stat(host_path.c_str(), &st) != 0) return std::nullopt;
+  return AttributesOfMode(st.st_mode, name);
+}
+
+uint8_t AttributesOfMode(uint32_t mode, std::string_view name) {
   uint8_t attributes = 0;
-  if (S_ISDIR(st.st_mode)) {
+  if (S_ISDIR(mode)) {
     attributes = attr::kDirectory;
-  } else if (S_ISREG(st.st_mode)) {
+  } else if (S_ISREG(mode)) {
     attributes = attr::kArchive;
-    if (!(st.st_mode & S_IWUSR)) attributes |= attr::kReadOnly;
+    if (!(mode & S_IWUSR)) attributes |= attr::kReadOnly;
   } else {
     attributes = attr::kSystem;
   }
   if (!name.empty() && name[0] == '.') attributes |= attr::kHidden;
   return attributes;
+}
+
+bool AdmittedBy(uint8_t attributes, uint8_t search_attributes) {
+  uint8_t special = attributes & (attr::kHidden | attr::kSystem | attr::kDirectory);
+  return (special & ~search_attributes) == 0;
 }
 
 namespace {
@@ -77,14 +81,8 @@ namespace {
 std::optional<FoundFile> FoundFileOf(std::string path, std::string name, uint8_t search) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return std::nullopt;
-  uint8_t attributes = attr::kSystem;
-  if (S_ISDIR(st.st_mode)) {
-    attributes = attr::kDirectory;
-  } else if (S_ISREG(st.st_mode)) {
-    attributes = attr::kArchive | ((st.st_mode & S_IWUSR) ? 0 : attr::kReadOnly);
-  }
-  if (!name.empty() && name[0] == '.') attributes |= attr::kHidden;
-  if (!Admitted(attributes, search)) return std::nullopt;
+  uint8_t attributes = AttributesOfMode(st.st_mode, name);
+  if (!AdmittedBy(attributes, search)) return std::nullopt;
   FoundFile f;
   f.name = std::move(name);
   f.host_path = std::move(path);
@@ -159,7 +157,7 @@ bool AnyMatchIn(std::string_view dos_directory, const std::vector<std::string>& 
     if (!matches) continue;
     std::string path = dir.empty() ? std::string(name) : dir + std::string(name);
     auto attributes = HostAttributes(path, name);
-    found = attributes && Admitted(*attributes, search_attributes);
+    found = attributes && AdmittedBy(*attributes, search_attributes);
   }
   closedir(d);
   return found;

@@ -43,6 +43,12 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name);
 // directory; a name starting with a dot is hidden; anything else counts as system.
 // No value when the path does not exist.
 std::optional<uint8_t> HostAttributes(const std::string& host_path, std::string_view name);
+// The same from a host file mode (st_mode) already at hand.
+uint8_t AttributesOfMode(uint32_t mode, std::string_view name);
+
+// True when a search attribute admits an entry: hidden, system and directory entries
+// only when the search attribute names them.
+bool AdmittedBy(uint8_t attributes, uint8_t search_attributes);
 
 // Every entry matching spec whose attributes the search attribute admits: hidden,
 // system and directory entries only when the search attribute names them.

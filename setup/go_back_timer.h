@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "foundation/screen.h"
+#include "foundation/ui_keys.h"
+#include "platform/keyboard.h"
 #include "setup/setup_session.h"
 
 namespace zpm {
@@ -27,8 +29,19 @@ class GoBackTimer {
   int64_t started_ms_ = 0;
 };
 
-// Reads one key for a setup screen: the key, or no value when the timer ran out
-// (the caller then acts as on Esc). A key restarts the timer.
+// A key of a setup screen together with the BIOS event it came from, so that a screen
+// also tells F11, F12 and the Shift-F keys apart.
+struct SetupKey {
+  // Alt-H reads as F1 and Alt-E as F3, on every setup screen; a key without a UI code
+  // (F11, Shift-F1 ...) and Alt-Z read as 0.
+  UiKey key = ui_key::kNone;
+  KeyEvent event;
+};
+
+// Waits for a key until the timer runs out (no value then; the caller acts as on Esc).
+// A key restarts the timer; Alt-Z runs the DOS shell first, as in every dialog.
+std::optional<SetupKey> ReadSetupKeyEvent(GoBackTimer& timer, Screen& screen);
+// The same for a screen that takes only UI keys: keys without a UI code are passed by.
 std::optional<UiKey> ReadSetupKey(GoBackTimer& timer, Screen& screen);
 
 }  // namespace zpm

@@ -2,6 +2,8 @@
 // (external utilities, function keys, rule actions).
 #pragma once
 
+#include <string>
+
 #include "foundation/field_record.h"
 
 namespace zpm {
@@ -26,6 +28,12 @@ inline constexpr ByteField kCheckDrivesSecond{143};
 inline constexpr LongField kMinimumDiskspace{144};  // kB, 0 = Disabled
 inline constexpr StringField kCreateSemaphore{148, 12};
 }  // namespace program_field
+
+// The drives whose free space is checked, as letters: C..J of the first Check drives
+// byte, then O..V of the second ("CDO"); empty when none is.
+std::string CheckDriveLetters(const FieldRecord& program);
+// Sets the drive's bit; false for a drive that has none (A, B, K..N, W..Z).
+bool MarkCheckDrive(FieldRecord& program, char drive);
 
 class ExternalProgram : public FieldRecord {
  public:

@@ -9,16 +9,22 @@
 #include "foundation/semaphores.h"
 #include "foundation/text_trim.h"
 #include "foundation/timers.h"
+#include "manager/bbs/online_message_blocks.h"
 #include "manager/runner/external_runner.h"
 #include "manager/waits.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
+#include "platform/opened_directory.h"
 
 namespace zpm {
 namespace {
 
-constexpr std::array<const char*, 8> kMailMasks = {"*.PKT", "*.MO?", "*.TU?", "*.WE?",
-                                                   "*.TH?", "*.FR?", "*.SA?", "*.SU?"};
+const std::vector<std::string> kMailMasks = {"*.PKT", "*.MO?", "*.TU?", "*.WE?",
+                                             "*.TH?", "*.FR?", "*.SA?", "*.SU?"};
+const std::vector<std::string> kFileMasks = {"*.??C"};
+// Both kinds in one listing: it serves the file packets too while nothing ran since.
+const std::vector<std::string> kInboundMasks = {"*.PKT", "*.MO?", "*.TU?", "*.WE?", "*.TH?",
+                                                "*.FR?", "*.SA?", "*.SU?", "*.??C"};
 constexpr int kForceTossSlot = 1;
 constexpr int kForceTicSlot = 2;
 // Tosses after the first for packets that arrive while the tosser runs.
@@ -87,36 +93,60 @@ bool RunProcessor(ManagerContext& context, ProgramSlot slot) {
   return true;
 }
 
-// Reports the matches that pass the test; true when there was one.
-bool ReportPackets(ManagerContext& context, const std::string& directory,
-                   std::initializer_list<const char*> masks, bool (*test)(std::string_view),
+bool MatchesAny(const std::vector<std::string>& masks, std::string_view name) {
+  return std::any_of(masks.begin(), masks.end(),
+                     [&](const std::string& mask) { return MatchesWildcard(mask, name); });
+}
+
+// The matches of one listing of each inbound directory (the second only when it is
+// not the first): the decisions, the reports and the names remembered around the
+// tosser's run all come from it, so that a full inbound is read once, and again only
+// after a processor ran.
+struct InboundMatches {
+  std::vector<ListedFile> inbound;
+  std::vector<ListedFile> second;
+  bool Any(const std::vector<std::string>& masks) const {
+    auto matches = [&](const ListedFile& file) { return MatchesAny(masks, file.name); };
+    return std::any_of(inbound.begin(), inbound.end(), matches) ||
+           std::any_of(second.begin(), second.end(), matches);
+  }
+};
+
+std::vector<ListedFile> ListMatches(const std::string& directory,
+                                    const std::vector<std::string>& masks) {
+  if (directory.empty()) return {};
+  return OpenedDirectory(directory).List(masks, attr::kNormal);
+}
+
+InboundMatches ListInbound(ManagerContext& context, const std::vector<std::string>& masks) {
+  return {ListMatches(context.config().Get(cfg::kInbound), masks),
+          ListMatches(SecondInbound(context), masks)};
+}
+
+// Reports the matches that pass the test, mask by mask in the given order; true when
+// there was one. The names come from other systems: control characters in them could
+// forge lines of the log.
+bool ReportPackets(ManagerContext& context, const std::vector<ListedFile>& files,
+                   const std::vector<std::string>& masks, bool (*test)(std::string_view),
                    const std::string& what, const std::string& suffix) {
   bool found = false;
-  for (const char* mask : masks) {
-    for (const FoundFile& file : FindFiles(directory + mask, attr::kArchive)) {
-      if (!test(UpperAscii(file.name))) continue;
-      Status(context, log_char::kReceivedFile, what + " found: '" + file.name + "'" + suffix);
+  for (const std::string& mask : masks) {
+    for (const ListedFile& file : files) {
+      if (!MatchesWildcard(mask, file.name) || !test(UpperAscii(file.name))) continue;
+      Status(context, log_char::kReceivedFile,
+             what + " found: '" + StripControlCharacters(file.name) + "'" + suffix);
       found = true;
     }
   }
   return found;
 }
 
-bool ReportMail(ManagerContext& context, const std::string& directory, const std::string& suffix) {
-  bool found = false;
-  for (const char* mask : kMailMasks) {
-    found |= ReportPackets(context, directory, {mask}, IsMailPacketName, "Mail packet", suffix);
-  }
-  return found;
-}
-
-// One listing of the directory for all masks: with many files waiting, a listing per
-// mask would read the directory eight times over.
-bool AnyMatches(const std::string& directory, std::initializer_list<const char*> masks) {
-  if (directory.empty()) return false;
-  std::string prepared = SemaphoreName(directory);
-  return !prepared.empty() &&
-         AnyMatchIn(prepared, std::vector<std::string>(masks.begin(), masks.end()), attr::kNormal);
+// The inbound's matches, then the second inbound's marked as such.
+bool ReportBoth(ManagerContext& context, const InboundMatches& matches,
+                const std::vector<std::string>& masks, bool (*test)(std::string_view),
+                const std::string& what) {
+  bool found = ReportPackets(context, matches.inbound, masks, test, what, "");
+  return ReportPackets(context, matches.second, masks, test, what, " (Sec)") || found;
 }
 
 void WaitingUnlessRescanPending(ManagerContext& context) {
@@ -134,18 +164,39 @@ void WakeForWork(ManagerContext& context) {
 }
 
 // The mail packets and bundles of both inbound directories.
-std::set<std::string> MailPacketNames(ManagerContext& context) {
+std::set<std::string> MailPacketNames(ManagerContext& context, const InboundMatches& matches) {
   std::set<std::string> names;
-  std::string inbound = context.config().Get(cfg::kInbound);
-  for (const std::string& directory : {inbound, SecondInbound(context)}) {
-    if (directory.empty()) continue;
-    for (const char* mask : kMailMasks) {
-      for (const FoundFile& file : FindFiles(directory + mask, attr::kArchive)) {
-        if (IsMailPacketName(UpperAscii(file.name))) names.insert(directory + file.name);
+  for (const auto& [directory, files] :
+       {std::pair{context.config().Get(cfg::kInbound), &matches.inbound},
+        std::pair{SecondInbound(context), &matches.second}}) {
+    for (const ListedFile& file : *files) {
+      if (MatchesAny(kMailMasks, file.name) && IsMailPacketName(UpperAscii(file.name))) {
+        names.insert(directory + file.name);
       }
     }
   }
   return names;
+}
+
+// SearchMailPackets on what one listing found; true when the tosser ran.
+bool ReportMailAndToss(ManagerContext& context, bool force, const InboundMatches& matches) {
+  Status(context, log_char::kBrief, "Searching for incoming mail packets");
+  bool found = ReportBoth(context, matches, kMailMasks, IsMailPacketName, "Mail packet");
+  if (found || force) return RunProcessor(context, cfg::kTossMailProgram);
+  Status(context, log_char::kTrivial, "No mail packets found");
+  return false;
+}
+
+// SearchFilePackets on what one listing found.
+void ReportFilesAndProcess(ManagerContext& context, bool force, const InboundMatches& matches) {
+  Status(context, log_char::kBrief, "Searching for incoming file packets");
+  bool found = ReportBoth(context, matches, kFileMasks, IsFilePacketName, "File packet");
+  if (!found && !force) {
+    Status(context, log_char::kTrivial, "No file packets found");
+  } else {
+    RunProcessor(context, cfg::kTossFiles);
+  }
+  if (context.state.loop.nodelist_enabled) CallHook(context.hooks.nodelist_search);
 }
 
 bool AnyNew(const std::set<std::string>& now, const std::set<std::string>& before) {
@@ -154,41 +205,46 @@ bool AnyNew(const std::set<std::string>& now, const std::set<std::string>& befor
 
 // A packet that came in while the tosser ran is tossed now when its mailer left no
 // new flag (a flag starts the next search); one the tosser would not take (it was
-// there before) is left alone.
-void SearchMailAndWhatArrivesMeanwhile(ManagerContext& context, bool force,
-                                       const std::string& semaphore) {
-  std::set<std::string> before = MailPacketNames(context);
-  SearchMailPackets(context, force);
-  for (int round = 0; round < kExtraTossRounds; ++round) {
-    if (!semaphore.empty() && SemaphoreExists(semaphore)) break;
-    std::set<std::string> now = MailPacketNames(context);
-    if (!AnyNew(now, before)) break;
+// there before) is left alone. Only a tosser that ran makes the inbound worth listing
+// again. The listing that is still current when the search ends is returned for the
+// file packets: the Received flag went before the search began, so whatever a mailer
+// brings later comes with a flag of its own.
+std::optional<InboundMatches> SearchMailAndWhatArrivesMeanwhile(ManagerContext& context, bool force,
+                                                                const std::string& semaphore,
+                                                                InboundMatches matches) {
+  std::set<std::string> before = MailPacketNames(context, matches);
+  bool ran = ReportMailAndToss(context, force, matches);
+  for (int round = 0; ran && round < kExtraTossRounds; ++round) {
+    if (!semaphore.empty() && SemaphoreExists(semaphore)) return std::nullopt;
+    matches = ListInbound(context, kInboundMasks);
+    std::set<std::string> now = MailPacketNames(context, matches);
+    if (!AnyNew(now, before)) return matches;
     before = std::move(now);
-    SearchMailPackets(context, false);
+    ran = ReportMailAndToss(context, false, matches);
   }
+  if (ran) return std::nullopt;
+  return matches;
 }
 
-void MailPart(ManagerContext& context, const std::string& semaphore) {
+// The listing still current at its end, if any.
+std::optional<InboundMatches> MailPart(ManagerContext& context, const std::string& semaphore) {
   bool given = !semaphore.empty();
   WakeForWork(context);
   bool force = !given || SemaphoreFormExists(context, kForceTossSlot);
-  std::string inbound = context.config().Get(cfg::kInbound);
-  std::string second = SecondInbound(context);
-  auto masks = {"*.MO?", "*.TU?", "*.WE?", "*.TH?", "*.FR?", "*.SA?", "*.SU?", "*.PKT"};
-  if (AnyMatches(inbound, masks) || AnyMatches(second, masks) || force) {
-    SearchMailAndWhatArrivesMeanwhile(context, force, semaphore);
-  } else {
-    Status(context, log_char::kBrief, "Searching for incoming mail packets");
-    Status(context, log_char::kTrivial, "No mail packets found");
+  InboundMatches matches = ListInbound(context, kInboundMasks);
+  if (matches.Any(kMailMasks) || force) {
+    return SearchMailAndWhatArrivesMeanwhile(context, force, semaphore, std::move(matches));
   }
+  Status(context, log_char::kBrief, "Searching for incoming mail packets");
+  Status(context, log_char::kTrivial, "No mail packets found");
+  return matches;
 }
 
-void FilePart(ManagerContext& context, bool given) {
+void FilePart(ManagerContext& context, bool given, std::optional<InboundMatches> current) {
   bool force = !given || SemaphoreFormExists(context, kForceTicSlot);
-  std::string inbound = context.config().Get(cfg::kInbound);
-  std::string second = SecondInbound(context);
-  if (AnyMatches(inbound, {"*.??C"}) || AnyMatches(second, {"*.??C"}) || force) {
-    SearchFilePackets(context, force);
+  InboundMatches matches = current ? std::move(*current) : ListInbound(context, kFileMasks);
+  if (matches.Any(kFileMasks) || force) {
+    ReportFilesAndProcess(context, force, matches);
   } else {
     Status(context, log_char::kBrief, "Searching for incoming file packets");
     Status(context, log_char::kTrivial, "No file packets found");
@@ -224,31 +280,11 @@ bool IsFilePacketName(std::string_view name) {
 }
 
 void SearchMailPackets(ManagerContext& context, bool force) {
-  Status(context, log_char::kBrief, "Searching for incoming mail packets");
-  bool found = ReportMail(context, context.config().Get(cfg::kInbound), "");
-  std::string second = SecondInbound(context);
-  if (!second.empty()) found |= ReportMail(context, second, " (Sec)");
-  if (found || force) {
-    RunProcessor(context, cfg::kTossMailProgram);
-  } else {
-    Status(context, log_char::kTrivial, "No mail packets found");
-  }
+  ReportMailAndToss(context, force, ListInbound(context, kMailMasks));
 }
 
 void SearchFilePackets(ManagerContext& context, bool force) {
-  Status(context, log_char::kBrief, "Searching for incoming file packets");
-  bool found = ReportPackets(context, context.config().Get(cfg::kInbound), {"*.??C"},
-                             IsFilePacketName, "File packet", "");
-  std::string second = SecondInbound(context);
-  if (!second.empty()) {
-    found |= ReportPackets(context, second, {"*.??C"}, IsFilePacketName, "File packet", " (Sec)");
-  }
-  if (!found && !force) {
-    Status(context, log_char::kTrivial, "No file packets found");
-  } else {
-    RunProcessor(context, cfg::kTossFiles);
-  }
-  if (context.state.loop.nodelist_enabled) CallHook(context.hooks.nodelist_search);
+  ReportFilesAndProcess(context, force, ListInbound(context, kFileMasks));
 }
 
 void SemaphoreSearch(ManagerContext& context, const std::string& semaphore) {
@@ -261,9 +297,10 @@ void SemaphoreSearch(ManagerContext& context, const std::string& semaphore) {
   // suppressed, to be found again then.
   bool stays = given && !loop.files_enabled && !loop.nodelist_enabled;
   if (!stays) RemoveSemaphore(context, semaphore);
-  if (loop.toss_enabled || !given) MailPart(context, semaphore);
+  std::optional<InboundMatches> current;
+  if (loop.toss_enabled || !given) current = MailPart(context, semaphore);
   if (stays) return;
-  FilePart(context, given);
+  FilePart(context, given, std::move(current));
   WaitingUnlessRescanPending(context);
   PollAtOnce(context);
 }

@@ -6,15 +6,14 @@
 #include "foundation/semaphores.h"
 #include "foundation/text_trim.h"
 #include "manager/bbs/online_message_blocks.h"
+#include "manager/netmail/header_cache.h"
 #include "manager/netmail/stored_message.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
+#include "platform/opened_directory.h"
 
 namespace zpm {
 namespace {
-
-// Enough text for the kludge lines at the start of a message.
-constexpr size_t kKludgeTextBytes = 1024;
 
 constexpr std::string_view kAny = "*";
 
@@ -24,37 +23,20 @@ std::string RescanSemaphore(const ManagerContext& context) {
   return context.Semaphore1() + "ZPRESCAN.NOW";
 }
 
-// A point's message names the point in a TOPT line; the node does not keep it.
-bool AddressedToPoint(std::string_view text) {
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find_first_of("\r\x1A", start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line = UpperAscii(Trim(text.substr(start, end - start)));
-    if (line.find("\x01TOPT ") != std::string::npos &&
-        line.find("\x01TOPT 0") == std::string::npos) {
-      return true;
-    }
-    start = end + 1;
-  }
-  return false;
-}
-
 // Destination net and node each match some address of this system (not necessarily
 // the same one), and the message has not been received yet.
-bool AddressedToThisSystem(const ManagerContext& context, const MessageHeader& header,
-                           DosFile& file) {
+bool AddressedToThisSystem(const ManagerContext& context, const MessageFacts& message) {
   const auto& akas = context.state.akas;
   auto in_use = [](const FidoAddress& a) { return a.zone != 0; };
-  uint16_t net = header.Get(msg_field::kDestNet);
-  uint16_t node = header.Get(msg_field::kDestNode);
-  bool net_known = std::any_of(akas.begin(), akas.end(),
-                               [&](const FidoAddress& a) { return in_use(a) && a.net == net; });
-  bool node_known = std::any_of(akas.begin(), akas.end(),
-                                [&](const FidoAddress& a) { return in_use(a) && a.node == node; });
+  bool net_known = std::any_of(akas.begin(), akas.end(), [&](const FidoAddress& a) {
+    return in_use(a) && a.net == message.dest_net;
+  });
+  bool node_known = std::any_of(akas.begin(), akas.end(), [&](const FidoAddress& a) {
+    return in_use(a) && a.node == message.dest_node;
+  });
   if (!net_known || !node_known) return false;
-  if (header.Get(msg_field::kAttribute) & msg_attribute::kReceived) return false;
-  return !AddressedToPoint(ReadMessageText(file, kKludgeTextBytes));
+  if (message.attribute & msg_attribute::kReceived) return false;
+  return !message.to_point;
 }
 
 // The message is for one of the system users, or for the recipient a rule names. A
@@ -88,35 +70,44 @@ struct ScanRequest {
 };
 
 // True when the message counts; reports it then.
-bool CheckMessage(ManagerContext& context, const FoundFile& found, const ScanRequest& request) {
-  std::string dos_name = NetmailDirectory(context) + found.name;
-  DosFile file = DosFile::Open(dos_name, Access::kRead, Share::kDenyWrite);
-  if (!file.is_open()) return false;
-  bool counts = false;
-  if (std::optional<MessageHeader> header = ReadMessageHeader(file)) {
-    std::string to_name = header->Get(msg_field::kToUserName);
-    std::string from_name = header->Get(msg_field::kFromUserName);
-    std::string to_compared = TrimRight(to_name);
-    bool addressed = AddressedToThisSystem(context, *header, file) || !IsAny(request.to_pattern) ||
-                     !IsAny(request.from_pattern);
-    bool wanted = ForOurUsers(context.config(), to_compared, from_name, request.to_pattern,
-                              request.from_pattern) ||
-                  (request.announce &&
-                   NamesMatch(to_compared, from_name, request.to_pattern, request.from_pattern));
-    counts = addressed && wanted;
-    if (counts) {
-      std::string number = found.name.substr(0, found.name.find('.'));
-      context.log.WriteStatus(log_char::kBrief,
-                              "Msg #" + number + " from " +
-                                  StripControlCharacters(TrimRightOf(from_name, " ")) + " to " +
-                                  StripControlCharacters(to_name));
+bool Counts(ManagerContext& context, const std::string& file_name, const MessageFacts& message,
+            const ScanRequest& request) {
+  const std::string& from_name = message.from_name;
+  std::string to_compared = TrimRight(message.to_name);
+  bool addressed = AddressedToThisSystem(context, message) || !IsAny(request.to_pattern) ||
+                   !IsAny(request.from_pattern);
+  bool wanted = ForOurUsers(context.config(), to_compared, from_name, request.to_pattern,
+                            request.from_pattern) ||
+                (request.announce &&
+                 NamesMatch(to_compared, from_name, request.to_pattern, request.from_pattern));
+  if (!addressed || !wanted) return false;
+  std::string number = file_name.substr(0, file_name.find('.'));
+  context.log.WriteStatus(log_char::kBrief,
+                          "Msg #" + number + " from " +
+                              StripControlCharacters(TrimRightOf(from_name, " ")) + " to " +
+                              StripControlCharacters(message.to_name));
+  return true;
+}
+
+// One listing of the folder; a message unchanged since an earlier scan is not opened.
+bool ScanFolder(ManagerContext& context, const std::string& directory, const ScanRequest& request) {
+  LocalTime now = context.clock.Now();
+  int64_t listed_ns =
+      static_cast<int64_t>(ToUnixTime(now)) * 1'000'000'000 + now.millisecond * 1'000'000LL;
+  OpenedDirectory folder(directory);
+  std::vector<ListedFile> listed = folder.List({"*.MSG"}, attr::kNormal);
+  NetmailHeaderCache& cache = context.state.netmail_headers;
+  bool mail = false;
+  for (const ListedFile& file : listed) {
+    MessageRead read = ReadMessageFacts(folder, file, listed_ns, cache);
+    if (read.facts && Counts(context, file.name, *read.facts, request)) mail = true;
+    if (read.close_failed) {
+      context.log.WriteStatus(log_char::kError, "Unable to close '" + folder.host_path() +
+                                                    file.name + "': Access denied");
     }
   }
-  if (!file.Close()) {
-    context.log.WriteStatus(log_char::kError,
-                            "Unable to close '" + HostPath(dos_name) + "': Access denied");
-  }
-  return counts;
+  KeepOnlyListed(cache, listed);
+  return mail;
 }
 
 }  // namespace
@@ -137,11 +128,7 @@ NetmailScan RunNetmailScan(ManagerContext& context, bool announce, std::string_v
   scan.scanned = true;
   const ScanRequest request{announce, to_pattern, from_pattern};
   std::string directory = NetmailDirectory(context);
-  if (!directory.empty()) {
-    for (const FoundFile& found : FindFiles(directory + "*.MSG", attr::kNormal)) {
-      if (CheckMessage(context, found, request)) scan.mail = true;
-    }
-  }
+  if (!directory.empty()) scan.mail = ScanFolder(context, directory, request);
   remembered = FileStampNs(RescanSemaphore(context));
   return scan;
 }

@@ -15,20 +15,6 @@ void MessageHeader::Set(CharField f, std::string_view text) {
   SetChars(f.offset, f.size, text.substr(0, f.size - 1u));
 }
 
-std::optional<MessageHeader> ReadMessageHeader(DosFile& file) {
-  ByteRecord bytes(kMessageHeaderSize);
-  int64_t n = file.ReadAt(0, bytes.raw().data(), bytes.size());
-  if (n != static_cast<int64_t>(kMessageHeaderSize)) return std::nullopt;
-  return MessageHeader(std::move(bytes));
-}
-
-std::string ReadMessageText(DosFile& file, size_t max_bytes) {
-  std::string text(max_bytes, '\0');
-  int64_t n = file.ReadAt(static_cast<int64_t>(kMessageHeaderSize), text.data(), max_bytes);
-  text.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  return text;
-}
-
 std::string MessageDateText(const LocalTime& time) {
   char text[32];
   std::snprintf(text, sizeof text, "%02d %s %02d  %02d:%02d:%02d", time.day % 100,

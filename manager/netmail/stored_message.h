@@ -4,14 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/field_record.h"
 #include "platform/clock.h"
-#include "platform/dos_file.h"
 
 namespace zpm {
 
@@ -66,13 +64,6 @@ class MessageHeader : public FieldRecord {
   // of the field is zero-filled.
   void Set(CharField f, std::string_view text);
 };
-
-// Reads the header from the start of an open message file; no value when the file
-// is shorter than a header or cannot be read.
-std::optional<MessageHeader> ReadMessageHeader(DosFile& file);
-// Up to max_bytes of the text after the header (fewer at the end of the file; empty
-// when it cannot be read).
-std::string ReadMessageText(DosFile& file, size_t max_bytes);
 
 // The header's date: "22 Dec 26  12:00:00" (day, month, two-digit year, two blanks,
 // 24-hour time), 19 characters.

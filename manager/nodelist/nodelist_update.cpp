@@ -12,6 +12,7 @@
 #include "manager/waits.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
+#include "platform/opened_directory.h"
 
 namespace zpm {
 namespace {
@@ -51,30 +52,57 @@ std::vector<InboundDirectory> InboundDirectories(const ConfigRecord& config) {
   return directories;
 }
 
-// Reports every ordinary file that matches directory + base + ".*"; true when one did.
-// The names come from other systems: control characters in them could forge lines of
-// the log.
-bool ReportMatches(ManagerContext& context, const InboundDirectory& directory,
-                   const std::string& base, const char* what) {
-  if (base.empty()) return false;
-  std::vector<FoundFile> files = FindFiles(directory.path + base + ".*", attr::kNormal);
-  for (const FoundFile& file : files) {
-    Status(context, log_char::kReceivedFile,
-           std::string(what) + " found: '" + StripControlCharacters(UpperAscii(file.name)) +
-               directory.suffix);
+// The two masks of an entry; empty for a name that cannot be searched.
+std::pair<std::string, std::string> EntryMasks(const NodelistListEntry& entry) {
+  std::string nodelist = SearchBaseName(entry.Get(nodelist_field::kNodelistName));
+  std::string nodediff = SearchBaseName(entry.Get(nodelist_field::kNodediffName));
+  return {nodelist.empty() ? "" : nodelist + ".*", nodediff.empty() ? "" : nodediff + ".*"};
+}
+
+// Reports every listed file that matches the mask; true when one did. The names come
+// from other systems: control characters in them could forge lines of the log.
+bool ReportMatches(ManagerContext& context, const std::vector<ListedFile>& files,
+                   const std::string& mask, const char* suffix, const char* what) {
+  if (mask.empty()) return false;
+  bool found = false;
+  for (const ListedFile& file : files) {
+    if (!MatchesWildcard(mask, file.name)) continue;
+    Status(
+        context, log_char::kReceivedFile,
+        std::string(what) + " found: '" + StripControlCharacters(UpperAscii(file.name)) + suffix);
+    found = true;
   }
-  return !files.empty();
+  return found;
+}
+
+// Each directory is listed once for the masks of every entry, however many there are.
+std::vector<std::vector<ListedFile>> ListDirectories(
+    const std::vector<InboundDirectory>& directories,
+    const std::vector<NodelistListEntry>& entries) {
+  std::vector<std::string> masks;
+  for (const NodelistListEntry& entry : entries) {
+    auto [nodelist, nodediff] = EntryMasks(entry);
+    for (const std::string& mask : {nodelist, nodediff}) {
+      if (!mask.empty()) masks.push_back(mask);
+    }
+  }
+  std::vector<std::vector<ListedFile>> listings;
+  for (const InboundDirectory& directory : directories) {
+    listings.push_back(masks.empty() ? std::vector<ListedFile>{}
+                                     : OpenedDirectory(directory.path).List(masks, attr::kNormal));
+  }
+  return listings;
 }
 
 bool SearchEntry(ManagerContext& context, const NodelistListEntry& entry,
-                 const std::vector<InboundDirectory>& directories) {
+                 const std::vector<InboundDirectory>& directories,
+                 const std::vector<std::vector<ListedFile>>& listings) {
   Status(context, log_char::kBrief, "Searching for nodelist/nodelist difference files");
-  std::string nodelist = SearchBaseName(entry.Get(nodelist_field::kNodelistName));
-  std::string nodediff = SearchBaseName(entry.Get(nodelist_field::kNodediffName));
+  auto [nodelist, nodediff] = EntryMasks(entry);
   bool found = false;
-  for (const InboundDirectory& directory : directories) {
-    found |= ReportMatches(context, directory, nodelist, "Nodelist");
-    found |= ReportMatches(context, directory, nodediff, "Nodediff");
+  for (size_t d = 0; d < directories.size(); ++d) {
+    found |= ReportMatches(context, listings[d], nodelist, directories[d].suffix, "Nodelist");
+    found |= ReportMatches(context, listings[d], nodediff, directories[d].suffix, "Nodediff");
   }
   return found;
 }
@@ -110,9 +138,10 @@ void UpdateNodelists(ManagerContext& context) {
   if (SemaphoreExists(context.Semaphore1() + "ZPNOLIST.MGR")) return;
   if (state.nodelists.empty()) return;
   std::vector<InboundDirectory> directories = InboundDirectories(context.config());
+  std::vector<std::vector<ListedFile>> listings = ListDirectories(directories, state.nodelists);
   bool found = false;
   for (const NodelistListEntry& entry : state.nodelists) {
-    found |= SearchEntry(context, entry, directories);
+    found |= SearchEntry(context, entry, directories, listings);
   }
   if (found) {
     RunUpdater(context);

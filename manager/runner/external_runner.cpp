@@ -75,24 +75,10 @@ void CleanUp(ManagerContext& context, const RunSemaphores& created) {
   }
 }
 
-// The checked drives: the first byte's C..J, then the second byte's O..V.
-std::vector<char> CheckedDrives(const ExternalProgram& program) {
-  std::vector<char> drives;
-  uint8_t first = program.Get(program_field::kCheckDrivesFirst);
-  uint8_t second = program.Get(program_field::kCheckDrivesSecond);
-  for (int bit = 0; bit < 8; ++bit) {
-    if (first & (1 << bit)) drives.push_back(static_cast<char>('C' + bit));
-  }
-  for (int bit = 0; bit < 8; ++bit) {
-    if (second & (1 << bit)) drives.push_back(static_cast<char>('O' + bit));
-  }
-  return drives;
-}
-
 bool EnoughDiskSpace(ManagerContext& context, const ExternalProgram& program) {
   int64_t minimum_kb = program.Get(program_field::kMinimumDiskspace);
   if (minimum_kb == 0) return true;
-  for (char drive : CheckedDrives(program)) {
+  for (char drive : CheckDriveLetters(program)) {
     int64_t free_bytes = DriveFreeBytes(drive);
     if (free_bytes >= minimum_kb * 1024) continue;
     ReportError(context, std::string("Unable to execute: Insufficient diskspace on drive ") +

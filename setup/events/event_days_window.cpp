@@ -1,14 +1,12 @@
 // The days list of the event edit window.
 #include <array>
-#include <optional>
 #include <string>
 
-#include "foundation/help_line.h"
-#include "foundation/palette.h"
 #include "foundation/ui_keys.h"
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
 #include "setup/events/event_edit_window.h"
+#include "setup/mark_window.h"
 
 namespace zpm {
 
@@ -35,30 +33,14 @@ uint8_t Toggled(uint8_t days, int index) {
   return days;
 }
 
-std::optional<uint8_t> RunDays(SetupSession& session, uint8_t days) {
-  GoBackTimer timer(session);
-  int selected = 0;
-  for (;;) {
-    DrawDays(session.screen, days, selected);
-    std::optional<UiKey> key = ReadSetupKey(timer, session.screen);
-    if (!key || *key == ui_key::kEsc) return std::nullopt;
-    if (*key == ui_key::kEnter) return days;
-    if (*key == ' ') days = Toggled(days, selected);
-    if (*key == ui_key::kUp) selected = (selected + kCount - 1) % kCount;
-    if (*key == ui_key::kDown) selected = (selected + 1) % kCount;
-  }
-}
 }  // namespace
 
-uint8_t SelectDays(SetupSession& session, const FramedTitle& owner, uint8_t days) {
-  Screen& screen = session.screen;
-  DimFrame(screen, owner);
-  OpenTitledWindow(screen, kDaysFrame, screen.palette()[slot::kStandardWindow], "Days");
-  HelpLine(screen, "~Space~-Select ~Enter~-Save ~Esc~-Exit");
-  std::optional<uint8_t> chosen = RunDays(session, days);
-  CloseWindow(screen);
-  LightFrame(screen, owner);
-  return chosen.value_or(days);
+uint8_t SelectDays(SetupSession& session, uint8_t days) {
+  uint8_t marks = days;
+  MarkWindow window{WindowFrame{kDaysFrame, "Days"}, kCount,
+                    [&](int selected) { DrawDays(session.screen, marks, selected); },
+                    [&](int index) { marks = Toggled(marks, index); }};
+  return RunMarkWindow(session, window) ? marks : days;
 }
 
 }  // namespace zpm

@@ -5,9 +5,12 @@
 
 #include "foundation/field_editor.h"
 #include "foundation/message_box.h"
+#include "foundation/ui_keys.h"
 #include "platform/dos_path.h"
 #include "setup/events/event_file.h"
 #include "setup/save_question.h"
+#include "setup/screens/config_screen.h"
+#include "setup/screens/item_builders.h"
 
 namespace zpm {
 
@@ -41,22 +44,21 @@ bool SameSettings(const EventRecord& a, const EventRecord& b) {
 
 class EventEditor {
  public:
-  EventEditor(SetupSession& session, const FramedTitle& list, EventRecord record, bool is_new)
+  EventEditor(SetupSession& session, EventRecord record, bool is_new)
       : session_(session),
         original_(record),
         record_(std::move(record)),
-        layout_{FramedTitle{kEditFrame, is_new ? "New" : "Edit"},
-                kLabelColumn,
-                kValueColumn,
-                kFilenameWidth + 1,
-                kSection,
-                list} {}
+        def_{WindowFrame{kEditFrame, is_new ? "New" : "Edit"}, kLabelColumn, kValueColumn,
+             kFirstRow, kSection} {
+    def_.value_width = kFilenameWidth + 1;
+    def_.items = Items();
+  }
 
   // The record to save, or none.
-  std::optional<EventRecord> Run(bool& changed);
+  std::optional<EventRecord> Run(const WindowFrame& list, bool& changed);
 
  private:
-  std::vector<EditorItem> Items();
+  std::vector<ScreenItem> Items();
   void EditTag(int row);
   void EditClock(int row, TimeFields fields, bool at_least_a_minute);
   void EditErrorlevel(int row);
@@ -69,7 +71,7 @@ class EventEditor {
   SetupSession& session_;
   const EventRecord original_;
   EventRecord record_;
-  ItemWindowLayout layout_;
+  ScreenDef def_;
 };
 
 void EventEditor::EditTag(int row) {
@@ -110,57 +112,79 @@ void EventEditor::EditFilename(int row) {
   record_.Set(ef::kFilename, text);
 }
 
-std::vector<EditorItem> EventEditor::Items() {
-  auto row = [](int i) { return kFirstRow + i; };
+std::vector<ScreenItem> EventEditor::Items() {
+  auto own = [this](int row, std::string_view label, std::string_view help,
+                    std::function<std::string()> shown, void (EventEditor::*edit)(int row)) {
+    return OwnItem(
+        row, label, help, [shown](const FieldRecord&) { return shown(); },
+        [this, edit](ScreenRun& run) { (this->*edit)(run.row()); });
+  };
+  ScreenItem days = ActionItem(1, "Days", "Days to execute the event on", [this](ScreenRun&) {
+    record_.Set(ef::kDays, SelectDays(session_, record_.Get(ef::kDays)));
+  });
+  days.shown = [this](const FieldRecord&) { return DaysText(record_.Get(ef::kDays)); };
+  ScreenItem start = OwnItem(
+      2, "Start time", "Starting time of the event",
+      [this](const FieldRecord&) { return Clock(kStart); },
+      [this](ScreenRun& run) { EditClock(run.row(), kStart, false); });
+  ScreenItem length = OwnItem(
+      3, "Length", "Length of the event", [this](const FieldRecord&) { return Clock(kLength); },
+      [this](ScreenRun& run) { EditClock(run.row(), kLength, true); });
+  ScreenItem delay = own(
+      5, "Delay", "Execute filename every xxx seconds (available only in the @-event)",
+      [this] { return std::to_string(record_.Get(ef::kDelay)); }, &EventEditor::EditDelay);
+  delay.available = [this](const FieldRecord&) { return record_.tag() == '@'; };
   return {
-      {"Tag", row(0), "X=eXternal (errorlevel required), E=Execute or S=Script (filename required)",
-       [this] { return record_.tag() ? std::string(1, record_.tag()) : std::string(); },
-       [this, row] { EditTag(row(0)); }},
-      {"Days", row(1), "Days to execute the event on",
-       [this] { return DaysText(record_.Get(ef::kDays)); },
-       [this] {
-         record_.Set(ef::kDays, SelectDays(session_, layout_.window, record_.Get(ef::kDays)));
-       }},
-      {"Start time", row(2), "Starting time of the event", [this] { return Clock(kStart); },
-       [this, row] { EditClock(row(2), kStart, false); }},
-      {"Length", row(3), "Length of the event", [this] { return Clock(kLength); },
-       [this, row] { EditClock(row(3), kLength, true); }},
-      {"Errorlevel", row(4), "Errorlevel to exit with eXternal events",
-       [this] { return std::to_string(record_.Get(ef::kErrorlevel)); },
-       [this, row] { EditErrorlevel(row(4)); }},
-      {"Delay", row(5), "Execute filename every xxx seconds (available only in the @-event)",
-       [this] { return std::to_string(record_.Get(ef::kDelay)); },
-       [this, row] { EditDelay(row(5)); }, [this] { return record_.tag() == '@'; }},
-      {"Filename", row(6), "Full path to the filename to execute with Execute and Script events",
-       [this] { return record_.Get(ef::kFilename); }, [this, row] { EditFilename(row(6)); }},
+      own(
+          0, "Tag", "X=eXternal (errorlevel required), E=Execute or S=Script (filename required)",
+          [this] { return record_.tag() ? std::string(1, record_.tag()) : std::string(); },
+          &EventEditor::EditTag),
+      days,
+      start,
+      length,
+      own(
+          4, "Errorlevel", "Errorlevel to exit with eXternal events",
+          [this] { return std::to_string(record_.Get(ef::kErrorlevel)); },
+          &EventEditor::EditErrorlevel),
+      delay,
+      own(
+          6, "Filename", "Full path to the filename to execute with Execute and Script events",
+          [this] { return record_.Get(ef::kFilename); }, &EventEditor::EditFilename),
   };
 }
 
-std::optional<EventRecord> EventEditor::Run(bool& changed) {
+std::optional<EventRecord> EventEditor::Run(const WindowFrame& list, bool& changed) {
   std::optional<EventRecord> to_save;
   changed = false;
-  ItemWindow window(session_, layout_, Items());
-  window.may_close = [&](bool) {
+  def_.may_leave = [&](ScreenRun& run, bool timed_out) {
     if (SameSettings(original_, record_)) return true;
     changed = true;
     SaveAnswer answer = AskSaveChanges(session_);
+    // A record without a known tag ends the event list and the scheduler skips it:
+    // saved, it would hide itself and every event added after it.
+    if (answer == SaveAnswer::kYes && !IsKnownEventTag(record_.tag())) {
+      if (timed_out) return true;  // nothing that could be saved: the new record goes again
+      ShowMessageBox(session_.screen, Rect{27, 9, 53, 13}, 29, "Tag required: X, E or S",
+                     "Press any key to continue", 10000);
+      answer = SaveAnswer::kBack;
+    }
     if (answer == SaveAnswer::kBack) {
-      window.DrawSelection();
+      run.ShowHelp();
       return false;
     }
     if (answer == SaveAnswer::kYes) to_save = record_;
     return true;
   };
-  window.Run();
+  RunConfigScreen(session_, def_, record_, list);
   return to_save;
 }
 }  // namespace
 
-EventEditResult EditEvent(SetupSession& session, const FramedTitle& list,
+EventEditResult EditEvent(SetupSession& session, const WindowFrame& list,
                           const std::string& file_name, size_t position, EventRecord record,
                           bool is_new) {
   bool changed = false;
-  std::optional<EventRecord> saved = EventEditor(session, list, record, is_new).Run(changed);
+  std::optional<EventRecord> saved = EventEditor(session, record, is_new).Run(list, changed);
   if (!changed) return EventEditResult::kUnchanged;
   if (!saved) return EventEditResult::kDiscarded;
   saved->Set(ef::kLastStarted, 0);

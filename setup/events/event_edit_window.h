@@ -5,8 +5,8 @@
 #include <string>
 
 #include "foundation/records/event_record.h"
-#include "setup/editors/item_window.h"
 #include "setup/setup_session.h"
+#include "setup/window_frame.h"
 
 namespace zpm {
 
@@ -15,12 +15,13 @@ enum class EventEditResult { kUnchanged, kSaved, kDiscarded };
 // Edits record, the one at position of file_name, in a window titled "Edit" or, for
 // a record just appended, "New". Saving writes it at its position with the
 // last-started time cleared, so that the task manager may start it again today.
-EventEditResult EditEvent(SetupSession& session, const FramedTitle& list,
+EventEditResult EditEvent(SetupSession& session, const WindowFrame& list,
                           const std::string& file_name, size_t position, EventRecord record,
                           bool is_new);
 
 // The days list: Space toggles the day's bit (a single day clears "All"), Enter
-// keeps the result, Esc and the GoBackTimer give back the days as they were.
-uint8_t SelectDays(SetupSession& session, const FramedTitle& owner, uint8_t days);
+// keeps the result, Esc and the GoBackTimer give back the days as they were. The
+// edit window behind it is shown inactive by its caller.
+uint8_t SelectDays(SetupSession& session, uint8_t days);
 
 }  // namespace zpm

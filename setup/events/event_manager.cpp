@@ -12,11 +12,12 @@
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
 #include "platform/scan_codes.h"
-#include "setup/editors/editor_keys.h"
-#include "setup/editors/item_window.h"
+#include "setup/editors/list_help_line.h"
+#include "setup/editors/list_window.h"
 #include "setup/entry_points.h"
 #include "setup/events/event_edit_window.h"
 #include "setup/events/event_file.h"
+#include "setup/go_back_timer.h"
 
 namespace zpm {
 
@@ -33,20 +34,20 @@ constexpr int kLineWidth = 76;
 class EventList {
  public:
   explicit EventList(SetupSession& session)
-      : session_(session), file_name_(session.home + "EVENT.MGR"), timer_(session) {}
+      : session_(session), file_name_(session.home + "EVENT.MGR") {}
 
   void Run();
 
  private:
   Screen& screen() { return session_.screen; }
-  FramedTitle Frame() const {
-    return FramedTitle{Rect{1, 1, session_.screen.columns(), session_.screen.rows() - 1}, kTitle};
+  WindowFrame Frame() const {
+    return WindowFrame{Rect{1, 1, session_.screen.columns(), session_.screen.rows() - 1}, kTitle};
   }
   int VisibleLines() const { return session_.screen.rows() - 2 - kFirstRow + 1; }
   void Reload() { events_ = ReadListedEvents(file_name_); }
   void Draw();
   void Move(int step);
-  bool Handle(const EditorKey& key);  // false when the list is left
+  bool Handle(const SetupKey& key);  // false when the list is left
   void Edit(size_t position, bool is_new);
   void Insert();
   void ToggleDeletion();
@@ -56,13 +57,14 @@ class EventList {
 
   SetupSession& session_;
   const std::string file_name_;
-  GoBackTimer timer_;
   std::vector<EventRecord> events_;
   size_t selected_ = 0;
   size_t top_ = 0;
 };
 
 void EventList::Draw() {
+  WriteAt(screen(), kLineColumn, 2, 0x07, kHeader);
+  FillArea(screen(), Rect{2, 3, screen().columns() - 1, 3}, 0x07, static_cast<char>(0xC4));
   const int lines = VisibleLines();
   for (int i = 0; i < lines; ++i) {
     size_t index = top_ + static_cast<size_t>(i);
@@ -120,7 +122,7 @@ void EventList::Pack() {
   selected_ = top_ = 0;
 }
 
-bool EventList::Handle(const EditorKey& key) {
+bool EventList::Handle(const SetupKey& key) {
   const bool any = !events_.empty();
   // F1 marks an event inactive here; the documentation is on Alt-H only.
   if (key.event.extended() && key.event.scan == scan::kAltH) {
@@ -152,17 +154,8 @@ bool EventList::Handle(const EditorKey& key) {
 void EventList::Run() {
   PrepareEventFile(file_name_);
   Reload();
-  OpenFullScreenWindow(screen(), screen().palette()[slot::kStandardWindow], kTitle);
-  WriteAt(screen(), kLineColumn, 2, 0x07, kHeader);
-  FillArea(screen(), Rect{2, 3, screen().columns() - 1, 3}, 0x07, static_cast<char>(0xC4));
-  screen().keyboard().Flush();
-  timer_.Restart();
-  for (;;) {
-    Draw();
-    std::optional<EditorKey> key = ReadEditorKey(timer_, screen());
-    if (!key || !Handle(*key)) break;
-  }
-  CloseWindow(screen());
+  RunListWindow(session_, ListWindow{std::nullopt, Frame(), "", [this] { Draw(); },
+                                     [this](const SetupKey& key) { return Handle(key); }, true});
 }
 }  // namespace
 

@@ -3,23 +3,21 @@
 #include <array>
 
 #include "foundation/field_editor.h"
-#include "foundation/help_line.h"
 #include "foundation/ui_keys.h"
 #include "foundation/windows.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
-#include "platform/scan_codes.h"
 #include "setup/entry_points.h"
 #include "setup/export/export_listings.h"
 #include "setup/export/listing_output.h"
 #include "setup/export/message_window.h"
-#include "setup/go_back_timer.h"
+#include "setup/menus/menu.h"
+#include "setup/menus/setup_menus.h"
+#include "setup/window_frame.h"
 
 namespace zpm {
 namespace {
 
-constexpr Rect kMainWindow{30, 8, 49, 18};
-constexpr Rect kMenuWindow{30, 10, 49, 16};
 constexpr Rect kFilenameWindow{10, 10, 70, 14};
 constexpr Rect kProgressWindow{26, 10, 52, 14};
 constexpr Rect kOpenFailure{17, 8, 61, 12};
@@ -29,6 +27,8 @@ constexpr Rect kCreateFailure{16, 8, 62, 12};
 // characters.
 constexpr size_t kOpenMessageFits = 41;
 constexpr size_t kCreateMessageFits = 43;
+const WindowFrame kMainWindow = MainMenuFrame();
+const WindowFrame kMenu{Rect{30, 10, 49, 16}, "Export data"};
 constexpr std::string_view kExportHelp = "Export miscellaneous data to text file / printer";
 
 struct ExportItem {
@@ -46,16 +46,16 @@ constexpr std::array<ExportItem, 3> kItems = {{
 class MainWindowCells {
  public:
   explicit MainWindowCells(Screen& screen) : screen_(screen) {
-    for (int row = kMainWindow.top; row <= kMainWindow.bottom; ++row) {
-      for (int column = kMainWindow.left; column <= kMainWindow.right; ++column) {
+    for (int row = kMainWindow.rect.top; row <= kMainWindow.rect.bottom; ++row) {
+      for (int column = kMainWindow.rect.left; column <= kMainWindow.rect.right; ++column) {
         cells_.push_back(ReadCell(screen, column, row));
       }
     }
   }
   ~MainWindowCells() {
     size_t i = 0;
-    for (int row = kMainWindow.top; row <= kMainWindow.bottom; ++row) {
-      for (int column = kMainWindow.left; column <= kMainWindow.right; ++column) {
+    for (int row = kMainWindow.rect.top; row <= kMainWindow.rect.bottom; ++row) {
+      for (int column = kMainWindow.rect.left; column <= kMainWindow.rect.right; ++column) {
         screen_.buffer().Set(column, row, cells_[i++]);
       }
     }
@@ -67,16 +67,6 @@ class MainWindowCells {
   Screen& screen_;
   std::vector<Cell> cells_;
 };
-
-void DrawItems(Screen& screen, size_t selected) {
-  for (size_t i = 0; i < kItems.size(); ++i) {
-    std::string text = " " + std::string(kItems[i].label);
-    text.resize(kMenuWindow.right - kMenuWindow.left - 1, ' ');
-    WriteAt(screen, kMenuWindow.left + 1, 12 + static_cast<int>(i), i == selected ? 0x71 : 0x07,
-            text);
-  }
-  HelpLine(screen, kExportHelp);
-}
 
 // The body of the listing; no value (after the message) when its file cannot be
 // read.
@@ -120,55 +110,19 @@ void WriteExport(SetupSession& session, const ExportItem& item) {
   if (!failure.empty()) ShowFileMessage(screen, kCreateFailure, kCreateMessageFits, failure);
 }
 
-enum class MenuKey { kNone, kUp, kDown, kEnter, kLeave, kHelp, kEdit };
+constexpr int kNoChoice = -1;  // what the menu gives back for Esc and the GoBackTimer
 
-MenuKey MenuKeyOf(KeyEvent key) {
-  if (key.character == 27) return MenuKey::kLeave;
-  if (key.character == 13) return MenuKey::kEnter;
-  if (key.character != 0 && key.character != 0xE0) return MenuKey::kNone;
-  switch (key.scan) {
-    case scan::kUp: return MenuKey::kUp;
-    case scan::kDown: return MenuKey::kDown;
-    case scan::kF1:
-    case scan::kAltH: return MenuKey::kHelp;
-    case scan::kF3:
-    case scan::kAltE: return MenuKey::kEdit;
-    default: return MenuKey::kNone;
-  }
-}
-
-// The next key of the menu; no value when the GoBackTimer ran out. Alt-Z opens
-// the shell here.
-std::optional<MenuKey> ReadMenuKey(GoBackTimer& timer, Screen& screen) {
-  for (;;) {
-    if (!WaitForKey(screen, timer.Deadline())) return std::nullopt;
-    KeyEvent key = screen.keyboard().ReadKey();
-    timer.Restart();
-    if (!IsAltZ(key)) return MenuKeyOf(key);
-    if (screen.hooks().alt_z) screen.hooks().alt_z(screen.shell_kind());
-    HideCursor(screen);
-  }
-}
-
-// The menu until a choice or Esc; the chosen item, if any.
+// The menu until a choice or Esc (or the GoBackTimer); the chosen item, if any.
 std::optional<size_t> ChooseExport(SetupSession& session) {
-  Screen& screen = session.screen;
-  GoBackTimer timer(session);
-  size_t selected = 0;
-  for (;;) {
-    DrawItems(screen, selected);
-    std::optional<MenuKey> key = ReadMenuKey(timer, screen);
-    if (!key || *key == MenuKey::kLeave) return std::nullopt;
-    if (*key == MenuKey::kEnter) return selected;
-    if (*key == MenuKey::kUp) selected = (selected + kItems.size() - 1) % kItems.size();
-    if (*key == MenuKey::kDown) selected = (selected + 1) % kItems.size();
-    if (*key == MenuKey::kHelp) ShowDocumentation(session, "4.8", kExportHelp);
-    if (*key == MenuKey::kEdit) {
-      DrawFrame(screen, kMenuWindow, screen.palette()[slot::kInactiveFrame], FrameStyle::kSingle);
-      EditFile(session);
-      DrawTitledFrame(screen, kMenuWindow, screen.palette()[slot::kStandardWindow], "Export data");
-    }
+  Menu menu{kMenu, 32, 12, {}, [](MenuLeave) { return MenuResult(kNoChoice); }};
+  for (size_t i = 0; i < kItems.size(); ++i) {
+    const int choice = static_cast<int>(i);
+    menu.items.push_back(
+        {kItems[i].label, kExportHelp, "4.8", [choice] { return MenuResult(choice); }});
   }
+  const int choice = RunMenu(session, menu);
+  if (choice == kNoChoice) return std::nullopt;
+  return static_cast<size_t>(choice);
 }
 
 }  // namespace
@@ -176,8 +130,7 @@ std::optional<size_t> ChooseExport(SetupSession& session) {
 void ExportData(SetupSession& session) {
   Screen& screen = session.screen;
   MainWindowCells main_window(screen);
-  DrawFrame(screen, kMainWindow, screen.palette()[slot::kInactiveFrame], FrameStyle::kSingle);
-  OpenTitledWindow(screen, kMenuWindow, screen.palette()[slot::kStandardWindow], "Export data");
+  ShowFrameInactive(screen, kMainWindow);
   std::optional<size_t> choice = ChooseExport(session);
   CloseWindow(screen);
   if (choice) WriteExport(session, kItems[*choice]);

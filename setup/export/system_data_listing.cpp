@@ -2,6 +2,7 @@
 #include <array>
 #include <utility>
 
+#include "foundation/records/external_program.h"
 #include "foundation/records/task_status_record.h"
 #include "setup/export/export_listings.h"
 
@@ -154,20 +155,6 @@ void AddSemaphores(ListingLines& lines, const ConfigRecord& config, const std::s
             {"    ZPMGR online  ", c::kZpmgrOnline}});
 }
 
-// C..J from the first byte, O..V from the second.
-std::string CheckDrives(const ExternalProgram& program) {
-  std::string drives;
-  uint8_t first = program.Get(program_field::kCheckDrivesFirst);
-  uint8_t second = program.Get(program_field::kCheckDrivesSecond);
-  for (int bit = 0; bit < 8; ++bit) {
-    if (first & (1 << bit)) drives += static_cast<char>('C' + bit);
-  }
-  for (int bit = 0; bit < 8; ++bit) {
-    if (second & (1 << bit)) drives += static_cast<char>('O' + bit);
-  }
-  return drives;
-}
-
 void AddProgramEntry(ListingLines& lines, const ExternalProgram& program) {
   namespace p = program_field;
   lines.push_back(Line("      Program file       ", program.Get(p::kProgramFile)));
@@ -192,7 +179,7 @@ void AddProgramEntry(ListingLines& lines, const ExternalProgram& program) {
   lines.push_back(
       Line("      \xC0"
            "Check drives      ",
-           space == 0 ? "Disabled" : CheckDrives(program)));
+           space == 0 ? "Disabled" : CheckDriveLetters(program)));
 }
 
 void AddExternalUtilities(ListingLines& lines, const ConfigRecord& config) {

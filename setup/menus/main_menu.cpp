@@ -7,8 +7,6 @@
 namespace zpm {
 namespace {
 
-WindowFrame MainFrame() { return WindowFrame{Rect{30, 8, 49, 18}, "Main menu"}; }
-
 void NoteChanges(SetupSession& session) {
   if (Crc32(session.config.raw()) != session.loaded_crc) session.changed = true;
 }
@@ -21,6 +19,8 @@ MenuResult Stay(void (*screen)(SetupSession&), SetupSession& session) {
 
 }  // namespace
 
+WindowFrame MainMenuFrame() { return WindowFrame{Rect{30, 8, 49, 18}, "Main menu"}; }
+
 int RunMainMenu(SetupSession& session) {
   // Leaving by the timer counts the edits as well: an unattended run that times out
   // must save them (the question answers Y), not drop them.
@@ -28,7 +28,7 @@ int RunMainMenu(SetupSession& session) {
     NoteChanges(session);
     return ExitSetup(session, 0);
   };
-  const WindowFrame frame = MainFrame();
+  const WindowFrame frame = MainMenuFrame();
   Menu menu{frame, 32, 10, {}, leave};
   menu.items = {
       {"System data", "Miscellaneous system options", "4.4",

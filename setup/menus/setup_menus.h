@@ -14,4 +14,9 @@ void RunMiscellaneousMenu(SetupSession& session, const WindowFrame& parent);
 // The about window (Main item 6); the Main window is closed meanwhile.
 void ShowInformation(SetupSession& session);
 
+// The menus' frames, for the screens that stand over a menu and draw it again.
+WindowFrame MainMenuFrame();
+WindowFrame SystemDataMenuFrame(const Screen& screen);
+WindowFrame MiscellaneousMenuFrame(const Screen& screen);
+
 }  // namespace zpm

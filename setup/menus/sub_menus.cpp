@@ -42,10 +42,19 @@ void RunSubMenu(SetupSession& session, const WindowFrame& parent, Menu& menu) {
 
 }  // namespace
 
+WindowFrame SystemDataMenuFrame(const Screen& screen) {
+  const int top = SubMenuTop(screen);
+  return WindowFrame{Rect{31, top, 52, top + 10}, "System data"};
+}
+
+WindowFrame MiscellaneousMenuFrame(const Screen& screen) {
+  const int top = SubMenuTop(screen);
+  return WindowFrame{Rect{31, top, 53, top + 11}, "Miscellaneous"};
+}
+
 void RunSystemDataMenu(SetupSession& session, const WindowFrame& parent) {
-  const int top = SubMenuTop(session.screen);
-  const WindowFrame frame{Rect{31, top, 52, top + 10}, "System data"};
-  Menu menu{frame, 33, top + 2, {}, {}};
+  const WindowFrame frame = SystemDataMenuFrame(session.screen);
+  Menu menu{frame, 33, frame.rect.top + 2, {}, {}};
   menu.items = {
       {"Site information", "Site information", "4.4.1",
        OpensScreen(session, frame, SiteInformationScreen)},
@@ -63,9 +72,8 @@ void RunSystemDataMenu(SetupSession& session, const WindowFrame& parent) {
 }
 
 void RunMiscellaneousMenu(SetupSession& session, const WindowFrame& parent) {
-  const int top = SubMenuTop(session.screen);
-  const WindowFrame frame{Rect{31, top, 53, top + 11}, "Miscellaneous"};
-  Menu menu{frame, 33, top + 2, {}, {}};
+  const WindowFrame frame = MiscellaneousMenuFrame(session.screen);
+  Menu menu{frame, 33, frame.rect.top + 2, {}, {}};
   menu.items = {
       {"Global options", "Global options", "4.5.1",
        OpensScreen(session, frame, GlobalOptionsScreen)},

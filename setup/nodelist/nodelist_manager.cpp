@@ -9,17 +9,20 @@
 #include "foundation/palette.h"
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
-#include "setup/editors/editor_keys.h"
-#include "setup/editors/item_window.h"
+#include "setup/editors/list_help_line.h"
+#include "setup/editors/list_window.h"
 #include "setup/entry_points.h"
+#include "setup/go_back_timer.h"
 #include "setup/nodelist/nodelist_file.h"
 #include "setup/save_question.h"
+#include "setup/screens/config_screen.h"
+#include "setup/screens/item_builders.h"
 
 namespace zpm {
 
 namespace {
 namespace nf = nodelist_field;
-const FramedTitle kWindow{Rect{2, 5, 78, 22}, "Nodelist manager"};
+const WindowFrame kWindow{Rect{2, 5, 78, 22}, "Nodelist manager"};
 constexpr char kKeys[] = "~Enter~-Edit  ~Ins~-New  ~Del~-Delete";
 constexpr char kSection[] = "4.7";
 constexpr int kLabelColumn = 5;
@@ -37,7 +40,7 @@ bool SameEntry(const NodelistListEntry& a, const NodelistListEntry& b) {
 class NodelistManager {
  public:
   explicit NodelistManager(SetupSession& session)
-      : session_(session), file_name_(session.home + "NODELIST.MGR"), timer_(session) {}
+      : session_(session), file_name_(session.home + "NODELIST.MGR") {}
   void Run();
 
  private:
@@ -48,50 +51,50 @@ class NodelistManager {
   void FrameText(const std::string& text);
   bool Handle(UiKey key);  // false when the manager is left
   void Edit(size_t number);
-  std::vector<EditorItem> Items(NodelistListEntry& entry);
+  ScreenDef EntryScreen() const;
 
   SetupSession& session_;
   const std::string file_name_;
-  GoBackTimer timer_;
   std::vector<NodelistListEntry> entries_;
   size_t shown_ = 1;
 };
 
 void NodelistManager::FrameText(const std::string& text) {
-  DrawFrame(screen(), kWindow.frame, screen().palette()[slot::kStandardWindow],
-            FrameStyle::kSingle);
-  DrawTitle(screen(), kWindow.frame, kWindow.title);
-  WriteAt(screen(), kWindow.frame.left + 2, kWindow.frame.top, screen().palette()[slot::kTitles],
+  ShowFrameActive(screen(), kWindow);
+  WriteAt(screen(), kWindow.rect.left + 2, kWindow.rect.top, screen().palette()[slot::kTitles],
           text);
 }
 
-std::vector<EditorItem> NodelistManager::Items(NodelistListEntry& entry) {
-  auto name_item = [&](const char* label, int row, const char* help, StringField field) {
-    return EditorItem{label, row, help, [&entry, field] { return entry.Get(field); },
-                      [this, &entry, field, row] {
-                        std::string text = entry.Get(field);
-                        EditText(screen(), kValueColumn, row, kNameWidth, FieldType::kName, text);
-                        entry.Set(field, text);
-                      }};
+// The entry's window; the option items are shown, never selected.
+ScreenDef NodelistManager::EntryScreen() const {
+  ScreenDef def{kWindow, kLabelColumn, kValueColumn, kListRow, kSection};
+  def.value_width = kNameWidth + 1;
+  auto name_item = [](int row, std::string_view label, std::string_view help, StringField field) {
+    return TextItem(row, label, help, field, kNameWidth, FieldType::kName);
   };
-  auto options_item = [](const char* label, int row, const char* help) {
-    return EditorItem{
-        label, row, help, [] { return std::string("Default"); }, {}, [] { return false; }};
+  auto options_item = [](int row, std::string_view label, std::string_view help) {
+    ScreenItem item{row, label, help};
+    item.shown = [](const FieldRecord&) { return std::string("Default"); };
+    item.available = [](const FieldRecord&) { return false; };
+    return item;
   };
-  return {name_item("Nodelist name   ", kListRow, "Nodelist base filename", nf::kNodelistName),
-          options_item("Nodelist options", kListRow + 1, "Nodelist options"),
-          name_item("Nodediff name   ", kDiffRow, "Nodelist difference file base filename",
-                    nf::kNodediffName),
-          options_item("Nodediff options", kDiffRow + 1, "Nodelist difference options")};
+  def.items = {
+      name_item(0, "Nodelist name   ", "Nodelist base filename", nf::kNodelistName),
+      options_item(1, "Nodelist options", "Nodelist options"),
+      name_item(kDiffRow - kListRow, "Nodediff name   ", "Nodelist difference file base filename",
+                nf::kNodediffName),
+      options_item(kDiffRow - kListRow + 1, "Nodediff options", "Nodelist difference options")};
+  return def;
 }
 
 void NodelistManager::DrawView() {
   FrameText(" View " + std::to_string(shown_) + "/" + std::to_string(count()) + " ");
-  NodelistListEntry entry = entries_[shown_ - 1];
-  std::vector<EditorItem> items = Items(entry);
-  for (const EditorItem& item : items) {
-    WriteAt(screen(), kLabelColumn - 1, item.row, 0x07, " " + item.label + " ");
-    WriteAt(screen(), kValueColumn, item.row, 0x03, PadRight(item.value(), kNameWidth + 1));
+  const NodelistListEntry& entry = entries_[shown_ - 1];
+  const ScreenDef def = EntryScreen();
+  for (const ScreenItem& item : def.items) {
+    const int row = def.first_row + item.row;
+    WriteAt(screen(), kLabelColumn - 1, row, 0x07, " " + std::string(item.label) + " ");
+    WriteAt(screen(), kValueColumn, row, 0x03, PadRight(ShownValue(item, entry), kNameWidth + 1));
   }
   ListHelpLine(screen(), kKeys);
 }
@@ -100,20 +103,19 @@ void NodelistManager::Edit(size_t number) {
   const bool is_new = number > count();
   const NodelistListEntry original = is_new ? NodelistListEntry() : entries_[number - 1];
   NodelistListEntry entry = original;
-  ItemWindowLayout layout{kWindow, kLabelColumn, kValueColumn, kNameWidth + 1, kSection, {}};
-  ItemWindow window(session_, layout, Items(entry));
+  ScreenDef def = EntryScreen();
   std::string text = is_new
                          ? std::string(" New entry ")
                          : " Edit " + std::to_string(number) + "/" + std::to_string(count()) + " ";
-  window.decorate = [this, text] { FrameText(text); };
-  window.may_close = [&](bool) {
+  def.on_frame = [this, text](ScreenRun&) { FrameText(text); };
+  def.may_leave = [&](ScreenRun& run, bool) {
     if (SameEntry(original, entry)) return true;
     SaveAnswer answer = AskSaveChanges(session_);
-    if (answer == SaveAnswer::kBack) window.DrawSelection();
+    if (answer == SaveAnswer::kBack) run.ShowHelp();
     if (answer == SaveAnswer::kYes) WriteNodelistEntry(file_name_, number, entry);
     return answer != SaveAnswer::kBack;
   };
-  window.Run();
+  RunConfigScreen(session_, def, entry, std::nullopt);
   Reload();
   if (number <= count()) shown_ = number;
 }
@@ -135,11 +137,7 @@ bool NodelistManager::Handle(UiKey key) {
       }
       break;
     case ui_key::kF1: ShowDocumentation(session_, kSection, kKeys); break;
-    case ui_key::kF3:
-      DrawFrame(screen(), kWindow.frame, screen().palette()[slot::kInactiveFrame],
-                FrameStyle::kSingle);
-      EditFile(session_);
-      break;
+    case ui_key::kF3: EditFileFrom(session_, kWindow); break;
     case ui_key::kEsc: return false;
     default: break;
   }
@@ -149,16 +147,8 @@ bool NodelistManager::Handle(UiKey key) {
 void NodelistManager::Run() {
   FixFirstNodelistEntry(file_name_);
   Reload();
-  OpenTitledWindow(screen(), kWindow.frame, screen().palette()[slot::kStandardWindow],
-                   kWindow.title);
-  screen().keyboard().Flush();
-  timer_.Restart();
-  for (;;) {
-    DrawView();
-    std::optional<EditorKey> key = ReadEditorKey(timer_, screen());
-    if (!key || !Handle(key->key)) break;
-  }
-  CloseWindow(screen());
+  RunListWindow(session_, ListWindow{std::nullopt, kWindow, "", [this] { DrawView(); },
+                                     [this](const SetupKey& key) { return Handle(key.key); }});
 }
 }  // namespace
 

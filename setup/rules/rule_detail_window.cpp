@@ -6,8 +6,10 @@
 #include "foundation/config_record.h"
 #include "foundation/field_editor.h"
 #include "foundation/records/rule_record.h"
-#include "setup/editors/program_entry_editor.h"
 #include "setup/rules/rule_texts.h"
+#include "setup/screens/config_screen.h"
+#include "setup/screens/item_builders.h"
+#include "setup/screens/program_entry_editor.h"
 
 namespace zpm {
 
@@ -20,35 +22,28 @@ constexpr int kShownWidth = 57;
 constexpr int kDataWidth = 60;
 constexpr char kSection[] = "4.5.3";
 
-ProgramEntryLayout ExecuteLayout(const FramedTitle& detail) {
-  ProgramEntryLayout layout;
-  layout.window = FramedTitle{Rect{4, 8, 76, 20}, "Execute external"};
-  layout.label_column = 6;
-  layout.value_column = 25;
-  layout.first_row = 10;
-  layout.section = kSection;
-  layout.parent = detail;
-  layout.program_file_help = "Program file name. It must be found from the DOS path";
-  layout.freeze_help = "Freeze all ZenoPost tasks before executing program";
-  layout.semaphore_extension = true;
-  return layout;
+ProgramEntryForm ExecuteForm() {
+  ProgramEntryForm form;
+  form.frame = WindowFrame{Rect{4, 8, 76, 20}, "Execute external"};
+  form.section = kSection;
+  form.program_file_help = "Program file name. It must be found from the DOS path";
+  form.semaphore_extension = true;
+  return form;
 }
 
 class RuleDetail {
  public:
-  RuleDetail(SetupSession& session, const FramedTitle& list, int number, FieldRecord& rule)
+  RuleDetail(SetupSession& session, int number, FieldRecord& rule)
       : session_(session),
         rule_(rule),
-        layout_{FramedTitle{kDetailFrame, "User function " + std::to_string(number)},
-                kLabelColumn,
-                kValueColumn,
-                kShownWidth,
-                kSection,
-                list} {}
+        def_{WindowFrame{kDetailFrame, "User function " + std::to_string(number)}, kLabelColumn,
+             kValueColumn, kFirstRow, kSection} {
+    def_.value_width = kShownWidth;
+    def_.items = Items();
+  }
 
-  void Run() {
-    ItemWindow window(session_, layout_, Items());
-    window.Run();
+  void Run(const WindowFrame& list) {
+    RunConfigScreen(session_, def_, rule_, list);
     DeactivateIncompleteRule(rule_);
   }
 
@@ -65,7 +60,7 @@ class RuleDetail {
   void EditActionData(int row) {
     if (!Executes()) return EditData(rule_field::kActionArgument, row);
     ExternalProgram program = RuleProgram(rule_);
-    EditProgramEntry(session_, ExecuteLayout(layout_.window), program);
+    EditProgramEntry(session_, ExecuteForm(), program, def_.frame);
     rule_.Put(rule_field::kProgramOffset, program);
   }
 
@@ -75,38 +70,48 @@ class RuleDetail {
     return program.Get(program_field::kProgramFile) + " " + program.Get(program_field::kSwitches);
   }
 
-  std::vector<EditorItem> Items() {
-    auto active = [this] { return Active(); };
+  // While the rule is Inactive only its statement can be chosen.
+  ScreenItem WhileActive(ScreenItem item) {
+    item.available = [this](const FieldRecord&) { return Active(); };
+    return item;
+  }
+
+  std::vector<ScreenItem> Items() {
     return {
-        {"Statement", kFirstRow, "Statement",
-         [this] { return std::string(StatementName(StatementOf(rule_))); },
-         [this] {
-           rule_.Set(rule_field::kStatement,
-                     static_cast<uint16_t>(NextStatement(StatementOf(rule_))));
-         }},
-        {"Statement.data", kFirstRow + 1, "Statement data",
-         [this] { return rule_.Get(rule_field::kStatementArgument); },
-         [this] { EditData(rule_field::kStatementArgument, kFirstRow + 1); }, active},
-        {"Action", kFirstRow + 2, "Action",
-         [this] { return Active() ? std::string(ActionName(ActionOf(rule_))) : std::string(); },
-         [this] {
-           rule_.Set(rule_field::kAction, static_cast<uint16_t>(NextAction(ActionOf(rule_))));
-         },
-         active},
-        {"Action.data", kFirstRow + 3, "Action data",
-         [this] { return Active() ? ActionData() : ""; }, [this] { EditActionData(kFirstRow + 3); },
-         active},
+        OwnItem(
+            0, "Statement", "Statement",
+            [this](const FieldRecord&) { return std::string(StatementName(StatementOf(rule_))); },
+            [this](ScreenRun&) {
+              rule_.Set(rule_field::kStatement,
+                        static_cast<uint16_t>(NextStatement(StatementOf(rule_))));
+            }),
+        WhileActive(OwnItem(
+            1, "Statement.data", "Statement data",
+            [this](const FieldRecord&) { return rule_.Get(rule_field::kStatementArgument); },
+            [this](ScreenRun& run) { EditData(rule_field::kStatementArgument, run.row()); })),
+        WhileActive(OwnItem(
+            2, "Action", "Action",
+            [this](const FieldRecord&) {
+              return Active() ? std::string(ActionName(ActionOf(rule_))) : std::string();
+            },
+            [this](ScreenRun&) {
+              rule_.Set(rule_field::kAction, static_cast<uint16_t>(NextAction(ActionOf(rule_))));
+            })),
+        WhileActive(OwnItem(
+            3, "Action.data", "Action data",
+            [this](const FieldRecord&) { return Active() ? ActionData() : std::string(); },
+            [this](ScreenRun& run) { EditActionData(run.row()); })),
     };
   }
 
   SetupSession& session_;
   FieldRecord& rule_;
-  ItemWindowLayout layout_;
+  ScreenDef def_;
 };
 }  // namespace
 
-void EditRuleDetail(SetupSession& session, const FramedTitle& list, int number, FieldRecord& rule) {
-  RuleDetail(session, list, number, rule).Run();
+void EditRuleDetail(SetupSession& session, const WindowFrame& list, int number, FieldRecord& rule) {
+  RuleDetail(session, number, rule).Run(list);
 }
 
 }  // namespace zpm

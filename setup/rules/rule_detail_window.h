@@ -3,13 +3,13 @@
 #pragma once
 
 #include "foundation/field_record.h"
-#include "setup/editors/item_window.h"
 #include "setup/setup_session.h"
+#include "setup/window_frame.h"
 
 namespace zpm {
 
 // Edits the rule (number 1..10) in place; when the window closes, a rule without the
 // data it needs becomes Inactive.
-void EditRuleDetail(SetupSession& session, const FramedTitle& list, int number, FieldRecord& rule);
+void EditRuleDetail(SetupSession& session, const WindowFrame& list, int number, FieldRecord& rule);
 
 }  // namespace zpm

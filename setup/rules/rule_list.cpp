@@ -1,25 +1,19 @@
 // The "User functions" list: the ten semaphore rules of the configuration, one line
 // each with the summaries of its statement and action.
-#include <optional>
 #include <string>
 
 #include "foundation/config_record.h"
-#include "foundation/help_line.h"
-#include "foundation/palette.h"
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
-#include "setup/editors/editor_keys.h"
-#include "setup/editors/item_window.h"
 #include "setup/editors/list_window.h"
-#include "setup/entry_points.h"
+#include "setup/menus/setup_menus.h"
 #include "setup/rules/rule_detail_window.h"
 #include "setup/rules/rule_texts.h"
 
 namespace zpm {
 
 namespace {
-const FramedTitle kMiscellaneous{Rect{31, 9, 53, 20}, "Miscellaneous"};
-const FramedTitle kList{Rect{2, 6, 78, 19}, "User functions"};
+const WindowFrame kList{Rect{2, 6, 78, 19}, "User functions"};
 constexpr int kFirstRow = 8;
 constexpr int kNumberColumn = 4;
 constexpr int kStatementColumn = 16;
@@ -49,34 +43,15 @@ void EditRule(SetupSession& session, int index) {
   FieldRecord rule = session.config.Rule(index);
   EditRuleDetail(session, kList, index + 1, rule);
   session.config.SetRule(index, rule);
-  HelpLine(session.screen, kHelp);
-}
-
-// false when the list is left.
-bool HandleKey(SetupSession& session, UiKey key, int& selected) {
-  switch (key) {
-    case ui_key::kUp: selected = (selected + kRuleCount - 1) % kRuleCount; break;
-    case ui_key::kDown: selected = (selected + 1) % kRuleCount; break;
-    case ui_key::kEnter: EditRule(session, selected); break;
-    case ui_key::kF1:
-      ShowDocumentation(session, kSection, kHelp);
-      HelpLine(session.screen, kHelp);
-      break;
-    case ui_key::kF3: EditFileFrom(session, kList); break;
-    case ui_key::kEsc: return false;
-    default: break;
-  }
-  return true;
 }
 }  // namespace
 
 void EditRules(SetupSession& session) {
-  int selected = 0;
-  RunListWindow(session, ListWindow{kMiscellaneous, kList, kHelp,
-                                    [&] { DrawList(session.screen, session.config, selected); },
-                                    [&](const EditorKey& key) {
-                                      return HandleKey(session, key.key, selected);
-                                    }});
+  RunSelectionList(
+      session,
+      SelectionList{MiscellaneousMenuFrame(session.screen), kList, kHelp, kSection, kRuleCount,
+                    [&](int selected) { DrawList(session.screen, session.config, selected); },
+                    [&](int selected) { EditRule(session, selected); }});
 }
 
 }  // namespace zpm

@@ -32,6 +32,26 @@ void DrawLabel(ScreenRun& run, int index, bool selected) {
           selected ? kSelectedAttribute : kLabelAttribute, " " + label + " ");
 }
 
+bool Available(const ScreenRun& run, int index) {
+  const ScreenItem& item = run.def.items[static_cast<size_t>(index)];
+  return !item.available || item.available(run.record);
+}
+
+// The next item in the direction of step (wrapping) that is available.
+int Next(const ScreenRun& run, int from, int step) {
+  const int count = static_cast<int>(run.def.items.size());
+  int index = from;
+  for (int tried = 0; tried < count; ++tried) {
+    index = (index + count + step) % count;
+    if (Available(run, index)) return index;
+  }
+  return from;
+}
+
+void ShowFrame(ScreenRun& run) {
+  if (run.def.on_frame) run.def.on_frame(run);
+}
+
 void Select(ScreenRun& run, int index) {
   DrawLabel(run, run.selected, false);
   run.selected = index;
@@ -40,15 +60,17 @@ void Select(ScreenRun& run, int index) {
   if (run.def.on_select) run.def.on_select(run);
 }
 
-void Open(ScreenRun& run, const WindowFrame& parent) {
+void Open(ScreenRun& run, const std::optional<WindowFrame>& parent) {
   Screen& screen = run.screen();
-  ShowFrameInactive(screen, parent);
+  if (parent) ShowFrameInactive(screen, *parent);
   if (run.def.on_open) run.def.on_open(run.record);
   OpenSetupWindow(screen, run.def.frame);
-  for (int i = 0; i < static_cast<int>(run.def.items.size()); ++i) DrawLabel(run, i, false);
+  ShowFrame(run);
+  const int count = static_cast<int>(run.def.items.size());
+  for (int i = 0; i < count; ++i) DrawLabel(run, i, false);
   DrawValues(run);
   run.selected = 0;
-  Select(run, 0);
+  Select(run, Next(run, count - 1, 1));
   screen.keyboard().Flush();
 }
 
@@ -60,11 +82,10 @@ void AfterEdit(ScreenRun& run) {
 
 // True when the key leaves the screen.
 bool HandleKey(ScreenRun& run, UiKey key) {
-  const int count = static_cast<int>(run.def.items.size());
   Screen& screen = run.screen();
   switch (key) {
-    case ui_key::kUp: Select(run, (run.selected + count - 1) % count); break;
-    case ui_key::kDown: Select(run, (run.selected + 1) % count); break;
+    case ui_key::kUp: Select(run, Next(run, run.selected, -1)); break;
+    case ui_key::kDown: Select(run, Next(run, run.selected, 1)); break;
     case ui_key::kEnter:
       EditSelectedItem(run);
       AfterEdit(run);
@@ -78,6 +99,7 @@ bool HandleKey(ScreenRun& run, UiKey key) {
       ShowFrameInactive(screen, run.def.frame);
       EditFile(run.session);
       ShowFrameActive(screen, run.def.frame);
+      ShowFrame(run);
       AfterEdit(run);
       break;
     default:
@@ -104,7 +126,8 @@ void ScreenRun::ShowHelp() {
 
 void DrawValues(ScreenRun& run) {
   if (run.def.normalise) run.def.normalise(run.record);
-  const int width = run.def.frame.rect.right - run.def.value_column;
+  const int width = run.def.value_width > 0 ? run.def.value_width
+                                            : run.def.frame.rect.right - run.def.value_column;
   for (const ScreenItem& item : run.def.items) {
     if (item.kind == ItemKind::kAction && !item.shown) continue;
     std::string value = ShownValue(item, run.record).substr(0, static_cast<size_t>(width));
@@ -114,7 +137,7 @@ void DrawValues(ScreenRun& run) {
 }
 
 void RunConfigScreen(SetupSession& session, const ScreenDef& def, FieldRecord& record,
-                     const WindowFrame& parent) {
+                     const std::optional<WindowFrame>& parent) {
   ScreenRun run{session, def, record};
   Open(run, parent);
   GoBackTimer timer(session);
@@ -124,7 +147,7 @@ void RunConfigScreen(SetupSession& session, const ScreenDef& def, FieldRecord& r
     timer.Restart();
   }
   CloseWindow(session.screen);
-  ShowFrameActive(session.screen, parent);
+  if (parent) ShowFrameActive(session.screen, *parent);
 }
 
 }  // namespace zpm

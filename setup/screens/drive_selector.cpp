@@ -3,12 +3,10 @@
 #include <array>
 #include <string>
 
-#include "foundation/help_line.h"
 #include "foundation/records/external_program.h"
 #include "foundation/ui_keys.h"
 #include "foundation/windows.h"
-#include "setup/go_back_timer.h"
-#include "setup/window_frame.h"
+#include "setup/mark_window.h"
 
 namespace zpm {
 namespace {
@@ -48,58 +46,26 @@ void DrawPosition(Screen& screen, const FieldRecord& marks, int position, bool s
   WriteAt(screen, ColumnOf(position) - 1, kFirstRow + position % kRows, attribute, text);
 }
 
-int Move(int position, UiKey key) {
-  switch (key) {
-    case ui_key::kUp: return (position + kPositions - 1) % kPositions;
-    case ui_key::kDown: return (position + 1) % kPositions;
-    case ui_key::kLeft:
-    case ui_key::kRight: return (position + kRows) % kPositions;
-    default: return position;
-  }
-}
-
 }  // namespace
 
-std::string CheckDriveLetters(const FieldRecord& program) {
-  std::string letters;
-  for (int p = 0; p < kPositions; ++p) {
-    if (Marked(program, p)) letters += DriveAt(p);
-  }
-  return letters;
-}
-
-bool MarkDrive(FieldRecord& program, char drive) {
-  for (int p = 0; p < kPositions; ++p) {
-    if (DriveAt(p) == drive && Storable(p)) {
-      if (!Marked(program, p)) Toggle(program, p);
-      return true;
-    }
-  }
-  return false;
-}
-
 void SelectDrives(SetupSession& session, FieldRecord& program) {
-  Screen& screen = session.screen;
   FieldRecord marks = program;
-  OpenSetupWindow(screen, WindowFrame{Rect{27, 7, 54, 22}, "Check drives"});
-  HelpLine(screen, "~Space~-Select ~Enter~-Save ~Esc~-Exit");
-  int position = 0;
-  for (int p = 0; p < kPositions; ++p) DrawPosition(screen, marks, p, p == position);
-  GoBackTimer timer(session);
-  for (;;) {
-    std::optional<UiKey> key = ReadSetupKey(timer, screen);
-    if (!key || *key == ui_key::kEsc) break;
-    if (*key == ui_key::kEnter) {
-      program.Set(program_field::kCheckDrivesFirst, marks.Get(program_field::kCheckDrivesFirst));
-      program.Set(program_field::kCheckDrivesSecond, marks.Get(program_field::kCheckDrivesSecond));
-      break;
-    }
-    if (*key == ' ') Toggle(marks, position);
-    DrawPosition(screen, marks, position, false);
-    position = Move(position, *key);
-    DrawPosition(screen, marks, position, true);
-  }
-  CloseWindow(screen);
+  MarkWindow window{WindowFrame{Rect{27, 7, 54, 22}, "Check drives"}, kPositions,
+                    [&](int selected) {
+                      for (int p = 0; p < kPositions; ++p) {
+                        DrawPosition(session.screen, marks, p, p == selected);
+                      }
+                    },
+                    [&](int position) { Toggle(marks, position); },
+                    // Left and Right jump between the columns.
+                    [](int position, UiKey key) {
+                      return key == ui_key::kLeft || key == ui_key::kRight
+                                 ? (position + kRows) % kPositions
+                                 : position;
+                    }};
+  if (!RunMarkWindow(session, window)) return;
+  program.Set(program_field::kCheckDrivesFirst, marks.Get(program_field::kCheckDrivesFirst));
+  program.Set(program_field::kCheckDrivesSecond, marks.Get(program_field::kCheckDrivesSecond));
 }
 
 }  // namespace zpm

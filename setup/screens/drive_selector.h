@@ -7,13 +7,9 @@
 
 namespace zpm {
 
-// Enter stores the marks in the program entry's Check drives bytes; Esc (or the
-// GoBackTimer) leaves them as they were.
+// Space marks a drive, Enter stores the marks in the program entry's Check drives
+// bytes; Esc (or the GoBackTimer) leaves them as they were. The screen behind it is
+// shown inactive by its caller.
 void SelectDrives(SetupSession& session, FieldRecord& program);
-
-// The marked drives as letters ("CDO"), in the order C..J, O..V.
-std::string CheckDriveLetters(const FieldRecord& program);
-// Marks the drive when it is storable; false when it is not.
-bool MarkDrive(FieldRecord& program, char drive);
 
 }  // namespace zpm

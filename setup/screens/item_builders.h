@@ -55,6 +55,17 @@ inline ScreenItem ActionItem(int row, std::string_view label, std::string_view h
   return item;
 }
 
+// An item whose value and editing are the screen's own (a record other than a
+// field, a step of its own, a window of its own).
+inline ScreenItem OwnItem(int row, std::string_view label, std::string_view help,
+                          std::function<std::string(const FieldRecord&)> shown,
+                          std::function<void(ScreenRun&)> edit) {
+  ScreenItem item{row, label, help};
+  item.shown = std::move(shown);
+  item.action = std::move(edit);
+  return item;
+}
+
 // The value text of a number with its unit, or another text for one value (0 for
 // "Disabled").
 inline std::function<std::string(const FieldRecord&)> NumberOr(FieldRef field, int64_t special,

@@ -78,6 +78,7 @@ void StepCycle(ScreenRun& run) {
 void EditSelectedItem(ScreenRun& run) {
   const ScreenItem& item = run.item();
   if (item.editable && !item.editable(run.record)) return;
+  if (item.available && !item.available(run.record)) return;
   if (item.action) {
     // A sub-screen shows the screen behind it inactive.
     if (item.kind == ItemKind::kAction) ShowFrameInactive(run.screen(), run.def.frame);

@@ -12,22 +12,32 @@ namespace {
 
 namespace pf = program_field;
 
+constexpr int kLabelColumn = 6;
+constexpr int kValueColumn = 25;
+constexpr int kTextWidth = 50;
+constexpr int kTitleWidth = 35;
+constexpr int kSemaphoreWidth = 12;
 constexpr int32_t kLargestDiskspace = 999999;
 
-void EditCreateSemaphore(ScreenRun& run) {
+// Esc (or a field that timed out) keeps the name as it was, also when it was empty.
+void EditCreateSemaphore(ScreenRun& run, bool add_extension) {
   std::string name = run.record.Get(pf::kCreateSemaphore);
   if (name.empty()) name = ProposedSemaphore(run.record.Get(pf::kProgramFile));
-  UiKey key = EditText(run.screen(), run.def.value_column, run.row(), 12,
+  UiKey key = EditText(run.screen(), run.def.value_column, run.row(), kSemaphoreWidth,
                        FieldType::kFileNameAsTyped, name);
-  if (key == ui_key::kEnter) run.record.Set(pf::kCreateSemaphore, name);
+  if (key != ui_key::kEnter) return;
+  if (add_extension && !name.empty() && SplitPath(name).ext.empty()) {
+    name = (name + ".SEM").substr(0, kSemaphoreWidth);
+  }
+  run.record.Set(pf::kCreateSemaphore, name);
 }
 
-// Drives C..J and O..V have a bit; the program's own drive is the natural one to check.
+// The program's own drive is the natural one to check; only a program named with its
+// drive ("D:\UTIL\TOSS.EXE") tells which drive that is.
 void SelectProgramDrive(FieldRecord& program) {
   const std::string file = program.Get(pf::kProgramFile);
-  if (file.empty() || !CheckDriveLetters(program).empty()) return;
-  const char drive = UpperAscii(file[0]);
-  if ((drive >= 'C' && drive <= 'J') || (drive >= 'O' && drive <= 'V')) MarkDrive(program, drive);
+  if (file.size() < 2 || file[1] != ':' || !CheckDriveLetters(program).empty()) return;
+  MarkCheckDrive(program, UpperAscii(file[0]));
 }
 
 void EditMinimumDiskspace(ScreenRun& run) {
@@ -39,35 +49,34 @@ void EditMinimumDiskspace(ScreenRun& run) {
 }
 
 void Normalise(FieldRecord& program) {
-  if (program.Get(pf::kMinimumDiskspace) > kLargestDiskspace) program.Set(pf::kMinimumDiskspace, 0);
+  const int32_t space = program.Get(pf::kMinimumDiskspace);
+  if (space < 0 || space > kLargestDiskspace) program.Set(pf::kMinimumDiskspace, 0);
 }
 
-ScreenItem Own(ScreenItem item, void (*action)(ScreenRun&)) {
-  item.action = action;
+ScreenItem Own(ScreenItem item, std::function<void(ScreenRun&)> action) {
+  item.action = std::move(action);
   return item;
 }
 
-}  // namespace
-
-std::string ProposedSemaphore(std::string_view program_file) {
-  std::string name = SplitPath(program_file).name;
-  const size_t dot = name.find('.');
-  if (dot != std::string::npos) name.resize(dot);
-  return UpperAscii(name) + ".SEM";
-}
-
-ScreenDef ProgramEntryScreen(std::string_view label) {
-  ScreenDef def{WindowFrame{Rect{4, 8, 76, 20}, std::string(label)}, 6, 25, 10, "4.4.6"};
+ScreenItem MemoryItem(int row) {
   ScreenItem memory =
-      NumberItem(2, "\xC3Memory", "Memory requirements (~0~-Never swap, ~640~-Swap always)",
+      NumberItem(row, "\xC3Memory", "Memory requirements (~0~-Never swap, ~640~-Swap always)",
                  ItemKind::kWord, pf::kMemory, 3, 640);
   memory.shown = NumberOr(pf::kMemory, 0, "No swapping", " kB");
+  return memory;
+}
+
+ScreenItem DiskspaceItem(int row) {
   ScreenItem diskspace =
-      Own(NumberItem(7, "Minimum diskspace", "Minimum available diskspace to execute program",
+      Own(NumberItem(row, "Minimum diskspace", "Minimum available diskspace to execute program",
                      ItemKind::kLong, pf::kMinimumDiskspace, 6, 0),
           EditMinimumDiskspace);
   diskspace.shown = NumberOr(pf::kMinimumDiskspace, 0, "Disabled", " kB");
-  ScreenItem drives = ActionItem(8,
+  return diskspace;
+}
+
+ScreenItem DrivesItem(int row) {
+  ScreenItem drives = ActionItem(row,
                                  "\xC0"
                                  "Check drives",
                                  "Check available diskspace from these drives",
@@ -77,30 +86,66 @@ ScreenDef ProgramEntryScreen(std::string_view label) {
     std::string letters = CheckDriveLetters(p);
     return letters.empty() || p.Get(pf::kMinimumDiskspace) == 0 ? std::string("Disabled") : letters;
   };
-  def.items = {
-      TextItem(0, "Program file", "Program file name. It must be found in the DOS path",
-               pf::kProgramFile, 50),
-      TextItem(1, "\xC3Switches", "Optional command line parameters", pf::kSwitches, 50),
-      memory,
-      ToggleItem(3, "\xC0New task", "Open a new task if running under a multitasker", pf::kNewTask),
-      ToggleItem(4, "Disable rescan", "Disable rescan before executing program",
-                 pf::kDisableRescan),
-      ToggleItem(5, "Freeze ZenoPost", "Freeze all ZenoPost tasks before executing program",
-                 pf::kFreezeZenoPost),
-      Own(TextItem(6, "Create semaphore", "Create semaphore before executing program",
-                   pf::kCreateSemaphore, 12, FieldType::kFileNameAsTyped),
-          EditCreateSemaphore),
-      diskspace,
-      drives,
-  };
+  return drives;
+}
+
+}  // namespace
+
+std::string ProposedSemaphore(std::string_view program_file) {
+  if (program_file.empty()) return {};
+  return UpperAscii(SplitPath(program_file).name) + ".SEM";
+}
+
+ProgramEntryForm UtilityEntryForm(std::string_view label) {
+  ProgramEntryForm form;
+  form.frame = WindowFrame{Rect{4, 8, 76, 20}, std::string(label)};
+  form.section = "4.4.6";
+  return form;
+}
+
+ScreenDef ProgramEntryScreen(const ProgramEntryForm& form) {
+  ScreenDef def{form.frame, kLabelColumn, kValueColumn, form.first_row, form.section};
+  int row = 0;
+  if (form.title_item) {
+    def.items.push_back(
+        TextItem(row++, "Program title", "Program title", pf::kProgramTitle, kTitleWidth));
+  }
+  def.items.push_back(
+      TextItem(row++, "Program file", form.program_file_help, pf::kProgramFile, kTextWidth));
+  def.items.push_back(TextItem(row++, "\xC3Switches", "Optional command line parameters",
+                               pf::kSwitches, kTextWidth));
+  def.items.push_back(MemoryItem(row++));
+  def.items.push_back(ToggleItem(row++, "\xC0New task",
+                                 "Open a new task if running under a multitasker", pf::kNewTask));
+  def.items.push_back(ToggleItem(row++, "Disable rescan", "Disable rescan before executing program",
+                                 pf::kDisableRescan));
+  def.items.push_back(ToggleItem(row++, "Freeze ZenoPost", form.freeze_help, pf::kFreezeZenoPost));
+  const bool extension = form.semaphore_extension;
+  def.items.push_back(
+      Own(TextItem(row++, "Create semaphore", "Create semaphore before executing program",
+                   pf::kCreateSemaphore, kSemaphoreWidth, FieldType::kFileNameAsTyped),
+          [extension](ScreenRun& run) { EditCreateSemaphore(run, extension); }));
+  def.items.push_back(DiskspaceItem(row++));
+  def.items.push_back(DrivesItem(row++));
+  if (form.pause_item) {
+    def.items.push_back(
+        ToggleItem(row++, "Pause execution",
+                   "Ask user to press any key before returning to ZenoPost Task Manager",
+                   pf::kPauseExecution));
+  }
   def.normalise = Normalise;
   return def;
+}
+
+void EditProgramEntry(SetupSession& session, const ProgramEntryForm& form, FieldRecord& program,
+                      const WindowFrame& parent) {
+  RunConfigScreen(session, ProgramEntryScreen(form), program, parent);
 }
 
 void EditProgramEntry(SetupSession& session, ProgramSlot slot, std::string_view label,
                       const WindowFrame& parent) {
   ExternalProgram program = session.config.Get(slot);
-  RunConfigScreen(session, ProgramEntryScreen(label), program, parent);
+  EditProgramEntry(session, UtilityEntryForm(label), program, parent);
   session.config.Set(slot, program);
 }
 

@@ -1,6 +1,7 @@
-// A configuration screen as data: its window, columns, documentation section and
-// items, each item with its label, help text, field and kind of editing. One runner
-// (config_screen.h) shows and edits every such screen.
+// A setup screen as data: its window, columns, documentation section and items, each
+// item with its label, help text, field and kind of editing. One runner
+// (config_screen.h) shows and edits every such screen: the configuration screens and
+// the item windows of the editors (a user, a rule, an event, a nodelist entry).
 #pragma once
 
 #include <functional>
@@ -61,6 +62,8 @@ struct ScreenItem {
   std::function<std::string(const FieldRecord&)> shown;
   // Editable only while this holds.
   std::function<bool(const FieldRecord&)> editable;
+  // Selectable only while this holds: Up and Down pass over it otherwise.
+  std::function<bool(const FieldRecord&)> available;
   // kAction, and any kind whose editing is the item's own.
   std::function<void(ScreenRun&)> action;
 };
@@ -89,6 +92,7 @@ struct ScreenDef {
   bool timer = true;  // the GoBackTimer leaves the screen
   HelpMode help = HelpMode::kPerItem;
   std::string_view fixed_help;
+  int value_width = 0;          // values are padded to it; 0: up to the frame's right edge
   int blank_before_number = 0;  // cells cleared before a number is typed
   // Brings values into range before they are drawn.
   std::function<void(FieldRecord&)> normalise;
@@ -100,6 +104,9 @@ struct ScreenDef {
   std::function<bool(ScreenRun&, bool by_timer)> may_leave;
   // After the selection moved or a value changed.
   std::function<void(ScreenRun&)> on_select;
+  // After the window's frame was drawn: when it opened and after the file editor (what
+  // the frame shows beside the title, such as " Edit 2/3 ").
+  std::function<void(ScreenRun&)> on_frame;
 };
 
 // What a running screen hands to the items' actions and the screen's hooks.

@@ -9,16 +9,16 @@
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
 #include "platform/scan_codes.h"
-#include "setup/editors/editor_keys.h"
 #include "setup/editors/list_window.h"
-#include "setup/editors/program_entry_editor.h"
 #include "setup/entry_points.h"
+#include "setup/go_back_timer.h"
+#include "setup/menus/setup_menus.h"
+#include "setup/screens/program_entry_editor.h"
 
 namespace zpm {
 
 namespace {
-const FramedTitle kMiscellaneous{Rect{31, 9, 53, 20}, "Miscellaneous"};
-const FramedTitle kList{Rect{2, 6, 78, 21}, "Function keys"};
+const WindowFrame kList{Rect{2, 6, 78, 21}, "Function keys"};
 constexpr int kFirstRow = 8;
 constexpr int kKeysPerColumn = 12;
 constexpr size_t kShownDescription = 29;
@@ -57,24 +57,21 @@ void DrawKeys(Screen& screen, const ConfigRecord& config) {
 }
 
 void EditKey(SetupSession& session, int index) {
-  ProgramEntryLayout layout;
-  layout.window = FramedTitle{Rect{4, 7, 76, 21}, KeyName(index)};
-  layout.label_column = 6;
-  layout.value_column = 25;
-  layout.first_row = 9;
-  layout.section = kSection;
-  layout.parent = kList;
-  layout.title_item = true;
-  layout.pause_item = true;
-  layout.program_file_help = "Program file name. It must be found from the DOS path";
-  layout.freeze_help = "Freeze all Brisklane tasks before executing program";
+  ProgramEntryForm form;
+  form.frame = WindowFrame{Rect{4, 7, 76, 21}, KeyName(index)};
+  form.first_row = 9;
+  form.section = kSection;
+  form.title_item = true;
+  form.pause_item = true;
+  form.program_file_help = "Program file name. It must be found from the DOS path";
+  form.freeze_help = "Freeze all Brisklane tasks before executing program";
   ExternalProgram program = session.config.Get(cfg::FunctionKey(index));
-  EditProgramEntry(session, layout, program);
+  EditProgramEntry(session, form, program, kList);
   session.config.Set(cfg::FunctionKey(index), program);
 }
 
 // false when the list is left.
-bool HandleKey(SetupSession& session, const EditorKey& key) {
+bool HandleKey(SetupSession& session, const SetupKey& key) {
   if (std::optional<int> entry = EntryOfKey(key.event)) {
     EditKey(session, *entry);
   } else if (key.key == ui_key::kF1) {  // Alt-H: F1 itself is a key to change
@@ -92,9 +89,9 @@ bool HandleKey(SetupSession& session, const EditorKey& key) {
 }  // namespace
 
 void EditFunctionKeys(SetupSession& session) {
-  RunListWindow(session, ListWindow{kMiscellaneous, kList, kListHelp,
+  RunListWindow(session, ListWindow{MiscellaneousMenuFrame(session.screen), kList, kListHelp,
                                     [&] { DrawKeys(session.screen, session.config); },
-                                    [&](const EditorKey& key) { return HandleKey(session, key); }});
+                                    [&](const SetupKey& key) { return HandleKey(session, key); }});
 }
 
 }  // namespace zpm

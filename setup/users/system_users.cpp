@@ -1,42 +1,29 @@
 // "System users": the ten users who log in to the setup program and unlock the
 // protected functions of the task manager, and the editor of one user.
-#include <optional>
 #include <string>
 
 #include "foundation/config_record.h"
 #include "foundation/crc32.h"
 #include "foundation/field_editor.h"
-#include "foundation/help_line.h"
-#include "foundation/palette.h"
 #include "foundation/password_dialogs.h"
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
-#include "setup/editors/editor_keys.h"
-#include "setup/editors/item_window.h"
 #include "setup/editors/list_window.h"
-#include "setup/entry_points.h"
+#include "setup/menus/setup_menus.h"
+#include "setup/screens/config_screen.h"
+#include "setup/screens/item_builders.h"
 
 namespace zpm {
 
 namespace {
 namespace uf = user_field;
-const FramedTitle kSystemData{Rect{31, 9, 52, 19}, "System data"};
-const FramedTitle kList{Rect{15, 7, 65, 20}, "System users"};
+const WindowFrame kList{Rect{15, 7, 65, 20}, "System users"};
 constexpr int kFirstRow = 9;
 constexpr int kNumberColumn = 17;
 constexpr int kNameColumn = 21;
 constexpr int kNameWidth = 35;
 constexpr char kListHelp[] = "System access. ~Enter~-Edit";
 constexpr char kSection[] = "4.4.2";
-constexpr int kAccessLevels = 3;
-
-std::string AccessName(uint8_t level) {
-  switch (level) {
-    case 1: return "Supervisor";
-    case 2: return "Remote";
-    default: return "Normal";
-  }
-}
 
 // Esc (and a verification that failed) keep the stored value; otherwise the entry's
 // check value is stored, 0 for the empty entry.
@@ -46,32 +33,25 @@ void EditUserPassword(Screen& screen, FieldRecord& user) {
   user.Set(uf::kPassword, static_cast<int32_t>(PasswordCheckValue(password)));
 }
 
+ScreenDef UserScreen(int index) {
+  ScreenDef def{WindowFrame{Rect{16, 10, 64, 16}, "Edit " + std::to_string(index + 1)}, 18, 28, 12,
+                kSection};
+  def.value_width = kNameWidth;
+  def.items = {
+      TextItem(0, "Name", "User name", uf::kName, kNameWidth),
+      OwnItem(
+          1, "Password", "Password required to access this user",
+          [](const FieldRecord& user) { return user.Get(uf::kPassword) != 0 ? "Yes" : "No "; },
+          [](ScreenRun& run) { EditUserPassword(run.screen(), run.record); }),
+      CycleItem(2, "Access", "Type of this user", uf::kAccessLevel,
+                {{0, "Normal"}, {1, "Supervisor"}, {2, "Remote"}}),
+  };
+  return def;
+}
+
 void EditUser(SetupSession& session, int index) {
   FieldRecord user = session.config.User(index);
-  Screen& screen = session.screen;
-  ItemWindowLayout layout{FramedTitle{Rect{16, 10, 64, 16}, "Edit " + std::to_string(index + 1)},
-                          18,
-                          28,
-                          kNameWidth,
-                          kSection,
-                          kList};
-  ItemWindow window(
-      session, layout,
-      {{"Name", 12, "User name", [&] { return user.Get(uf::kName); },
-        [&] {
-          std::string name = user.Get(uf::kName);
-          EditText(screen, 28, 12, kNameWidth, FieldType::kText, name);
-          user.Set(uf::kName, name);
-        }},
-       {"Password", 13, "Password required to access this user",
-        [&] { return user.Get(uf::kPassword) != 0 ? "Yes" : "No "; },
-        [&] { EditUserPassword(screen, user); }},
-       {"Access", 14, "Type of this user", [&] { return AccessName(user.Get(uf::kAccessLevel)); },
-        [&] {
-          int next = (user.Get(uf::kAccessLevel) + 1) % kAccessLevels;
-          user.Set(uf::kAccessLevel, static_cast<uint8_t>(next));
-        }}});
-  window.Run();
+  RunConfigScreen(session, UserScreen(index), user, kList);
   session.config.SetUser(index, user);
 }
 
@@ -85,29 +65,14 @@ void DrawUsers(Screen& screen, const ConfigRecord& config, int selected) {
           " " + std::to_string(selected + 1) + " ");
 }
 
-// false when the list is left.
-bool HandleUserKey(SetupSession& session, UiKey key, int& selected) {
-  switch (key) {
-    case ui_key::kUp: selected = (selected + kUserCount - 1) % kUserCount; break;
-    case ui_key::kDown: selected = (selected + 1) % kUserCount; break;
-    case ui_key::kEnter: EditUser(session, selected); break;
-    case ui_key::kF1: ShowDocumentation(session, kSection, kListHelp); break;
-    case ui_key::kF3: EditFileFrom(session, kList); break;
-    case ui_key::kEsc: return false;
-    default: return true;
-  }
-  HelpLine(session.screen, kListHelp);
-  return true;
-}
 }  // namespace
 
 void EditSystemUsers(SetupSession& session) {
-  int selected = 0;
-  RunListWindow(session, ListWindow{kSystemData, kList, kListHelp,
-                                    [&] { DrawUsers(session.screen, session.config, selected); },
-                                    [&](const EditorKey& key) {
-                                      return HandleUserKey(session, key.key, selected);
-                                    }});
+  RunSelectionList(
+      session,
+      SelectionList{SystemDataMenuFrame(session.screen), kList, kListHelp, kSection, kUserCount,
+                    [&](int selected) { DrawUsers(session.screen, session.config, selected); },
+                    [&](int selected) { EditUser(session, selected); }});
 }
 
 }  // namespace zpm

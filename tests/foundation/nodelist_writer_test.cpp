@@ -6,6 +6,7 @@
 
 #include "foundation/nodelist_index.h"
 #include "tests/foundation/nodelist_test_files.h"
+#include "tests/support/checksum.h"
 
 namespace zpm {
 namespace {
@@ -83,6 +84,46 @@ TEST(NodelistWriter, TreesAreBalancedForEveryCountAndFanOut) {
       EXPECT_TRUE(std::is_sorted(shape.keys.begin(), shape.keys.end())) << name;
     }
   }
+}
+
+// The index bytes of every source and of a narrow and the widest fan-out, held against
+// a compile known good: readers take these files byte by byte.
+TEST(NodelistWriter, IndexBytesStayAsRecorded) {
+  struct Case {
+    size_t items_per_page;
+    uint64_t addresses;
+    uint64_t names;
+  };
+  const Case cases[] = {{3, 0xc95c2a8960b5b723u, 0xea01fa452e781ce0u},
+                        {32, 0xe522a948ea87e37au, 0xd8589ae7af59ac7du}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.items_per_page << " items a page");
+    TempDir dir;
+    test::WriteNodelist(dir, test::GeneratedEntries(3000), c.items_per_page);
+    EXPECT_EQ(test::Checksum(dir.ReadBytes("NODELIST.BLX")), c.addresses);
+    EXPECT_EQ(test::Checksum(dir.ReadBytes("USERLIST.BLX")), c.names);
+  }
+}
+
+// Every byte a name may hold, at every place of a key word, gets the key SysopNameKey
+// gives it: the builder makes its keys eight characters at a time.
+TEST(NodelistWriter, NameKeysMatchTheKeyOfEachCharacter) {
+  std::vector<NodelistEntry> entries;
+  std::vector<std::string> expected;
+  for (int byte = 1; byte < 256; ++byte) {
+    char c = static_cast<char>(byte);
+    if (c == ',' || c == '\r' || c == '\n' || c == '\x1a') continue;
+    NodelistEntry entry = MakeEntry({1, 1, static_cast<uint16_t>(byte), 0}, "S");
+    entry.sysop = std::string(byte % 8, 'k') + c + "Name_" + std::to_string(byte);
+    expected.push_back(SysopNameKey(entry.sysop));
+    entries.push_back(entry);
+  }
+  TempDir dir;
+  test::WriteNodelist(dir, entries);
+  IndexBytes bytes(dir, "USERLIST.BLX", kNameKeyLength);
+  std::vector<std::string> keys = test::ShapeOf(bytes, kMaxIndexItems).keys;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(keys, expected);
 }
 
 TEST(NodelistWriter, RefusesEntriesItCannotWriteAndWritesNothing) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "foundation/nodelist_format.h"
+#include "foundation/side_by_side.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "utilities/zpmnlc/nodelist_crc.h"
@@ -33,19 +34,20 @@ DosFile OpenText(std::string_view file, std::string* error) {
 
 }  // namespace
 
-std::optional<NodelistStructure::Result> NodelistCompiler::IndexableEntry(
-    const TextLineReader::Line& line, std::string_view shown, NodelistStructure& structure) {
+bool NodelistCompiler::IndexableEntry(const TextLineReader::Line& line, std::string_view shown,
+                                      NodelistStructure& structure,
+                                      NodelistStructure::Result* entry) {
   if (line.overlong) {
     Warn(line.number, shown, "longer than 1024 characters, not indexed");
-    return std::nullopt;
+    return false;
   }
-  NodelistStructure::Result entry = structure.Read(line.text);
-  if (!entry.entry) return std::nullopt;
-  if (!entry.address) {
-    Warn(line.number, shown, entry.problem + ", not indexed");
-    return std::nullopt;
+  structure.Read(line.text, entry);
+  if (!entry->entry) return false;
+  if (!entry->address) {
+    Warn(line.number, shown, entry->problem + ", not indexed");
+    return false;
   }
-  return entry;
+  return true;
 }
 
 void NodelistCompiler::Warn(uint32_t line, std::string_view file, const std::string& text) {
@@ -65,35 +67,47 @@ bool NodelistCompiler::ReadNodelist(std::string_view file, std::string_view show
                            "a nodelist, so it cannot be compiled");
   }
   builder_.Reserve(static_cast<size_t>(size / 48));
-  TextLineReader reader(text);
-  TextLineReader::Line line;
-  if (!reader.Next(line)) return Fail(error, Quoted(shown) + " is empty");
-  NodelistHeader header = ParseNodelistHeader(line.text);
-  NodelistStructure structure;
-  reader.StartCrc();
-  // The first line is a comment in a distributed nodelist, but a private list may
-  // start with its first entry.
-  bool first = true;
-  while (first || reader.Next(line)) {
-    first = false;
-    std::optional<NodelistStructure::Result> entry = IndexableEntry(line, shown, structure);
-    if (!entry) continue;
-    uint32_t reference = DataReference(
-        kSelectorNodelist, static_cast<uint32_t>(line.offset + entry->line.text_offset));
-    builder_.AddAddress(*entry->address, reference, line.number);
-    builder_.AddName(entry->line.sysop, reference);
-    ++entries_;
-  }
-  if (reader.read_error()) return Fail(error, "Unable to read " + Quoted(shown));
-  if (!header.crc) {
+  // The CRC takes every byte once more: a thread of its own reads them beside the
+  // parse, from the page cache.
+  std::optional<uint16_t> text_crc;
+  std::optional<NodelistHeader> header;
+  bool read = false;
+  RunSideBySide([&] { text_crc = NodelistFileCrc(file); },
+                [&] { read = IndexNodelistLines(text, shown, &header); });
+  if (!header) return Fail(error, Quoted(shown) + " is empty");
+  if (!read || (header->crc && !text_crc)) return Fail(error, "Unable to read " + Quoted(shown));
+  if (!header->crc) {
     out_ << "  " << shown << ": no CRC in its first line, not checked\n";
-  } else if (*header.crc != reader.crc()) {
+  } else if (*header->crc != *text_crc) {
     return Fail(error, Quoted(shown) + " fails its CRC check (its first line says " +
-                           std::to_string(*header.crc) + ", the text gives " +
-                           std::to_string(reader.crc()) + "): not compiled");
+                           std::to_string(*header->crc) + ", the text gives " +
+                           std::to_string(*text_crc) + "): not compiled");
   }
   if (entries_ == 0) return Fail(error, Quoted(shown) + " holds no nodelist entries");
   return true;
+}
+
+bool NodelistCompiler::IndexNodelistLines(DosFile& text, std::string_view shown,
+                                          std::optional<NodelistHeader>* header) {
+  TextLineReader reader(text);
+  TextLineReader::Line line;
+  if (!reader.Next(line)) return !reader.read_error();
+  *header = ParseNodelistHeader(line.text);
+  NodelistStructure structure;
+  // The first line is a comment in a distributed nodelist, but a private list may
+  // start with its first entry.
+  bool first = true;
+  NodelistStructure::Result entry;
+  while (first || reader.Next(line)) {
+    first = false;
+    if (!IndexableEntry(line, shown, structure, &entry)) continue;
+    uint32_t reference = DataReference(kSelectorNodelist,
+                                       static_cast<uint32_t>(line.offset + entry.line.text_offset));
+    builder_.AddAddress(*entry.address, reference, line.number);
+    builder_.AddName(entry.line.sysop, reference);
+    ++entries_;
+  }
+  return !reader.read_error();
 }
 
 bool NodelistCompiler::ReadPointlist(std::string_view file, std::string_view shown,
@@ -104,20 +118,20 @@ bool NodelistCompiler::ReadPointlist(std::string_view file, std::string_view sho
   TextLineReader reader(text);
   TextLineReader::Line line;
   NodelistStructure structure;
+  NodelistStructure::Result entry;
   while (reader.Next(line)) {
-    std::optional<NodelistStructure::Result> entry = IndexableEntry(line, shown, structure);
-    if (!entry) continue;
-    if (entry->address->point == 0) continue;  // the bosses are in the nodelist
-    point_text_ += "Point," + std::to_string(entry->line.number) + ",";
+    if (!IndexableEntry(line, shown, structure, &entry)) continue;
+    if (entry.address->point == 0) continue;  // the bosses are in the nodelist
+    point_text_ += "Point," + std::to_string(entry.line.number) + ",";
     if (point_text_.size() > kMaxDataPlace) {
       return Fail(error, Quoted(shown) + " gives more than 16 MB of points");
     }
     uint32_t reference =
         DataReference(kSelectorPointList, static_cast<uint32_t>(point_text_.size()));
-    point_text_ += line.text.substr(entry->line.text_offset);
+    point_text_ += line.text.substr(entry.line.text_offset);
     point_text_ += "\r\n";
-    builder_.AddAddress(*entry->address, reference, kPointLineFlag | line.number);
-    builder_.AddName(entry->line.sysop, reference);
+    builder_.AddAddress(*entry.address, reference, kPointLineFlag | line.number);
+    builder_.AddName(entry.line.sysop, reference);
     ++points_;
   }
   if (reader.read_error()) return Fail(error, "Unable to read " + Quoted(shown));

@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "foundation/nodelist_writer.h"
+#include "platform/dos_file.h"
+#include "utilities/zpmnlc/nodelist_crc.h"
 #include "utilities/zpmnlc/nodelist_lines.h"
 #include "utilities/zpmnlc/text_line_reader.h"
 
@@ -35,11 +37,14 @@ class NodelistCompiler {
 
  private:
   void Warn(uint32_t line, std::string_view file, const std::string& text);
-  // The entry of a line that can be indexed; other lines give nothing (with a warning
-  // when they are not comments).
-  std::optional<NodelistStructure::Result> IndexableEntry(const TextLineReader::Line& line,
-                                                          std::string_view shown,
-                                                          NodelistStructure& structure);
+  // True with *entry set for a line that can be indexed; false for other lines (with a
+  // warning when they are not comments).
+  bool IndexableEntry(const TextLineReader::Line& line, std::string_view shown,
+                      NodelistStructure& structure, NodelistStructure::Result* entry);
+  // Indexes the lines of an opened nodelist and parses its first line into *header
+  // (none for an empty file); false on a read error.
+  bool IndexNodelistLines(DosFile& text, std::string_view shown,
+                          std::optional<NodelistHeader>* header);
   void ReportRepeats();
 
   std::ostream& out_;

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cctype>
+#include <vector>
 
+#include "platform/dos_file.h"
 #include "platform/dos_path.h"
 
 namespace zpm {
@@ -75,6 +77,32 @@ uint16_t Crc16Xmodem(uint16_t crc, std::span<const uint8_t> bytes) {
 uint16_t Crc16Xmodem(uint16_t crc, std::string_view bytes) {
   return Crc16Xmodem(
       crc, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+std::optional<uint16_t> NodelistFileCrc(std::string_view file) {
+  DosFile in = DosFile::Open(file, Access::kRead, Share::kDenyNone);
+  if (!in.is_open()) return std::nullopt;
+  std::vector<char> block(size_t{1} << 20);
+  bool in_first_line = true;
+  uint16_t crc = 0;
+  for (;;) {
+    int64_t got = in.Read(block.data(), block.size());
+    if (got <= 0) return got == 0 ? std::optional<uint16_t>(crc) : std::nullopt;
+    std::string_view data(block.data(), static_cast<size_t>(got));
+    size_t mark = data.find('\x1a');
+    std::string_view part = data.substr(0, mark);
+    if (in_first_line) {
+      size_t lf = part.find('\n');
+      if (lf == std::string_view::npos) {
+        if (mark != std::string_view::npos) return crc;
+        continue;
+      }
+      part.remove_prefix(lf + 1);
+      in_first_line = false;
+    }
+    crc = Crc16Xmodem(crc, part);
+    if (mark != std::string_view::npos) return crc;
+  }
 }
 
 std::string SealedNodelist(std::string_view header, std::string_view body) {

@@ -15,6 +15,10 @@ namespace zpm {
 uint16_t Crc16Xmodem(uint16_t crc, std::span<const uint8_t> bytes);
 uint16_t Crc16Xmodem(uint16_t crc, std::string_view bytes);
 
+// The CRC of a nodelist file, read on its own: over every byte after the first line
+// feed up to the first 1Ah or the end. No value when the file cannot be read.
+std::optional<uint16_t> NodelistFileCrc(std::string_view file);
+
 // What the first line of a nodelist or nodediff says:
 // ";A Friday, December 18, 2026 -- Day number 352 : 12345".
 struct NodelistHeader {

@@ -169,37 +169,35 @@ std::string NodelistStructure::Place(const EntryLine& line, FidoAddress* address
   return {};
 }
 
-NodelistStructure::Result NodelistStructure::Read(std::string_view text) {
-  Result result;
-  if (text.empty() || text.front() == ';' || IsBlank(text)) return result;
-  result.entry = true;
+void NodelistStructure::Read(std::string_view text, Result* result) {
+  result->entry = false;
+  result->address.reset();
+  result->problem.clear();
+  if (text.empty() || text.front() == ';' || IsBlank(text)) return;
+  result->entry = true;
   Fields fields(text);
   Keyword keyword = KeywordOf(fields.field[0]);
   if (keyword == Keyword::kBoss) {
-    result.problem = ReadBoss(fields.count > 1 ? fields.field[1] : std::string_view());
-    result.entry = !result.problem.empty();
-    return result;
+    result->problem = ReadBoss(fields.count > 1 ? fields.field[1] : std::string_view());
+    result->entry = !result->problem.empty();
+    return;
   }
   if (keyword == Keyword::kUnknown) {
-    result.problem = "unknown keyword '" + Printable(fields.field[0]) + "'";
-    return result;
+    result->problem = "unknown keyword '" + Printable(fields.field[0]) + "'";
+    return;
   }
   std::optional<uint16_t> number = Number(fields.field[1]);
   if (!number || fields.count < kRequiredFields) {
     // A coordinator line that cannot be read leaves its nodes without a net.
     if (IsCoordinator(keyword)) refused_ = LineName(keyword);
-    result.problem = !number ? "the number '" + Printable(fields.field[1]) + "' is not 0..65535"
-                             : "fewer than 7 fields";
-    return result;
+    result->problem = !number ? "the number '" + Printable(fields.field[1]) + "' is not 0..65535"
+                              : "fewer than 7 fields";
+    return;
   }
-  result.line.keyword = keyword;
-  result.line.number = *number;
-  result.line.text_offset = fields.start[2];
-  result.line.sysop = fields.field[4];
+  result->line = EntryLine{keyword, *number, fields.start[2], fields.field[4]};
   FidoAddress address;
-  result.problem = Place(result.line, &address);
-  if (result.problem.empty()) result.address = address;
-  return result;
+  result->problem = Place(result->line, &address);
+  if (result->problem.empty()) result->address = address;
 }
 
 }  // namespace zpm

@@ -45,7 +45,9 @@ class NodelistStructure {
     std::string problem;  // why an entry has no address
   };
 
-  Result Read(std::string_view text);
+  // Reads one line into *result (reused from line to line, so that its text keeps
+  // the room it has).
+  void Read(std::string_view text, Result* result);
 
  private:
   std::string Place(const EntryLine& line, FidoAddress* address);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "utilities/zpmnlc/nodelist_crc.h"
-
 namespace zpm {
 
 TextLineReader::TextLineReader(DosFile& file, size_t block_size)
@@ -36,9 +34,8 @@ bool TextLineReader::Fill() {
   return true;
 }
 
-// Hands count bytes from the front to the CRC and steps past them.
+// Steps past count bytes from the front.
 void TextLineReader::Consume(size_t count) {
-  if (crc_on_) crc_ = Crc16Xmodem(crc_, std::string_view(buffer_.data() + start_, count));
   start_ += count;
   offset_ += static_cast<int64_t>(count);
 }

@@ -1,6 +1,6 @@
 // Reads a nodelist-style text file line by line in large blocks, with each line's
 // byte offset, up to the end of the file or the first 1Ah. Memory stays at one block
-// however long the file or its lines are; the CRC of the bytes read can run along.
+// however long the file or its lines are.
 #pragma once
 
 #include <cstdint>
@@ -30,10 +30,6 @@ class TextLineReader {
   bool Next(Line& line);
   bool read_error() const { return read_error_; }
   bool saw_end_mark() const { return saw_end_mark_; }
-  // From the next line on, every byte handed out (line ends included, the 1Ah not)
-  // goes into the CRC.
-  void StartCrc() { crc_on_ = true; }
-  uint16_t crc() const { return crc_; }
 
  private:
   bool Fill();
@@ -50,8 +46,6 @@ class TextLineReader {
   bool at_end_ = false;
   bool read_error_ = false;
   bool saw_end_mark_ = false;
-  bool crc_on_ = false;
-  uint16_t crc_ = 0;
   std::vector<char> overlong_;  // the kept head of an overlong line
 };
 

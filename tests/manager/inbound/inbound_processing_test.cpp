@@ -145,6 +145,44 @@ TEST_F(InboundTest, KeySearchIsForcedAndSecondInboundIsMarked) {
   EXPECT_TRUE(Logged("File packet found: 'ABC.TIC' (Sec)"));
 }
 
+// The "found" lines of the log, in order, without the log character and time.
+std::vector<std::string> FoundLines(const Installation& installation) {
+  std::vector<std::string> found;
+  for (const std::string& line : installation.LogLines()) {
+    if (line.find(" found: '") != std::string::npos) found.push_back(line.substr(12));
+  }
+  return found;
+}
+
+TEST_F(InboundTest, AFullInboundIsReportedMaskByMaskAndOnceWhenBothInboundsAreOne) {
+  for (int i = 0; i < 2000; ++i) m_.dir().Write("in/F" + std::to_string(i) + ".ZIP", "");
+  for (const char* name :
+       {"0000000B.SU1", "0000000A.PKT", "12345678.MOC", "0000abcd.mo0", "FILES.T1C", "ABC.TIC",
+        "ABC.TXC", "PACKET01.PKT", "0000000C.FRX", "0000000E\n? 0:0 X.PKT"}) {
+    m_.dir().Write(std::string("in/") + name, "");
+  }
+  m_.dir().MakeDir("in/0000000D.PKT");  // a directory is no packet
+  m_.state.config.record.Set(cfg::kSecInbound, UpperAscii(m_.dir().Path("in/")));
+  m_.dir().Write("sem/RECEIVED.001", "");
+  Poll(m_.context);
+  EXPECT_EQ(FoundLines(m_.installation),
+            (std::vector<std::string>{
+                "Mail packet found: '0000000A.PKT'", "Mail packet found: '0000000E? 0:0 X.PKT'",
+                "Mail packet found: '0000abcd.mo0'", "Mail packet found: '12345678.MOC'",
+                "Mail packet found: '0000000C.FRX'", "Mail packet found: '0000000B.SU1'",
+                "File packet found: 'ABC.TIC'", "File packet found: 'FILES.T1C'"}));
+  EXPECT_EQ(Ran(), "toss\ntic\n");
+}
+
+TEST_F(InboundTest, AFilePacketThatArrivesWhileTheTosserRunsIsFound) {
+  WriteTosser(m_.dir(), "echo tic > '" + m_.dir().Path("in/LATE.TIC") + "'");
+  m_.dir().Write("in/0000abcd.pkt", "packet");
+  m_.dir().Write("sem/RECEIVED.001", "");
+  Poll(m_.context);
+  EXPECT_EQ(Ran(), "toss\ntic\n");
+  EXPECT_TRUE(Logged("File packet found: 'LATE.TIC'"));
+}
+
 TEST_F(InboundTest, MissingScannerIsReportedAndItsSemaphoreRemoved) {
   SetProgram(cfg::kScanMail, "bin/NOSCAN.BAT");
   m_.dir().Write("sem/ECHOMAIL.OUT", "");

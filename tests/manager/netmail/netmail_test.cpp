@@ -1,9 +1,13 @@
 // The netmail folder: which stored messages count as mail for this system, hostile
-// message files, the forced polls and file requests byte for byte, the message
-// numbering, and the Alt-F and Alt-G dialogs driven by the keyboard.
+// message files, what the scan keeps between scans, the forced polls and file requests byte for
+// byte, the message numbering, and the Alt-F and Alt-G dialogs driven by the keyboard.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <tuple>
 
 #include <algorithm>
@@ -19,6 +23,7 @@
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "tests/manager/manager_fixture.h"
+#include "tests/support/lock_holder.h"
 
 namespace zpm {
 namespace {
@@ -198,6 +203,82 @@ TEST_F(NetmailTest, HostileMessageFilesAreSkippedOrReadSafely) {
   EXPECT_EQ(Reported(), (std::vector<std::string>{"3", "4", "5"}));
   EXPECT_TRUE(Logs("Msg #3 from " + std::string(36, 'N') + " to " + std::string(36, 'N')));
   EXPECT_TRUE(Logs("Msg #5 from Evil? 00:00 Forged line to Fred Sysop"));
+}
+
+// The scan keeps what it read of each message; a message that changed in any way is
+// read again, and one changed within the last coarse clock tick is never kept.
+class HeaderCacheTest : public NetmailTest {
+ protected:
+  void SetClockTo(std::time_t seconds) {
+    LocalTime t = FromUnixTime(seconds);
+    clock().Set(t.year, t.month, t.day, t.hour, t.minute, t.second);
+  }
+  // Every file written so far has been left alone for a while.
+  void SettleFiles() { SetClockTo(std::time(nullptr) + 10); }
+  // Writes other bytes into the same file, then puts its modification time back, as a
+  // tool that marks a message in place may do.
+  void RewriteInPlace(int number, const Message& m) {
+    std::string path = dir().Path("netmail/" + std::to_string(number) + ".MSG");
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    std::vector<uint8_t> bytes = MessageFileBytes(m);
+    ASSERT_EQ(static_cast<off_t>(bytes.size()), before.st_size);
+    int fd = open(path.c_str(), O_WRONLY);
+    ASSERT_EQ(pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+    timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  }
+  std::string DosPath(int number) {
+    return UpperAscii(dir().Path("netmail/" + std::to_string(number) + ".MSG"));
+  }
+  bool Cached(int number) {
+    return state.netmail_headers.messages.count(std::to_string(number) + ".MSG") > 0;
+  }
+};
+
+TEST_F(HeaderCacheTest, AnUnchangedMessageIsNotOpenedAgainAndARewrittenOneIsRead) {
+  Put(1, {});
+  Put(2, Message().At(280, 1));  // for another node, the same size
+  SettleFiles();
+  EXPECT_TRUE(Scan(false));
+  EXPECT_EQ(Reported(), (std::vector<std::string>{"1"}));
+  {
+    test::LockHolder writer(DosPath(1), Access::kReadWrite, Share::kExclusive);
+    ASSERT_TRUE(writer.opened());
+    Forget();
+    EXPECT_TRUE(Scan(false));  // it could not be opened now: what was read still holds
+    EXPECT_EQ(Reported(), (std::vector<std::string>{"1"}));
+  }
+  RewriteInPlace(1, Message().At(280, 1));  // same name, size, inode and time
+  RewriteInPlace(2, Message());
+  Forget();
+  EXPECT_TRUE(Scan(false));
+  EXPECT_EQ(Reported(), (std::vector<std::string>{"2"}));
+}
+
+TEST_F(HeaderCacheTest, DeletedAddedAndYoungMessages) {
+  Put(1, {});
+  Put(2, {});
+  SettleFiles();
+  EXPECT_TRUE(Scan(false));
+  std::remove(dir().Path("netmail/2.MSG").c_str());
+  Put(3, {});
+  Forget();
+  EXPECT_TRUE(Scan(false));
+  EXPECT_EQ(Reported(), (std::vector<std::string>{"1", "3"}));
+  EXPECT_FALSE(Cached(2));
+  EXPECT_TRUE(Cached(3));
+
+  SetClockTo(std::time(nullptr));  // message 4 changes within this tick
+  Put(4, {});
+  EXPECT_TRUE(Scan(false));
+  EXPECT_FALSE(Cached(4));
+  test::LockHolder writer(DosPath(4), Access::kReadWrite, Share::kExclusive);
+  ASSERT_TRUE(writer.opened());
+  Forget();
+  EXPECT_TRUE(Scan(false));  // opened again, and skipped while it is held
+  EXPECT_EQ(Reported(), (std::vector<std::string>{"1", "3"}));
 }
 
 // The header fields and the text of a written message.

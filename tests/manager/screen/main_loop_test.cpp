@@ -187,14 +187,15 @@ TEST_F(MainLoopTest, EveryNewMinuteTouchesTheAliveSemaphoreAndChecksEvents) {
   m_.hooks.check_events = [&](bool first) { checks.push_back(first); };
   ClockTick(m_.context, 0x07);
   ASSERT_TRUE(m_.dir().Exists("sem/ZPALIVE.MGR"));
+  // Older than any touch: a new file gets the real time, a touch the fake clock's.
+  m_.dir().SetTime("sem/ZPALIVE.MGR", 1);
   ClockTick(m_.context, 0x07);
   EXPECT_EQ(checks.size(), 1u);
+  EXPECT_EQ(m_.dir().Time("sem/ZPALIVE.MGR"), 1);
   m_.clock().Advance(60000);
   ClockTick(m_.context, 0x07);
   EXPECT_EQ(checks, (std::vector<bool>{true, false}));
-  // Touched at the new minute (a second ahead, as CreateSemaphore touches), whatever
-  // the real time is beside the fake clock.
-  EXPECT_EQ(m_.dir().Time("sem/ZPALIVE.MGR"), m_.clock().UnixNow() + 1);
+  EXPECT_GT(m_.dir().Time("sem/ZPALIVE.MGR"), 1);
 }
 
 TEST_F(MainLoopTest, StopSignalEndsTheSleepLikeAltQAndRemovesTheAsleepSemaphore) {

@@ -169,6 +169,19 @@ TEST_F(EventManagerTest, InsAppendsARecordThatStaysOnlyWhenSaved) {
   EXPECT_EQ(File(), Bytes({Event('@'), added}));
 }
 
+TEST_F(EventManagerTest, ANewEventIsSavedOnlyWithATag) {
+  Write({Event('@')});
+  // Y without a tag returns to the window; N then takes the record out again.
+  Run(std::string("{Ins}") + kOpen + "{Down}{Down}{Enter}12:00{Enter}{Esc}Y" + kOpen +
+      "`{Esc}N{Esc}");
+  EXPECT_TRUE(ShotShows("Tag required: X, E or S"));
+  EXPECT_EQ(File(), Bytes({Event('@')}));
+  // The GoBackTimer answers Y for the sysop who left: the record goes again.
+  Run(std::string("{Ins}") + kOpen + "{Down}{Down}{Enter}12:00{Enter}{wait:61000}{wait:61000}" +
+      kOpen + "{Esc}");
+  EXPECT_EQ(File(), Bytes({Event('@')}));
+}
+
 TEST(PackRecordFileTest, KeepsUnmarkedRecordsInOrderAndLeavesBadFilesAlone) {
   TempDir dir;
   std::vector<uint8_t> bytes = {0, 'a', 1, 'b', 0, 'c', 0};  // records of 2, a short tail
