@@ -9,6 +9,7 @@
 
 #include <cerrno>
 
+#include "platform/directory_cache.h"
 #include "platform/dos_file.h"
 
 extern char** environ;
@@ -172,6 +173,8 @@ ChildExit RunChild(const ChildRequest& request) {
   int failure = ReadStartFailure(report[0]);
   close(report[0]);
   int status = WaitFor(pid);
+  // The child may have changed any directory.
+  DistrustDirectoryListings();
   if (failure != 0) {
     result.start_error = DosErrorOfStart(failure);
   } else if (status >= 0 && WIFSIGNALED(status)) {

@@ -6,6 +6,7 @@
 #include <list>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/change_stamp.h"
 #include "platform/directory_places.h"
@@ -123,12 +124,20 @@ class ListingCache {
   bool WithListing(std::string dir, Use use) {
     // "/a/b/" and "/a/b" share one listing.
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    {
+      std::lock_guard lock(mutex_);
+      if (Listing* trusted = Trusted(dir)) {
+        use(*trusted);
+        return true;
+      }
+    }
     std::optional<ChangeStamp> stamp = ChangeStampOf(dir);
     if (!stamp) return false;
     std::lock_guard lock(mutex_);
     Listing* listing = Valid(dir, *stamp);
     if (!listing) listing = Store(dir, *stamp);
     if (!listing) return false;
+    if (passes_ > 0 && listing->stamp.settled) trusted_.insert(dir);
     use(*listing);
     return true;
   }
@@ -136,10 +145,36 @@ class ListingCache {
   void Clear() {
     std::lock_guard lock(mutex_);
     entries_.clear();
+    trusted_.clear();
+  }
+
+  void BeginPass() {
+    std::lock_guard lock(mutex_);
+    ++passes_;
+  }
+
+  void EndPass() {
+    std::lock_guard lock(mutex_);
+    if (--passes_ == 0) trusted_.clear();
+  }
+
+  void Distrust() {
+    std::lock_guard lock(mutex_);
+    trusted_.clear();
   }
 
  private:
   using Entry = std::pair<std::string, Listing>;
+
+  // The listing trusted for this pass, when there is one (under the lock).
+  Listing* Trusted(const std::string& dir) {
+    if (passes_ == 0 || !trusted_.contains(dir)) return nullptr;
+    for (Entry& entry : entries_) {
+      if (entry.first == dir) return &entry.second;
+    }
+    trusted_.erase(dir);
+    return nullptr;
+  }
 
   Listing* Valid(const std::string& dir, const ChangeStamp& stamp) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
@@ -164,6 +199,9 @@ class ListingCache {
 
   std::mutex mutex_;
   std::list<Entry> entries_;
+  int passes_ = 0;
+  // Directories whose listing was validated in the current pass.
+  std::unordered_set<std::string> trusted_;
 };
 
 // The path layer's own memo, like the kernel's dentry cache: one per process so every
@@ -206,6 +244,12 @@ std::optional<std::vector<std::string>> NamesMatchingInDirectory(
   names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
 }
+
+DirectoryPass::DirectoryPass() { Cache().BeginPass(); }
+
+DirectoryPass::~DirectoryPass() { Cache().EndPass(); }
+
+void DistrustDirectoryListings() { Cache().Distrust(); }
 
 void ForgetDirectoryListings() {
   Cache().Clear();

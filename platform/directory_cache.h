@@ -34,6 +34,26 @@ std::optional<std::string> LookUpInDirectory(const std::string& dir, const std::
 std::optional<std::vector<std::string>> NamesMatchingInDirectory(
     const std::string& dir, std::span<const std::string> patterns);
 
+// Within a pass (while a DirectoryPass lives) a listing validated once is trusted
+// without another stat of its directory until the pass ends: a change by another
+// program during the pass is seen at the next pass, as if it came just after this one.
+// What this process changes through platform, and anything a child it started may
+// have changed, ends that trust at once (DistrustDirectoryListings); a listing too
+// young to prove itself (the coarse-tick rule above) is never trusted. Passes nest;
+// outside one every look-up validates its listing as before.
+class DirectoryPass {
+ public:
+  DirectoryPass();
+  ~DirectoryPass();
+  DirectoryPass(const DirectoryPass&) = delete;
+  DirectoryPass& operator=(const DirectoryPass&) = delete;
+};
+
+// Every listing trusted for the current pass is validated again on its next use:
+// called by each platform function that creates, removes, renames or touches a
+// file or directory, and whenever a child process starts.
+void DistrustDirectoryListings();
+
 // Forgets every listing and every remembered directory place (for a caller that
 // knows the directories changed wholesale).
 void ForgetDirectoryListings();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/directory_cache.h"
 #include "platform/dos_path.h"
 
 namespace zpm {
@@ -100,6 +101,8 @@ DosFile DosFile::OpenHost(int directory_fd, std::string host_path, const std::st
   file.host_path_ = std::move(host_path);
   const char* name = relative.empty() ? file.host_path_.c_str() : relative.c_str();
   int fd = ::openat(directory_fd, name, flags | O_CLOEXEC, 0644);
+  // The pass's listings must show a file this process may just have created.
+  if (flags & O_CREAT) DistrustDirectoryListings();
   if (fd < 0) {
     SetError(error, DosErrorOf(errno, ParentExists(file.host_path_)));
     return file;
@@ -252,6 +255,7 @@ namespace {
 int WriteUnsynced(const std::string& temp, const std::string& target, std::span<const uint8_t> data,
                   int* error) {
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  DistrustDirectoryListings();
   if (fd < 0) {
     SetError(error, DosErrorOf(errno, ParentExists(target)));
     return -1;
@@ -284,7 +288,10 @@ bool SyncAndClose(int fd, const std::string& temp, int* error) {
     SetError(error, DosErrorOf(errno));
     ok = false;
   }
-  if (!ok) ::unlink(temp.c_str());
+  if (!ok) {
+    ::unlink(temp.c_str());
+    DistrustDirectoryListings();
+  }
   return ok;
 }
 
@@ -317,6 +324,7 @@ namespace {
 
 // Renames a written temporary file over its target; on failure temp is removed.
 bool RenameIntoPlace(const std::string& temp, const std::string& target, int* error) {
+  DistrustDirectoryListings();
   if (std::rename(temp.c_str(), target.c_str()) != 0) {
     SetError(error, DosErrorOf(errno));
     ::unlink(temp.c_str());
@@ -339,6 +347,7 @@ bool CreateFileAtomically(std::string_view dos_name, std::span<const uint8_t> da
   std::string temp = TemporaryNameFor(target);
   if (!WriteTemporaryFile(temp, target, data, error)) return false;
   int failure = RenameWithoutReplacing(temp, target);
+  DistrustDirectoryListings();
   if (failure != 0) {
     SetError(error, failure == EEXIST ? dos_error::kFileExists : DosErrorOf(failure));
     ::unlink(temp.c_str());
@@ -379,6 +388,7 @@ void StagedReplacement::Discard() {
   if (fd_ < 0) return;
   ::close(std::exchange(fd_, -1));
   ::unlink(temp_.c_str());
+  DistrustDirectoryListings();
 }
 
 }  // namespace zpm

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "platform/directory_cache.h"
+
 namespace zpm {
 
 uint32_t PackDosTime(const LocalTime& t) {
@@ -35,7 +37,9 @@ bool SetHostFileTime(const char* host_path, std::time_t seconds, long nanosecond
   times[0].tv_nsec = UTIME_OMIT;
   times[1].tv_sec = seconds;
   times[1].tv_nsec = nanoseconds;
-  return utimensat(AT_FDCWD, host_path, times, 0) == 0;
+  bool set = utimensat(AT_FDCWD, host_path, times, 0) == 0;
+  DistrustDirectoryListings();  // a directory's own stamp may have moved
+  return set;
 }
 
 }  // namespace zpm

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/directory_cache.h"
+
 namespace zpm {
 
 namespace fs = std::filesystem;
@@ -10,6 +12,7 @@ namespace fs = std::filesystem;
 bool MakeDirectories(const std::string& host_path, std::string* error) {
   std::error_code code;
   fs::create_directories(host_path, code);
+  DistrustDirectoryListings();
   std::error_code kind;
   if (fs::is_directory(host_path, kind)) return true;
   if (error) *error = code ? code.message() : "Not a directory";

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/directory_cache.h"
+
 namespace zpm {
 namespace {
 
@@ -27,6 +29,7 @@ TemporaryFile::TemporaryFile(std::string_view prefix, std::string_view contents)
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   int fd = ::mkstemp(name.data());
+  DistrustDirectoryListings();
   if (fd < 0) return;
   bool written = WriteAll(fd, contents);
   ::close(fd);
@@ -38,7 +41,9 @@ TemporaryFile::TemporaryFile(std::string_view prefix, std::string_view contents)
 }
 
 TemporaryFile::~TemporaryFile() {
-  if (!path_.empty()) std::remove(path_.c_str());
+  if (path_.empty()) return;
+  std::remove(path_.c_str());
+  DistrustDirectoryListings();
 }
 
 }  // namespace zpm

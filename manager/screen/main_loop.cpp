@@ -14,6 +14,7 @@
 #include "manager/screen/status_screen.h"
 #include "manager/startup/exit_program.h"
 #include "manager/waits.h"
+#include "platform/directory_cache.h"
 
 namespace zpm {
 namespace {
@@ -31,6 +32,9 @@ void PollWhenDue(ManagerContext& context) {
   LoopState& loop = context.state.loop;
   EndIfStopRequested(context);
   if (!TimerExpired(loop.poll_timer, context.clock)) return;
+  // Each watched directory is listed once for the whole poll; what another program
+  // changes meanwhile is seen at the next poll.
+  DirectoryPass pass;
   CallHook(context.hooks.monitor_tasks, true);
   UpdateSuppressionFlags(context);
   Poll(context);
