@@ -3,16 +3,22 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
+#include <optional>
 #include <tuple>
 
+#include "platform/child_process.h"
+#include "platform/directory_cache.h"
 #include "platform/disk.h"
 #include "platform/dos_file.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
 #include "platform/dos_time.h"
+#include "platform/file_operations.h"
 #include "tests/support/lock_holder.h"
 #include "tests/support/temp_dir.h"
 
@@ -304,23 +310,85 @@ TEST(HostPathListings, SeeEveryChangeBetweenTwoLookUps) {
 // is never used again, even when the directory's stamp still reads the same
 // afterwards. The directory's time is set to this moment, so the listing is taken
 // well within the tick (2 s, or 50 ms on the kernel-stamped disk of the tests).
+// The same holds within a pass, which trusts only listings that proved themselves.
 TEST(HostPathListings, AListingOfAYoungDirectoryIsNotTrusted) {
+  for (bool in_pass : {false, true}) {
+    SCOPED_TRACE(in_pass ? "within a pass" : "outside a pass");
+    std::optional<DirectoryPass> pass;
+    if (in_pass) pass.emplace();
+    TempDir dir;
+    dir.Write("sem/OTHER.SEM", "");
+    auto stamp_now = [&](const timespec& when) {
+      const timespec times[2] = {when, when};
+      ASSERT_EQ(utimensat(AT_FDCWD, dir.Path("sem").c_str(), times, 0), 0);
+    };
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    stamp_now(now);
+    std::string spec = UpperAscii(dir.Path("sem/NEW.SEM"));
+    EXPECT_FALSE(ExistingHostPath(spec));
+    EXPECT_TRUE(FindFiles(UpperAscii(dir.Path("sem/NEW.*")), attr::kNormal).empty());
+    dir.Write("sem/new.sem", "");
+    stamp_now(now);  // the stamp the listing was taken under, once more
+    EXPECT_EQ(ExistingHostPath(spec), dir.Path("sem/new.sem"));
+    EXPECT_EQ(FindFiles(UpperAscii(dir.Path("sem/NEW.*")), attr::kNormal).size(), 1u);
+  }
+}
+
+// Within a pass a listing is trusted without looking at its directory again, so a
+// file another program creates meanwhile shows at the next pass; whatever this
+// process changes through platform, or a child it ran, shows at once.
+TEST(HostPathListings, APassSeesItsOwnChangesAtOnceAndOthersAtTheNextPass) {
+  struct Case {
+    const char* what;
+    const char* before;  // present when the pass starts, "" for none
+    std::function<void(const std::string& sem)> change;
+    bool exists_after;
+  };
+  const Case cases[] = {
+      {"created", "", [](const std::string& sem) { DosFile::Create(sem + "/NEW.SEM", Share::kDenyNone); }, true},
+      {"created atomically", "",
+       [](const std::string& sem) {
+         CreateFileAtomically(sem + "/NEW.SEM", std::vector<uint8_t>{});
+       },
+       true},
+      {"removed", "new.sem", [](const std::string& sem) { RemoveFile(sem + "/new.sem"); }, false},
+      {"renamed away", "new.sem",
+       [](const std::string& sem) { RenameFile(sem + "/new.sem", sem + "/old.sem"); }, false},
+      {"made by a child", "",
+       [](const std::string& sem) {
+         RunChild({"/bin/sh", {"sh", "-c", "touch \"$0\"", sem + "/new.sem"}});
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.Write("sem/OTHER.SEM", "");
+    if (*c.before) dir.Write(std::string("sem/") + c.before, "");
+    dir.SetTime("sem", std::time(nullptr) - 3600);
+    std::string spec = UpperAscii(dir.Path("sem/NEW.SEM"));
+    DirectoryPass pass;
+    EXPECT_EQ(ExistingHostPath(spec).has_value(), *c.before != '\0');
+    c.change(dir.Path("sem"));
+    EXPECT_EQ(ExistingHostPath(spec).has_value(), c.exists_after);
+    EXPECT_EQ(FindFiles(UpperAscii(dir.Path("sem/NEW.*")), attr::kNormal).size(),
+              c.exists_after ? 1u : 0u);
+  }
   TempDir dir;
   dir.Write("sem/OTHER.SEM", "");
-  auto stamp_now = [&](const timespec& when) {
-    const timespec times[2] = {when, when};
-    ASSERT_EQ(utimensat(AT_FDCWD, dir.Path("sem").c_str(), times, 0), 0);
-  };
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  stamp_now(now);
+  dir.SetTime("sem", std::time(nullptr) - 3600);
   std::string spec = UpperAscii(dir.Path("sem/NEW.SEM"));
-  EXPECT_FALSE(ExistingHostPath(spec));
-  EXPECT_TRUE(FindFiles(UpperAscii(dir.Path("sem/NEW.*")), attr::kNormal).empty());
-  dir.Write("sem/new.sem", "");
-  stamp_now(now);  // the stamp the listing was taken under, once more
+  {
+    DirectoryPass pass;
+    EXPECT_FALSE(ExistingHostPath(spec));
+    int fd = ::open(dir.Path("sem/new.sem").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_FALSE(ExistingHostPath(spec));  // trusted for the rest of this pass
+  }
+  DirectoryPass next;
   EXPECT_EQ(ExistingHostPath(spec), dir.Path("sem/new.sem"));
-  EXPECT_EQ(FindFiles(UpperAscii(dir.Path("sem/NEW.*")), attr::kNormal).size(), 1u);
 }
 
 TEST(HostPathListings, ResolveDirectoriesAgainAfterTheyAreReplaced) {
