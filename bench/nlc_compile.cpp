@@ -177,7 +177,8 @@ int main() {
   for (int round = 0; round < kRounds; ++round) {
     Clock::time_point start = Clock::now();
     fields = ReadAndSplit(nodelist);
-    floor_ms = std::min(floor_ms, MillisecondsSince(start));
+    double round_floor_ms = MillisecondsSince(start);
+    floor_ms = std::min(floor_ms, round_floor_ms);
     CompileTime time;
     if (!CompileOnce(request, &time)) {
       std::filesystem::remove_all(directory);
@@ -186,7 +187,7 @@ int main() {
     std::printf(
         "round %d: read and split %.1f ms; compile %.1f ms, of it %.1f ms waiting for "
         "the disk\n",
-        round + 1, MillisecondsSince(start) - time.total_ms, time.total_ms, time.disk_ms);
+        round + 1, round_floor_ms, time.total_ms, time.disk_ms);
     if (time.total_ms < best.total_ms) best = time;
     best_without_disk_ms = std::min(best_without_disk_ms, time.total_ms - time.disk_ms);
   }
