@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/directory_cache.h"
+
 namespace zpm {
 
 uint32_t TicksOf(const LocalTime& time) {
@@ -49,6 +51,8 @@ LocalTime SystemClock::Now() const {
 
 void SystemClock::Sleep(int ms) {
   if (ms <= 0) return;
+  // Whoever sleeps waits for the world to change: the pass's listings are stale after.
+  DistrustDirectoryListings();
   timespec left{ms / 1000, (ms % 1000) * 1000000L};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
   }

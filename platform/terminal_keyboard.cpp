@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/directory_cache.h"
+
 namespace zpm {
 
 int DefaultEscapeTimeout() {
@@ -44,6 +46,8 @@ KeyEvent TerminalKeyboard::ReadKey() {
 }
 
 void TerminalKeyboard::WaitForInput(int ms) {
+  // A wait inside a pass (a loop waiting for a semaphore) must see other programs.
+  DistrustDirectoryListings();
   if (!keys_.empty()) return;
   auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
   while (keys_.empty()) {

@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "platform/child_process.h"
+#include "platform/clock.h"
 #include "platform/directory_cache.h"
 #include "platform/disk.h"
 #include "platform/dos_file.h"
@@ -385,10 +386,16 @@ TEST(HostPathListings, APassSeesItsOwnChangesAtOnceAndOthersAtTheNextPass) {
     int fd = ::open(dir.Path("sem/new.sem").c_str(), O_WRONLY | O_CREAT, 0644);
     ASSERT_GE(fd, 0);
     ::close(fd);
+    dir.SetTime("sem", std::time(nullptr) - 1800);  // settled, so the next pass trusts it
     EXPECT_FALSE(ExistingHostPath(spec));  // trusted for the rest of this pass
   }
   DirectoryPass next;
   EXPECT_EQ(ExistingHostPath(spec), dir.Path("sem/new.sem"));
+  // A wait within a pass (a loop waiting for a semaphore to go) sees others' changes.
+  ASSERT_EQ(std::remove(dir.Path("sem/new.sem").c_str()), 0);
+  EXPECT_TRUE(ExistingHostPath(spec));
+  SystemClock().Sleep(1);
+  EXPECT_FALSE(ExistingHostPath(spec));
 }
 
 TEST(HostPathListings, ResolveDirectoriesAgainAfterTheyAreReplaced) {
