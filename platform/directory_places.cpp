@@ -9,8 +9,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Shorter than the task manager's poll, so each poll proves its directories again.
-constexpr auto kPlaceLifetime = std::chrono::seconds(1);
+// Longer than the task manager's 2-second poll, so a quiet poll proves no place and
+// every other poll proves them all again; short enough that a new directory that wins
+// the case-blind match is taken within seconds.
+constexpr auto kPlaceLifetime = std::chrono::seconds(3);
 constexpr size_t kMaxPlaces = 256;
 
 struct Place {
