@@ -347,7 +347,8 @@ TEST(HostPathListings, APassSeesItsOwnChangesAtOnceAndOthersAtTheNextPass) {
     bool exists_after;
   };
   const Case cases[] = {
-      {"created", "", [](const std::string& sem) { DosFile::Create(sem + "/NEW.SEM", Share::kDenyNone); }, true},
+      {"created", "",
+       [](const std::string& sem) { DosFile::Create(sem + "/NEW.SEM", Share::kDenyNone); }, true},
       {"created atomically", "",
        [](const std::string& sem) {
          CreateFileAtomically(sem + "/NEW.SEM", std::vector<uint8_t>{});
@@ -387,7 +388,7 @@ TEST(HostPathListings, APassSeesItsOwnChangesAtOnceAndOthersAtTheNextPass) {
     ASSERT_GE(fd, 0);
     ::close(fd);
     dir.SetTime("sem", std::time(nullptr) - 1800);  // settled, so the next pass trusts it
-    EXPECT_FALSE(ExistingHostPath(spec));  // trusted for the rest of this pass
+    EXPECT_FALSE(ExistingHostPath(spec));           // trusted for the rest of this pass
   }
   DirectoryPass next;
   EXPECT_EQ(ExistingHostPath(spec), dir.Path("sem/new.sem"));
