@@ -93,7 +93,7 @@ std::optional<FoundFile> FoundFileOf(std::string path, std::string name, uint8_t
   return f;
 }
 
-// The names in the spec's directory that match pattern, from the directory's listing;
+// The names in the DOS directory dos_dir that match pattern, from the directory's listing;
 // dir receives the host directory ("" or ending in "/"). A recalled place that no
 // longer leads to a directory is forgotten and the directory looked up again.
 std::vector<std::string> NamesMatching(const std::string& dos_dir, const std::string& pattern,
