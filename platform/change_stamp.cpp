@@ -47,11 +47,11 @@ int64_t TickOf(dev_t device, const char* path) {
   return tick;
 }
 
-int64_t Nanoseconds(const timespec& t) {
+}  // namespace
+
+int64_t NanosecondsOf(const timespec& t) {
   return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
-
-}  // namespace
 
 std::optional<ChangeStamp> ChangeStampOf(const std::string& host_path) {
   const char* path = host_path.empty() ? "." : host_path.c_str();
@@ -62,11 +62,11 @@ std::optional<ChangeStamp> ChangeStampOf(const std::string& host_path) {
   ChangeStamp stamp;
   stamp.device = static_cast<uint64_t>(st.st_dev);
   stamp.inode = static_cast<uint64_t>(st.st_ino);
-  stamp.mtime_ns = Nanoseconds(st.st_mtim);
+  stamp.mtime_ns = NanosecondsOf(st.st_mtim);
   stamp.size = static_cast<int64_t>(st.st_size);
   // A time in the future (a skewed clock) is never settled. The file system's tick is
   // asked only for a stamp younger than the coarse one.
-  int64_t age = Nanoseconds(now) - stamp.mtime_ns;
+  int64_t age = NanosecondsOf(now) - stamp.mtime_ns;
   stamp.settled = age >= kCoarseTickNs || (age >= 0 && age >= TickOf(st.st_dev, path));
   return stamp;
 }

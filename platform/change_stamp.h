@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,9 @@ struct ChangeStamp {
     return device == o.device && inode == o.inode && mtime_ns == o.mtime_ns && size == o.size;
   }
 };
+
+// A file time of the host (stat's st_mtim, st_ctim) in nanoseconds.
+int64_t NanosecondsOf(const timespec& t);
 
 // The stamp of a host path (symbolic links followed); nothing when it does not exist.
 std::optional<ChangeStamp> ChangeStampOf(const std::string& host_path);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/change_stamp.h"
 #include "platform/directory_cache.h"
 #include "platform/directory_places.h"
 #include "platform/dos_path.h"
@@ -89,7 +90,7 @@ std::optional<FoundFile> FoundFileOf(std::string path, std::string name, uint8_t
   f.attributes = attributes;
   f.size = static_cast<int64_t>(st.st_size);
   f.stamp = DosStampOfUnix(st.st_mtim.tv_sec);
-  f.mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  f.mtime_ns = NanosecondsOf(st.st_mtim);
   return f;
 }
 

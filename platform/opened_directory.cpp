@@ -9,16 +9,13 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/change_stamp.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
 #include "platform/dos_time.h"
 
 namespace zpm {
 namespace {
-
-int64_t Nanoseconds(const timespec& t) {
-  return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
 
 DIR* Stream(void* dir) { return static_cast<DIR*>(dir); }
 
@@ -35,8 +32,8 @@ ListedFile ListedOf(std::string name, const struct stat& st) {
   v.device = static_cast<uint64_t>(st.st_dev);
   v.inode = static_cast<uint64_t>(st.st_ino);
   v.size = static_cast<int64_t>(st.st_size);
-  v.mtime_ns = Nanoseconds(st.st_mtim);
-  v.ctime_ns = Nanoseconds(st.st_ctim);
+  v.mtime_ns = NanosecondsOf(st.st_mtim);
+  v.ctime_ns = NanosecondsOf(st.st_ctim);
   file.name = std::move(name);
   return file;
 }
