@@ -33,7 +33,9 @@ class Keyboard {
   // The next key; blocks until there is one.
   virtual KeyEvent ReadKey() = 0;
   // Blocks until input arrives or ms milliseconds have passed. This is how waiting
-  // loops give up their time slice, so an idle program uses next to no CPU.
+  // loops give up their time slice, so an idle program uses next to no CPU. A wait
+  // also ends the trust of a pass's directory listings (DistrustDirectoryListings):
+  // a loop waiting inside a poll for a semaphore must see what others do meanwhile.
   virtual void WaitForInput(int ms) = 0;
   // Drops every key that is waiting.
   virtual void Flush() {
