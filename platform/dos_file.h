@@ -85,6 +85,9 @@ class DosFile {
   bool Sync();
   // Closes the file; false when the close reported an error.
   bool Close();
+  // True when dos_name names this open file now: false when the name was removed or
+  // another file put in its place since it was opened.
+  bool IsNamedBy(std::string_view dos_name) const;
 
  private:
   static DosFile OpenWith(std::string_view dos_name, int flags, Share share, int* error);
