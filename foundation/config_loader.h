@@ -25,7 +25,13 @@ struct ConfigLoadResult {
   bool ok = false;
   std::string message;  // the fatal message when !ok
   int errorlevel = 0;   // the errorlevel to end with when !ok
+  // The file is there but another program holds it (every open attempt met its lock):
+  // the "File not found" of the message then has this cause.
+  bool held = false;
 };
+
+// The cause shown on a line of its own below a "File not found" for a held file.
+inline constexpr std::string_view kHeldFileCause = "held by another program";
 
 // Writes this program's signature and version into the record.
 void StampSignature(ConfigRecord& record);
