@@ -9,6 +9,7 @@
 #include "foundation/config_record.h"
 #include "foundation/crc32.h"
 #include "foundation/new_configuration.h"
+#include "platform/dos_path.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_keys.h"
 #include "tests/support/tmux_session.h"
@@ -94,6 +95,30 @@ TEST_F(Zpmcfg, SpaceAndExitWriteTheDefaultsWithoutAQuestion) {
   EXPECT_EQ(WaitForErrorlevel(session), 0) << session.CapturePane();
   EXPECT_EQ(dir_.ReadBytes("mgr/SETUP.MGR"), DefaultsWithTemp().raw());
   EXPECT_TRUE(dir_.Exists("mgr/SEMAFORE.MGR"));
+}
+
+// Two setup programs at once: the second is refused and says why; the first goes on,
+// and once it has ended the next one starts.
+TEST_F(Zpmcfg, TwoAtOnceTheSecondIsRefused) {
+  WriteConfig(DefaultsWithTemp());
+  TmuxSession first(ZpmcfgCommand(), Options());
+  ASSERT_TRUE(first.WaitForText("Main menu")) << first.CapturePane();
+  TmuxSession second(ZpmcfgCommand(), Options());
+  EXPECT_EQ(WaitForErrorlevel(second), 2) << second.CapturePane();
+  const std::string refusal = second.CapturePane();
+  EXPECT_NE(refusal.find("Unable to open '" + UpperAscii(dir_.Path("mgr/SETUP.MGR")) +
+                         "': Sharing violation\nanother zpmcfg is editing it\n"),
+            std::string::npos)
+      << refusal;
+  PressAndExpect(first, "Enter", "Site information");
+  PressAndExpect(first, "Escape", "Miscellaneous system options");
+  first.SendKeys({"Escape"});
+  EXPECT_EQ(WaitForErrorlevel(first), 0) << first.CapturePane();
+  TmuxSession third(ZpmcfgCommand(), Options());
+  ASSERT_TRUE(third.WaitForText("Main menu")) << third.CapturePane();
+  third.SendKeys({"Escape"});
+  EXPECT_EQ(WaitForErrorlevel(third), 0) << third.CapturePane();
+  EXPECT_EQ(dir_.List("mgr"), std::vector<std::string>{"SETUP.MGR"});
 }
 
 TEST_F(Zpmcfg, ImportWritesWithoutScreens) {
