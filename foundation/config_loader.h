@@ -26,12 +26,9 @@ struct ConfigLoadResult {
   std::string message;  // the fatal message when !ok
   int errorlevel = 0;   // the errorlevel to end with when !ok
   // The file is there but another program holds it (every open attempt met its lock):
-  // the "File not found" of the message then has this cause.
+  // the "File not found" of the message then has kHeldFileCause (platform/dos_file.h).
   bool held = false;
 };
-
-// The cause shown on a line of its own below a "File not found" for a held file.
-inline constexpr std::string_view kHeldFileCause = "held by another program";
 
 // Writes this program's signature and version into the record.
 void StampSignature(ConfigRecord& record);

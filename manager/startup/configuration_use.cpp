@@ -5,6 +5,7 @@
 #include "foundation/screen.h"
 #include "manager/screen/node_window.h"
 #include "manager/screen/status_screen.h"
+#include "platform/dos_file.h"
 #include "platform/dos_path.h"
 
 namespace zpm {
