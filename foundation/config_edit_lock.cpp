@@ -6,12 +6,15 @@
 namespace zpm {
 namespace {
 
-// The companion opened and locked; a companion that another user made may be
-// read-only here, and the lock needs no more.
+// The companion opened (made when missing) and locked. One that another user made
+// may be read-only here: the lock needs no more, except on file systems that take an
+// exclusive lock only on a file open for writing, so that comes first.
 DosFile OpenAndLock(const std::string& name, int* error) {
-  DosFile file = DosFile::Open(name, Access::kRead, Share::kExclusive, error);
-  if (*error == dos_error::kFileNotFound)
-    file = DosFile::OpenOrCreate(name, Share::kExclusive, error);
+  DosFile file = DosFile::OpenOrCreate(name, Share::kExclusive, error);
+  if (*error != dos_error::kAccessDenied) return file;
+  int read_error = 0;
+  file = DosFile::Open(name, Access::kRead, Share::kExclusive, &read_error);
+  if (read_error != dos_error::kFileNotFound) *error = read_error;
   return file;
 }
 
