@@ -38,7 +38,7 @@ int DosErrorOf(int errno_value, bool directory_exists = true);
 // The text DOS showed for an error code in "Unable to open '<NAME>': <text>".
 std::string DosErrorText(int dos_error);
 
-// The cause shown on a line of its own below a specified "File not found" when the
+// The cause shown on a line of its own below a "File not found" message when the
 // file is there but another program held it at every attempt (a sharing violation).
 inline constexpr std::string_view kHeldFileCause = "held by another program";
 

@@ -69,7 +69,7 @@ TEST(ZpmgrStartupHints, ALogHeldByAnotherZpmgrNamesItsDirectory) {
       << session.CapturePane();
 }
 
-// A configuration that is there but held: the specified "File not found" stays, and
+// A configuration that is there but held: the "File not found" message stays, and
 // the line below names the cause.
 TEST(ZpmgrStartupHints, ASetupMgrHeldByAnotherProgramSaysSoBelowFileNotFound) {
   if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
