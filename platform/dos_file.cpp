@@ -216,6 +216,14 @@ bool DosFile::Close() {
   return result == 0;
 }
 
+bool DosFile::IsNamedBy(std::string_view dos_name) const {
+  struct stat opened {};
+  struct stat named {};
+  if (fd_ < 0 || fstat(fd_, &opened) != 0) return false;
+  if (stat(HostPath(dos_name).c_str(), &named) != 0) return false;
+  return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
 DosFile OpenWithRetries(std::string_view dos_name, Access access, Share share,
                         WhenNotFound not_found, int* error, int attempts) {
   int last = dos_error::kFileNotFound;

@@ -38,6 +38,10 @@ int DosErrorOf(int errno_value, bool directory_exists = true);
 // The text DOS showed for an error code in "Unable to open '<NAME>': <text>".
 std::string DosErrorText(int dos_error);
 
+// The cause shown on a line of its own below a "File not found" message when the
+// file is there but another program held it at every attempt (a sharing violation).
+inline constexpr std::string_view kHeldFileCause = "held by another program";
+
 enum class Access { kRead, kWrite, kReadWrite };
 enum class Share { kDenyNone, kDenyWrite, kExclusive };
 
@@ -85,6 +89,9 @@ class DosFile {
   bool Sync();
   // Closes the file; false when the close reported an error.
   bool Close();
+  // True when dos_name names this open file now: false when the name was removed or
+  // another file put in its place since it was opened.
+  bool IsNamedBy(std::string_view dos_name) const;
 
  private:
   static DosFile OpenWith(std::string_view dos_name, int flags, Share share, int* error);

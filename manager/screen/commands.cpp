@@ -116,6 +116,7 @@ void SetupProgram(ManagerContext& context) {
                        context.launcher.swap_spawn_error());
   }
   ReloadConfiguration(context);
+  NoteOtherEditor(context);
 }
 
 // What the manager does around its DOS shell.

@@ -123,9 +123,10 @@ StartupOutcome PrepareStartup(ManagerState& state, const std::vector<std::string
   ConfigLoadResult loaded =
       ReadConfiguration(state.dirs.config_file, LoadForm::kStartup, state.config.record);
   if (!loaded.ok) {
-    return Hinted(
-        Fail(loaded.errorlevel, loaded.message),
-        MissingFileHint(state.dirs.config_file, CreateConfigurationAdvice(state.dirs.manager)));
+    std::string hint = loaded.held ? std::string(kHeldFileCause)
+                                   : MissingFileHint(state.dirs.config_file,
+                                                     CreateConfigurationAdvice(state.dirs.manager));
+    return Hinted(Fail(loaded.errorlevel, loaded.message), hint);
   }
   BlSysResult bl = ReadBlSys(state.dirs.mailer);
   if (!bl.ok) {
