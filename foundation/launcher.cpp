@@ -42,16 +42,11 @@ std::optional<ChildRequest> RequestFor(std::string_view dos_program, std::string
 }
 
 // Opens one redirection target: "<" for reading, ">" created, ">>" opened at its
-// end (created when it cannot be opened).
+// end (created when missing). A device or a FIFO is a stream like any file.
 DosFile OpenTarget(const RedirectTarget& target, bool for_input, int* error) {
-  if (for_input) return DosFile::Open(target.name, Access::kRead, Share::kDenyNone, error);
-  if (!target.append) return DosFile::Create(target.name, Share::kDenyNone, error);
-  DosFile file = DosFile::OpenOrCreate(target.name, Share::kDenyNone, error);
-  if (file.is_open() && !file.SeekToEnd()) {
-    *error = dos_error::kAccessDenied;
-    return DosFile();
-  }
-  return file;
+  using Stream = DosFile::Stream;
+  Stream use = for_input ? Stream::kRead : target.append ? Stream::kAppend : Stream::kCreate;
+  return DosFile::OpenStream(target.name, use, error);
 }
 
 // The files of the redirections, opened onto the request's 0, 1 and 2. The DOS error
@@ -152,7 +147,7 @@ int Launcher::SwapSpawn(std::string_view program, std::string_view arguments,
   DosFile null_device;
   DosFile output;
   if (options.terminal == ChildTerminal::kDetached) {
-    null_device = DosFile::Open("/dev/null", Access::kReadWrite, Share::kDenyNone);
+    null_device = DosFile::OpenStream("/dev/null", DosFile::Stream::kReadWrite);
     request->input = request->output = request->error = null_device.fd();
     if (!options.output_file.empty()) {
       output = DosFile::Create(options.output_file, Share::kDenyNone);
