@@ -50,15 +50,18 @@ DosFile OpenTarget(const RedirectTarget& target, bool for_input, int* error) {
 }
 
 // The files of the redirections, opened onto the request's 0, 1 and 2. The DOS error
-// of the first that fails to open, else 0.
-int OpenRedirections(const Redirections& redirections, DosFile (&files)[3], ChildRequest& request) {
+// of the first that fails to open, else 0; *failed then names that file (host path).
+int OpenRedirections(const Redirections& redirections, DosFile (&files)[3], ChildRequest& request,
+                     std::string* failed = nullptr) {
   const std::optional<RedirectTarget>* targets[3] = {&redirections.input, &redirections.output,
                                                      &redirections.error};
   for (int stream = 0; stream < 3; ++stream) {
     if (!targets[stream]->has_value()) continue;
     int error = 0;
     files[stream] = OpenTarget(**targets[stream], stream == 0, &error);
-    if (!files[stream].is_open()) return error != 0 ? error : dos_error::kAccessDenied;
+    if (files[stream].is_open()) continue;
+    if (failed) *failed = files[stream].host_path();
+    return error != 0 ? error : dos_error::kAccessDenied;
   }
   if (files[0].is_open()) request.input = files[0].fd();
   if (files[1].is_open()) request.output = files[1].fd();
@@ -128,6 +131,7 @@ LaunchResult Launcher::LaunchProgram(std::string_view program, std::string_view 
 int Launcher::SwapSpawn(std::string_view program, std::string_view arguments,
                         const SpawnOptions& options) {
   swap_spawn_error_ = 0;
+  swap_spawn_file_.clear();
   std::string name(program);
   int kind = FindProgram(name, GetEnv("PATH"), false);
   if (kind < 1) {
@@ -155,7 +159,7 @@ int Launcher::SwapSpawn(std::string_view program, std::string_view arguments,
     if (output.is_open()) request->output = request->error = output.fd();
   }
   DosFile files[3];
-  if (int error = OpenRedirections(redirections, files, *request); error != 0) {
+  if (int error = OpenRedirections(redirections, files, *request, &swap_spawn_file_); error != 0) {
     swap_spawn_error_ = error;
     return -1;
   }
