@@ -224,7 +224,7 @@ void LaunchEventProgram(ManagerContext& context, const std::string& program,
   if (result != -1) LogProgramOutput(context, program, result, options.output_file);
   RestoreScreenAfterChild(context, child_screen);
   if (result == -1) {
-    ReportStartFailure(context, run, context.launcher.swap_spawn_error());
+    ReportSpawnFailure(context, run);
   } else {
     context.log.Debug("Returned an errorlevel " + std::to_string(result));
   }

@@ -1,5 +1,8 @@
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/recording_log_window.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_fifo.h"
 
 namespace zpm {
 namespace {
@@ -188,18 +192,36 @@ TEST(Log, ALogHeldByAnotherProgramCannotBeOpened) {
 }
 
 TEST(Log, AFailedWriteIsARunTimeError) {
-  FakeClock clock;
-  RecordingLogWindow window;
-  Log log(clock, window);
-  log.Configure("/dev/full", kAll);
-  ASSERT_TRUE(log.OpenLog("ZPMGR", false));
+  LogFixture f;
+  f.log.Configure(f.name, kAll);
+  ASSERT_TRUE(f.log.OpenLog("ZPMGR", false));
+  // A file that may grow no further: the disk is full as far as the log can tell.
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit none = old;
+  none.rlim_cur = 0;
+  setrlimit(RLIMIT_FSIZE, &none);
+  int code = 0;
   try {
-    log.WriteLog(' ', "no room");
-    FAIL() << "expected a run-time error";
+    f.log.WriteLog(' ', "no room");
   } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.code(), 101);
+    code = error.code();
   }
-  EXPECT_FALSE(log.is_open());
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(code, 101);
+  EXPECT_FALSE(f.log.is_open());
+}
+
+TEST(Log, ADeviceOrFifoIsNoLogFile) {
+  LogFixture f;
+  test::TestFifo fifo(f.dir.Path("fifo"));
+  ASSERT_TRUE(fifo.ok());
+  for (std::string name : {fifo.path(), std::string("/dev/full")}) {
+    f.log.Configure(name, kAll);
+    EXPECT_TRUE(fifo.FinishesInTime([&] { EXPECT_FALSE(f.log.OpenLog("ZPMGR", false)); }));
+    EXPECT_EQ(f.window.messages.back(), "Unable to create '" + name + "': Access denied");
+  }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 
 #include "platform/dos_path.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_fifo.h"
 #include "tests/utilities/child_program.h"
 
 namespace zpm {
@@ -85,16 +87,27 @@ TEST(Semafore, NamesThatCannotBeCreatedAreReportedAndLeftAlone) {
   dir.Write(".hidden", "secret");
   dir.SetTime(".hidden", kOld);
   dir.MakeDir("BUSY.DIR");
+  // A link that leads nowhere would make its target; a FIFO would hold the program.
+  ASSERT_EQ(symlink(dir.Path("ELSEWHERE").c_str(), dir.Path("LINK.SEM").c_str()), 0);
+  test::TestFifo fifo(dir.Path("PIPE.SEM"));
+  ASSERT_TRUE(fifo.ok());
   std::string missing = UpperAscii(dir.Path("nowhere/X.SEM"));
-  auto run = Semafore(dir, {"*.xyz", ".hidden", "busy.dir", missing, "ok.sem"});
+  test::ChildResult run;
+  EXPECT_TRUE(fifo.FinishesInTime([&] {
+    run =
+        Semafore(dir, {"*.xyz", ".hidden", "busy.dir", "link.sem", "pipe.sem", missing, "ok.sem"});
+  }));
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.output,
             kBanner + Processing("*.XYZ") + "Unable to create '*.XYZ': Invalid file name\n" +
                 Processing(".HIDDEN") + "Unable to create '.HIDDEN': Access denied\n" +
                 Processing("BUSY.DIR") + "Unable to create 'BUSY.DIR': Access denied\n" +
+                Processing("LINK.SEM") + "Unable to create 'LINK.SEM': Access denied\n" +
+                Processing("PIPE.SEM") + "Unable to create 'PIPE.SEM': Access denied\n" +
                 Processing(missing) + "Unable to create '" + missing + "': Path not found\n" +
                 Processing("OK.SEM"));
-  EXPECT_EQ(dir.List(), (std::vector<std::string>{".hidden", "BUSY.DIR", "OK.SEM"}));
+  EXPECT_EQ(dir.List(),
+            (std::vector<std::string>{".hidden", "BUSY.DIR", "LINK.SEM", "OK.SEM", "PIPE.SEM"}));
   EXPECT_EQ(dir.Read(".hidden"), "secret");
   EXPECT_EQ(dir.Time(".hidden"), kOld);
 }

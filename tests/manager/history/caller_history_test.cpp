@@ -14,6 +14,7 @@
 #include "manager/bbs/user_base_records.h"
 #include "manager/history/user_info.h"
 #include "tests/manager/manager_fixture.h"
+#include "tests/support/test_fifo.h"
 
 namespace zpm {
 namespace {
@@ -366,6 +367,14 @@ TEST(CallerHistory, MissingShortAndHostileCallerLogs) {
     EXPECT_TRUE(f.shots.empty());
     EXPECT_EQ(f.keyboard().pending_keys(), 1);
     EXPECT_EQ(f.Screen(), before);
+  }
+  {
+    CallerFixture f;  // a FIFO: as if there were none, and nothing waits for a writer
+    test::TestFifo fifo(f.dir().Path("sem/LASTCALL.BBS"));
+    ASSERT_TRUE(fifo.ok());
+    EXPECT_TRUE(fifo.FinishesInTime([&] { f.Run("x"); }));
+    EXPECT_TRUE(f.shots.empty());
+    EXPECT_EQ(f.keyboard().pending_keys(), 1);
   }
   {
     CallerFixture f;  // shorter than one record: an empty list on which F2 does nothing

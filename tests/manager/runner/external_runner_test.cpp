@@ -73,6 +73,18 @@ TEST_F(ExternalRunnerTest, BatchFileRunsThroughTheShellInItsDirectory) {
   EXPECT_FALSE(m_.dir().Exists("sem/ZPSHELL.MGR"));
 }
 
+TEST_F(ExternalRunnerTest, ARedirectionOfTheBatchLineIsAStreamAndAMissingOneIsNamed) {
+  std::string missing = UpperAscii(m_.dir().Path("MISSING.TXT"));
+  Run(Program(Batch(), "-a <" + missing));
+  EXPECT_TRUE(
+      m_.ShowsLine("Unable to open '" + m_.dir().Path("MISSING.TXT") + "': File not found"));
+  EXPECT_FALSE(m_.ShowsLine("Unable to execute"));  // the shell is there, the input is not
+  EXPECT_FALSE(m_.dir().Exists("args"));
+  // The null device takes a redirection like a file.
+  Run(Program(Batch("echo to the null device"), "-b >/DEV/NULL"));
+  EXPECT_EQ(m_.dir().Read("args"), "-b\n");
+}
+
 // The runner and the event launcher share the look-up; they differ in the name handed
 // to COMSPEC for a batch file and in what an unset COMSPEC means.
 TEST_F(ExternalRunnerTest, LookUpNamesTheBatchFileAsAskedAndSearchesCommandComOnlyWhenAsked) {
