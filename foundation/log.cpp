@@ -63,6 +63,10 @@ void Log::WriteLog(char log_char, std::string_view text) {
   WriteLine(log_char, text, clock_.Now());
 }
 
+void Log::WriteLogOnce(char log_char, std::string_view text) {
+  if (reported_once_.emplace(text).second) WriteLog(log_char, text);
+}
+
 void Log::Debug(std::string_view text) {
   if (debug_) WriteLog(log_char::kDebug, "[Debug] " + std::string(text));
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -74,6 +75,9 @@ class Log {
   // $[NAME] macros in text are expanded first. A write that fails on the open file
   // closes it and throws RunTimeError (101).
   void WriteLog(char log_char, std::string_view text);
+  // WriteLog for a condition that recurs on every pass (a name held by a link): only its
+  // first report of the run reaches the file, so weeks of service do not fill the log.
+  void WriteLogOnce(char log_char, std::string_view text);
   // "[Debug] " + text, to the log file only, when DEBUG is on.
   void Debug(std::string_view text);
   // "[sDebug] " + text, to the log file only, when SDEBUG is on.
@@ -107,6 +111,7 @@ class Log {
   std::string program_name_;
   // The size noted by CloseLog; no value while the log is not closed around a child.
   std::optional<int64_t> size_when_closed_;
+  std::set<std::string, std::less<>> reported_once_;
 };
 
 }  // namespace zpm

@@ -125,8 +125,8 @@ void CreateSemaphore(Log& log, std::string_view name) {
   // Made by another program meanwhile, or held by what no search admits: a link
   // (dangling too) or a special file, which is left as it is.
   if (error == dos_error::kFileExists && !TouchFirstMatch(log, name)) {
-    log.WriteLog(log_char::kError, "Unable to create semaphore '" + HostPath(name) +
-                                       "': the name is taken by a link or a special file");
+    log.WriteLogOnce(log_char::kError, "Unable to create semaphore '" + HostPath(name) +
+                                           "': the name is taken by a link or a special file");
   }
 }
 

@@ -125,6 +125,10 @@ TEST(CreateSemaphore, NeverFollowsALinkToANewFileNorWaitsForAFifo) {
         << logged;
   }
   EXPECT_EQ(logged.find("ZPSHELL"), std::string::npos);
+  // Tried again on every pass, it is reported once a run.
+  CreateSemaphore(l.log, d.up + "ZPALIVE.MGR");
+  std::string again = d.dir.Read("zpmgr.log");
+  EXPECT_EQ(again, logged);
 }
 
 TEST(DeleteSemaphore, DeletesEveryOrdinaryMatch) {
