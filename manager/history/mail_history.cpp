@@ -17,6 +17,7 @@
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
 #include "manager/screen/protection.h"
+#include "platform/cp437.h"
 #include "platform/dos_path.h"
 #include "platform/file_status.h"
 #include "platform/scan_codes.h"
@@ -184,9 +185,10 @@ Target TargetOf(const std::string& dos_name) {
 }
 
 // A new report replaces a file whole; an appended one, or one sent to a device, is
-// written where it goes.
-bool WriteReport(const std::string& dos_name, const std::string& report, bool append,
+// written where it goes. Either way it is UTF-8 text.
+bool WriteReport(const std::string& dos_name, const std::string& cp437_report, bool append,
                  Target target) {
+  const std::string report = Cp437ToUtf8Text(cp437_report);
   if (!append && target != Target::kDevice) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(report.data());
     return ReplaceFileAtomically(dos_name, std::span<const uint8_t>(bytes, report.size()));

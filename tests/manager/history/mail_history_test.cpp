@@ -392,7 +392,7 @@ TEST_F(MailHistoryExportTest, ReportWithTotalsIsWrittenReplacedOrAppended) {
   Write("INBOUND.HIS", FileOf({Record({.day = 4,
                                        .hour = 23,
                                        .minute = 59,
-                                       .name = "Fido Central",
+                                       .name = "Fido Z\x81rich",  // CP437, as the mailer writes it
                                        .sent = 1234567,
                                        .received = 4096,
                                        .cost = 0,
@@ -414,7 +414,7 @@ TEST_F(MailHistoryExportTest, ReportWithTotalsIsWrittenReplacedOrAppended) {
       " " +
       std::string(78, '-') +
       "\r\n"
-      " 4.03.27  23.59    1 Fido Central                 1,234,567      4,096      -\r\n"
+      " 4.03.27  23.59    1 Fido Z\u00FCrich                  1,234,567      4,096      -\r\n"
       " 5.03.27   0.05   12 A very long system name t           -         100    1,500\r\n"
       " " +
       std::string(78, '-') +

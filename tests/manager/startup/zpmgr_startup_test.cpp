@@ -191,6 +191,8 @@ TEST_F(ZpmgrStartup, CrashEndsThroughTheRunTimeErrorReport) {
             std::string::npos)
       << report;
   EXPECT_NE(report.find("\"  "), std::string::npos) << "the log window's lines";
+  EXPECT_NE(report.find("1.00.SW \u2219 Run-time error logfile"), std::string::npos)
+      << "UTF-8 text: " << report;
   EXPECT_TRUE(LogMentions(installation_, "Run-time error 216 at 0000:0000"));
 }
 
