@@ -35,8 +35,7 @@ constexpr int kFirstListRow = 3;
 constexpr int kPageLines = 21;
 constexpr int kLineColumn = 2;  // the list lines fill columns 2..79
 constexpr size_t kLineWidth = 78;
-constexpr int kEntriesColumn = 68;      // the count, right-aligned in 5
-constexpr int kEntriesTextColumn = 73;  // "entries"
+constexpr int kEntriesTextColumn = 73;  // "entries", the count before it
 constexpr int kHelpNameColumn = 45;     // "INBOUND mail history"
 
 constexpr std::string_view kListHeading =
@@ -348,8 +347,7 @@ class HistoryViewer {
     std::string history = std::string(texts_.upper) + " mail history";
     HelpLine(screen_, "~F2~-Verbose  ~F3~-Export  ~F4~-Delete  ~F10~-Exit  " +
                           PadRight(history, kEntriesTextColumn - kHelpNameColumn) + "entries");
-    WriteAt(screen_, kEntriesColumn, screen_.rows(), kHelpTextAttribute,
-            PadLeft(file_.entries(), 5));
+    HelpLineCount(screen_, file_.entries(), kEntriesTextColumn);
     return true;
   }
 
