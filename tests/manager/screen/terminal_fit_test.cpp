@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "platform/dos_file.h"
+#include "foundation/config_edit_lock.h"
 #include "tests/manager/zpmgr_session.h"
 
 namespace zpm::test {
@@ -96,10 +96,8 @@ TEST_P(KeyboardFromDevNull, IsRefusedWithinASecondAndLeavesNothing) {
             std::string::npos)
       << session.CapturePane();
   EXPECT_TRUE(std::filesystem::is_empty(installation.SemaphoreDir()));
-  EXPECT_EQ(installation.dir().List("mgr"), before);
-  DosFile config =
-      DosFile::Open(installation.ManagerDir() + "SETUP.MGR", Access::kReadWrite, Share::kExclusive);
-  EXPECT_TRUE(config.is_open()) << "nobody holds SETUP.MGR";
+  EXPECT_EQ(installation.dir().List("mgr"), before);  // no log, no edit lock
+  EXPECT_FALSE(ConfigBeingEdited(installation.ManagerDir() + "SETUP.MGR"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, KeyboardFromDevNull,
