@@ -1,6 +1,7 @@
 #include "foundation/launcher.h"
 
 #include <csignal>
+#include <span>
 #include <vector>
 
 #include "foundation/command_tail.h"
@@ -14,17 +15,20 @@ namespace zpm {
 namespace {
 
 // Cuts a detached child's output file to its last kKeptOutputBytes; a long-winded
-// program must not fill the disk run after run.
+// program must not fill the disk run after run. The kept text starts at a whole
+// character: the bytes of a UTF-8 character that the cut split are dropped too.
 void KeepOutputTail(DosFile& output, const std::string& name) {
   int64_t size = output.Size();
   if (size <= kKeptOutputBytes) return;
   std::vector<uint8_t> tail(static_cast<size_t>(kKeptOutputBytes));
   int64_t got = output.ReadAt(size - kKeptOutputBytes, tail.data(), tail.size());
   output.Close();
-  if (got > 0) {
-    tail.resize(static_cast<size_t>(got));
-    ReplaceFileAtomically(name, tail);
+  if (got <= 0) return;
+  std::span<const uint8_t> kept(tail.data(), static_cast<size_t>(got));
+  for (int split = 0; split < 3 && !kept.empty() && (kept[0] & 0xC0) == 0x80; ++split) {
+    kept = kept.subspan(1);
   }
+  ReplaceFileAtomically(name, kept);
 }
 
 // The request for a program and its argument text; no value when the redirection

@@ -8,6 +8,7 @@
 
 #include "foundation/log.h"
 #include "foundation/semaphores.h"
+#include "platform/cp437.h"
 #include "platform/dos_file.h"
 #include "platform/run_time_error.h"
 #include "tests/support/fake_clock.h"
@@ -76,6 +77,33 @@ TEST(Log, LineLayoutOnScreenAndInTheFile) {
                 "- 14:05.09  Task node1 only in the file\r\n");
 }
 
+TEST(Log, TheFileIsUtf8TextAndReadsBackAsTheScreenShowsIt) {
+  struct Case {
+    const char* shown;    // the text as the screen shows it, code page 437
+    const char* in_file;  // its line in the file
+  };
+  const Case cases[] = {
+      {"\xC0"
+       "Executing 'TOSS.BAT'",
+       "\u2514Executing 'TOSS.BAT'"},  // the sub-step character
+      {"Caller J\x81rgen M\x81ller", "Caller J\u00FCrgen M\u00FCller"},
+      {"Tab\tand \x01 control", "Tab\tand \u263A control"},
+      {"\xC0Unable to open '/srv/j\xC3\xBCrgen/in'", "\u2514Unable to open '/srv/j\u00FCrgen/in'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in_file);
+    LogFixture f;
+    ASSERT_TRUE(f.log.OpenLog("ZPMGR", false));
+    f.log.WriteStatus('+', c.shown);
+    EXPECT_EQ(f.window.lines, std::vector<std::string>{std::string("+ 14:05 ") + c.shown});
+    EXPECT_EQ(f.Text(), std::string("+ 14:05.09  ") + c.in_file + "\r\n");
+  }
+  // A host path already in UTF-8 is kept, not encoded twice; on reading back it becomes
+  // the character the screen has for it.
+  EXPECT_EQ(Utf8TextToCp437("+ 14:05.09  \u2514Unable to open '/srv/j\u00FCrgen/in'\r\n"),
+            "+ 14:05.09  \xC0Unable to open '/srv/j\x81rgen/in'\r\n");
+}
+
 TEST(Log, NoLogFileKeepsTheWindowWorking) {
   TempDir dir;
   FakeClock clock;
@@ -131,12 +159,13 @@ TEST(Log, DebugLinesGoToTheFileOnlyWhenTheSwitchesAreOn) {
   CreateSemaphore(f.log, semaphore);
   DeleteSemaphore(f.log, semaphore);
   f.log.SDebug("Searching for 'X'");
-  EXPECT_EQ(f.Text(), "\xFE 14:05.09  [Debug] Creating semaphore '" + semaphore +
+  // The file holds the glyph of the debugging character FEh.
+  EXPECT_EQ(f.Text(), "\u25A0 14:05.09  [Debug] Creating semaphore '" + semaphore +
                           "'\r\n"
-                          "\xFE 14:05.09  [Debug] Deleting '" +
+                          "\u25A0 14:05.09  [Debug] Deleting '" +
                           semaphore +
                           "'\r\n"
-                          "\xFE 14:05.09  [sDebug] Searching for 'X'\r\n");
+                          "\u25A0 14:05.09  [sDebug] Searching for 'X'\r\n");
   EXPECT_TRUE(f.window.lines.empty());
 }
 

@@ -8,8 +8,9 @@
 namespace zpm {
 namespace {
 
+// The name in the message is the host path, as the sysop finds it on disk.
 TouchOutcome Failure(std::string_view verb, std::string_view spec, std::string_view reason) {
-  std::string text = "Unable to " + std::string(verb) + " '" + std::string(spec) + "': ";
+  std::string text = "Unable to " + std::string(verb) + " '" + HostPath(spec) + "': ";
   return {TouchResult::kFailed, text + std::string(reason)};
 }
 

@@ -108,7 +108,7 @@ TEST(CallerHistory, RemoteAccessListShowsTheLastPageWithTheCursorOnTheLastCall) 
             "              1234 \xBA");
   EXPECT_EQ(list[24],
             "F2-Verbose  F4-Delete  F10-Exit  CALLER history                 "
-            "      30entries ");
+            "     30 entries ");
   // Closed: the screen is as it was.
   EXPECT_EQ(f.Screen(), [&] {
     Rows rows;
@@ -214,7 +214,7 @@ TEST(CallerHistory, ConcordListWithTimesFromSeconds) {
   EXPECT_EQ(f.shots[0][2],
             "\xBA  7:05 13:50    3  Jane Roe                     Shelbyville"
             "                   \xBA");
-  EXPECT_EQ(Cut(f.shots[0], 68, 25, 12), "    1entries");
+  EXPECT_EQ(Cut(f.shots[0], 67, 25, 13), "    1 entries");
 }
 
 FieldRecord RaUser(const std::string& name) {
@@ -381,7 +381,7 @@ TEST(CallerHistory, MissingShortAndHostileCallerLogs) {
     f.dir().WriteBytes("sem/LASTCALL.BBS", std::vector<uint8_t>(117, 'A'));
     f.Run("{F2}{Esc}");
     ASSERT_EQ(f.shots.size(), 2u);
-    EXPECT_EQ(Cut(f.shots[1], 68, 25, 12), "    0entries");
+    EXPECT_EQ(Cut(f.shots[1], 67, 25, 13), "    0 entries");
     EXPECT_EQ(f.shots[1][2], "\xBA" + std::string(78, ' ') + "\xBA");
   }
   {
@@ -391,7 +391,7 @@ TEST(CallerHistory, MissingShortAndHostileCallerLogs) {
     f.Run("{Enter}{wait:1000}x{wait:1000}{Esc}");
     ASSERT_EQ(f.shots.size(), 3u);
     const Rows& list = f.shots[0];
-    EXPECT_EQ(Cut(list, 68, 25, 12), "    2entries");
+    EXPECT_EQ(Cut(list, 67, 25, 13), "    2 entries");
     EXPECT_EQ(list[3].size(), 80u);
     EXPECT_EQ(Cut(list, 80, 4, 1), "\xBA");
     EXPECT_EQ(Cut(list, 16, 4, 3), "255");

@@ -256,6 +256,12 @@ TEST_F(ExternalRunnerTest, HiddenOutputIsKeptAndTheLogSaysWhereWithTheErrorlevel
   EXPECT_EQ(tail.size(), 64u * 1024);
   EXPECT_TRUE(tail.ends_with("line 1999 of a long run with padding\n"));
   EXPECT_EQ(tail.find("cannot open config"), std::string::npos);
+
+  // The cut falls inside a two-byte character: the kept text starts at the next one.
+  Run(Program(Batch("printf x; yes \"\u00fc\" | head -n 40000 | tr -d '\\n'; echo\n")));
+  tail = m_.dir().Read("mgr/ZPMOUT/TOSS.LOG");
+  EXPECT_EQ(tail.size(), 64u * 1024 - 1);
+  EXPECT_TRUE(tail.starts_with("\u00fc\u00fc")) << tail.substr(0, 8);
 }
 
 }  // namespace
