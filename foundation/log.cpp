@@ -5,6 +5,7 @@
 #include "foundation/semaphores.h"
 #include "foundation/time_texts.h"
 #include "foundation/version.h"
+#include "foundation/visible_text.h"
 #include "platform/run_time_error.h"
 
 namespace zpm {
@@ -54,7 +55,7 @@ void Log::WriteStatus(char log_char, std::string_view text) {
   line += log_char;
   line += ' ';
   line += TwoDigits(now.hour) + kTimeSeparator + TwoDigits(now.minute) + ' ';
-  line += text;
+  line += VisibleText(text);
   window_.AddLine(line);
   WriteLine(log_char, text, now);
 }
@@ -77,7 +78,7 @@ std::string Log::FileLine(char log_char, std::string_view text, const LocalTime&
   line += ' ';
   line += TwoDigits(now.hour) + kTimeSeparator + TwoDigits(now.minute) + '.' +
           TwoDigits(now.second) + "  ";
-  line += ExpandEnvironment(text);
+  line += VisibleText(ExpandEnvironment(text));
   line += "\r\n";
   return line;
 }

@@ -72,6 +72,24 @@ TEST(Log, LineLayoutOnScreenAndInTheFile) {
                 "- 14:05.09  Task node1 only in the file\r\n");
 }
 
+TEST(Log, ControlCharactersInATextAreShownAsEscapes) {
+  LogFixture f;
+  ScopedEnv var("ZPM_LOG_TEST", "a\rb");
+  ASSERT_TRUE(f.log.OpenLog("ZPMGR", false));
+  // A name with no control character (CP437 letters above 7Fh included) stays as it is.
+  f.log.WriteStatus('*', "Mail packet found: 'M\x81LLER.PKT'");
+  f.log.WriteStatus('*', "Mail packet found: 'X\x1b]0;t\x07\r\n! 00:00.00  forged.PKT'");
+  f.log.WriteLog(' ', "$[ZPM_LOG_TEST]");
+  EXPECT_EQ(f.window.lines,
+            (std::vector<std::string>{"* 14:05 Mail packet found: 'M\x81LLER.PKT'",
+                                      "* 14:05 Mail packet found: "
+                                      "'X\\x1B]0;t\\x07\\x0D\\x0A! 00:00.00  forged.PKT'"}));
+  EXPECT_EQ(f.Text(),
+            "* 14:05.09  Mail packet found: 'M\x81LLER.PKT'\r\n"
+            "* 14:05.09  Mail packet found: 'X\\x1B]0;t\\x07\\x0D\\x0A! 00:00.00  forged.PKT'\r\n"
+            "  14:05.09  a\\x0Db\r\n");
+}
+
 TEST(Log, NoLogFileKeepsTheWindowWorking) {
   TempDir dir;
   FakeClock clock;
