@@ -276,9 +276,20 @@ void NodelistIndexBuilder::AddName(std::string_view sysop, uint32_t reference) {
 }
 
 void NodelistIndexBuilder::SortNames() {
-  // Of equal names the lower reference sorts first and is kept.
+  // Of equal names the lower reference sorts first.
   std::sort(names_.begin(), names_.end(),
             [](const NameItem& a, const NameItem& b) { return a.words < b.words; });
+}
+
+void NodelistIndexBuilder::KeepFirstNames(std::vector<uint32_t>& dropped) {
+  // A name whose entry was dropped goes with it, so that every name points at an
+  // indexed entry; of the names left the first of each is kept.
+  if (!dropped.empty()) {
+    std::sort(dropped.begin(), dropped.end());
+    std::erase_if(names_, [&](const NameItem& item) {
+      return std::binary_search(dropped.begin(), dropped.end(), item.reference());
+    });
+  }
   auto same = [](const NameItem& a, const NameItem& b) {
     return a.words[0] == b.words[0] && a.words[1] == b.words[1] && a.words[2] == b.words[2] &&
            a.length() == b.length();
@@ -286,7 +297,8 @@ void NodelistIndexBuilder::SortNames() {
   names_.erase(std::unique(names_.begin(), names_.end(), same), names_.end());
 }
 
-std::vector<NodelistIndexBuilder::Repeat> NodelistIndexBuilder::SortAddresses() {
+std::vector<NodelistIndexBuilder::Repeat> NodelistIndexBuilder::SortAddresses(
+    std::vector<uint32_t>* dropped) {
   // Of equal keys the first added sorts first: the number breaks the tie.
   std::sort(addresses_.begin(), addresses_.end(), [](const AddressItem& a, const AddressItem& b) {
     return a.key != b.key ? a.key < b.key : a.number < b.number;
@@ -297,6 +309,7 @@ std::vector<NodelistIndexBuilder::Repeat> NodelistIndexBuilder::SortAddresses() 
   for (auto it = addresses_.begin(); it != addresses_.end(); ++it) {
     if (out != addresses_.begin() && it->key == kept->key) {
       repeats.push_back({UnpackedAddress(it->key), kept->number, it->number});
+      dropped->push_back(it->reference);
       continue;
     }
     kept = out;
@@ -308,7 +321,9 @@ std::vector<NodelistIndexBuilder::Repeat> NodelistIndexBuilder::SortAddresses() 
 
 std::vector<NodelistIndexBuilder::Repeat> NodelistIndexBuilder::Finish() {
   std::vector<Repeat> repeats;
-  RunSideBySide([this] { SortNames(); }, [&] { repeats = SortAddresses(); });
+  std::vector<uint32_t> dropped;
+  RunSideBySide([this] { SortNames(); }, [&] { repeats = SortAddresses(&dropped); });
+  KeepFirstNames(dropped);
   return repeats;
 }
 

@@ -48,7 +48,8 @@ std::string NodelistLine(const NodelistEntry& entry);
 
 // Builds NODELIST.BLX and USERLIST.BLX from keys and data references; memory holds
 // only those, never the entry texts. No key appears twice: of entries with the same
-// address or sysop name the first one added is kept.
+// address or sysop name the first one added is kept, and the sysop name of an entry
+// dropped for its address is dropped with it.
 class NodelistIndexBuilder {
  public:
   // An address given twice: the number (as the caller counts, a line say) of the
@@ -86,7 +87,9 @@ class NodelistIndexBuilder {
     uint32_t reference() const { return static_cast<uint32_t>(words[3]); }
   };
   void SortNames();
-  std::vector<Repeat> SortAddresses();
+  void KeepFirstNames(std::vector<uint32_t>& dropped);
+  // The repeats; the references of the entries dropped go to *dropped.
+  std::vector<Repeat> SortAddresses(std::vector<uint32_t>* dropped);
 
   std::vector<AddressItem> addresses_;
   std::vector<NameItem> names_;
