@@ -39,6 +39,7 @@ int DosErrorOf(int errno_value, bool directory_exists = true);
 std::string DosErrorText(int dos_error);
 
 enum class Access { kRead, kWrite, kReadWrite };
+struct DeliveryFile;
 enum class Share { kDenyNone, kDenyWrite, kExclusive };
 
 class DosFile {
@@ -87,6 +88,7 @@ class DosFile {
   bool Close();
 
  private:
+  friend DeliveryFile OpenDeliveryFile(std::string_view dos_name, int64_t max_size);
   static DosFile OpenWith(std::string_view dos_name, int flags, Share share, int* error);
   // relative empty: host_path is opened as it is.
   static DosFile OpenHost(int directory_fd, std::string host_path, const std::string& relative,
@@ -143,6 +145,11 @@ class StagedReplacement {
 
   bool Stage(std::string_view dos_name, std::span<const uint8_t> data, int* error = nullptr);
   bool Commit(int* error = nullptr);
+  // Syncs the staged file and closes it without renaming it: the temporary file is
+  // then the caller's (ReplacementSet renames it). On failure it is removed.
+  bool Sync(int* error = nullptr);
+  const std::string& temporary() const { return temp_; }
+  const std::string& target() const { return target_; }
 
  private:
   void Discard();
