@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/fido_address.h"
+#include "foundation/nodelist_switch.h"
 
 namespace zpm {
 
@@ -67,10 +68,17 @@ class NodelistIndexBuilder {
   size_t address_count() const { return addresses_.size(); }
   // Sorts the keys and drops the repeats; the repeated addresses in key order.
   std::vector<Repeat> Finish();
-  // Writes USERLIST.BLX, then NODELIST.BLX (naming NODELIST.<extension>), each
-  // under a temporary name renamed into place. Call after Finish.
-  bool Write(std::string_view directory, std::string_view extension, size_t items_per_page,
+  // Writes USERLIST.BLX, then NODELIST.BLX (naming NODELIST.<extension>) under
+  // temporary names into the switch, which puts them in place after the files given
+  // to it before. Call after Finish.
+  bool Stage(NodelistSwitch& into, std::string_view extension, size_t items_per_page,
              std::string* error) const;
+  // Stage into a switch of directory alone, and commit it.
+  bool Write(std::string_view directory, std::string_view extension, size_t items_per_page,
+             std::string* error) const {
+    NodelistSwitch files(directory);
+    return Stage(files, extension, items_per_page, error) && files.Commit(error);
+  }
 
  private:
   struct AddressItem {
