@@ -73,12 +73,6 @@ class NodelistIndexBuilder {
   // to it before. Call after Finish.
   bool Stage(NodelistSwitch& into, std::string_view extension, size_t items_per_page,
              std::string* error) const;
-  // Stage into a switch of directory alone, and commit it.
-  bool Write(std::string_view directory, std::string_view extension, size_t items_per_page,
-             std::string* error) const {
-    NodelistSwitch files(directory);
-    return Stage(files, extension, items_per_page, error) && files.Commit(error);
-  }
 
  private:
   struct AddressItem {
