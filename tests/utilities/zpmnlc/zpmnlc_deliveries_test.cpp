@@ -12,6 +12,7 @@
 #include "foundation/crc32.h"
 #include "foundation/nodelist_index.h"
 #include "platform/bytes.h"
+#include "platform/dos_find.h"
 #include "tests/support/temp_dir.h"
 #include "tests/utilities/child_program.h"
 #include "tests/utilities/zpmnlc/nodelist_texts.h"
@@ -119,7 +120,8 @@ TEST_F(DeliveryTest, AMemberListedPastTheLimitIsRefusedBeforeAnythingIsUnpackedA
     ExpectOnlyTheIndexIn("NODELIST.345");
     EXPECT_EQ(dir.List("in"), std::vector<std::string>{"NODELIST.A52.bad"});
     EXPECT_EQ(Field1(), "Some BBS");
-    // Not tried again.
+    // Not tried again, and not found by the task manager's search either.
+    EXPECT_FALSE(MatchesWildcard("NODELIST.*", "NODELIST.A52.bad"));
     run = Run();
     EXPECT_EQ(run.errorlevel, 0) << run.output;
     EXPECT_EQ(run.output.find("A52"), std::string::npos) << run.output;
