@@ -129,15 +129,16 @@ bool RunHelper(const UnpackProgram& program, std::vector<std::string> arguments,
   return exit.start_error == 0 && exit.exit_code == 0;
 }
 
-// The one file the program unpacked into directory (a regular file, not a link);
-// empty when there is not exactly one.
+// The one file the program unpacked into directory (a regular file, not a link),
+// synced like every file of ours; empty when there is not exactly one.
 std::string UnpackedFile(const std::string& directory) {
   std::vector<FoundFile> found =
       FindFiles(AsDirectory(directory) + "*.*",
                 attr::kNormal | attr::kHidden | attr::kSystem | attr::kDirectory);
   if (found.size() != 1) return {};
   DeliveryFile file = OpenDeliveryFile(found.front().host_path, kMaxMemberSize);
-  return file.refusal == DeliveryRefusal::kNone ? found.front().host_path : std::string();
+  bool usable = file.refusal == DeliveryRefusal::kNone && file.file.Sync();
+  return usable ? found.front().host_path : std::string();
 }
 
 // Lists the copy of the archive, picks its first file and unpacks that one alone.
