@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ make libncurses-dev libgtest-dev tmux locales
   clang clang-format libfuzzer-14-dev libarchive-dev zip unzip mandoc man-db binkd crashmail
-  dpkg-dev file strace)
+  dpkg-dev file strace arj p7zip-full)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

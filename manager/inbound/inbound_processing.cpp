@@ -9,7 +9,6 @@
 #include "foundation/semaphores.h"
 #include "foundation/text_trim.h"
 #include "foundation/timers.h"
-#include "manager/bbs/online_message_blocks.h"
 #include "manager/runner/external_runner.h"
 #include "manager/waits.h"
 #include "platform/dos_find.h"
@@ -124,8 +123,8 @@ InboundMatches ListInbound(ManagerContext& context, const std::vector<std::strin
 }
 
 // Reports the matches that pass the test, mask by mask in the given order; true when
-// there was one. The names come from other systems: control characters in them could
-// forge lines of the log.
+// there was one. The names come from other systems: the log shows their control
+// characters as escapes.
 bool ReportPackets(ManagerContext& context, const std::vector<ListedFile>& files,
                    const std::vector<std::string>& masks, bool (*test)(std::string_view),
                    const std::string& what, const std::string& suffix) {
@@ -133,8 +132,7 @@ bool ReportPackets(ManagerContext& context, const std::vector<ListedFile>& files
   for (const std::string& mask : masks) {
     for (const ListedFile& file : files) {
       if (!MatchesWildcard(mask, file.name) || !test(UpperAscii(file.name))) continue;
-      Status(context, log_char::kReceivedFile,
-             what + " found: '" + StripControlCharacters(file.name) + "'" + suffix);
+      Status(context, log_char::kReceivedFile, what + " found: '" + file.name + "'" + suffix);
       found = true;
     }
   }

@@ -7,7 +7,6 @@
 #include "foundation/records/nodelist_list.h"
 #include "foundation/semaphores.h"
 #include "foundation/text_trim.h"
-#include "manager/bbs/online_message_blocks.h"
 #include "manager/runner/external_runner.h"
 #include "manager/waits.h"
 #include "platform/dos_find.h"
@@ -60,16 +59,15 @@ std::pair<std::string, std::string> EntryMasks(const NodelistListEntry& entry) {
 }
 
 // Reports every listed file that matches the mask; true when one did. The names come
-// from other systems: control characters in them could forge lines of the log.
+// from other systems: the log shows their control characters as escapes.
 bool ReportMatches(ManagerContext& context, const std::vector<ListedFile>& files,
                    const std::string& mask, const char* suffix, const char* what) {
   if (mask.empty()) return false;
   bool found = false;
   for (const ListedFile& file : files) {
     if (!MatchesWildcard(mask, file.name)) continue;
-    Status(
-        context, log_char::kReceivedFile,
-        std::string(what) + " found: '" + StripControlCharacters(UpperAscii(file.name)) + suffix);
+    Status(context, log_char::kReceivedFile,
+           std::string(what) + " found: '" + UpperAscii(file.name) + suffix);
     found = true;
   }
   return found;

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "foundation/program_identity.h"
+#include "foundation/visible_text.h"
 #include "platform/dos_file.h"
 #include "platform/executable_files.h"
 #include "platform/file_status.h"
@@ -58,25 +59,29 @@ void WriteScripts(const InstallationPlan& plan, PathStore& store, InstallationWr
   }
 }
 
+// Every name printed comes from a command line or a peer's configuration: control
+// characters in it are shown as escapes.
 int Compile(const InstallationPlan& plan, std::ostream& out, std::ostream& err) {
   if (!NodelistPresent(plan.nodelist)) {
-    out << "No nodelist in " << plan.nodelist << " yet: zpmgr compiles one when it arrives.\n";
+    out << "No nodelist in " << VisibleText(plan.nodelist)
+        << " yet: zpmgr compiles one when it arrives.\n";
     return kExitDone;
   }
   out.flush();
   CompileResult result = CompileNodelist(FindSuiteProgram("zpmnlc", "utilities"), plan.nodelist);
-  (result.ok ? out : err) << (result.ok ? "" : "zpminit: ") << result.line << "\n";
+  (result.ok ? out : err) << (result.ok ? "" : "zpminit: ") << VisibleText(result.line) << "\n";
   return result.ok ? kExitDone : kExitNodelist;
 }
 
 void Advise(const InstallationPlan& plan, const std::vector<std::string>& notes,
             std::ostream& out) {
-  for (const std::string& note : notes) out << "Note: " << note << "\n";
+  for (const std::string& note : notes) out << "Note: " << VisibleText(note) << "\n";
   if (!plan.missing_flag_line.empty()) {
     out << "binkd.conf has no flag for arriving mail; add this line to it:\n  "
-        << plan.missing_flag_line << "\n";
+        << VisibleText(plan.missing_flag_line) << "\n";
   }
-  out << "Start the task manager with " << WithSlash(plan.root) << kStartScript << "\n";
+  out << "Start the task manager with " << VisibleText(WithSlash(plan.root)) << kStartScript
+      << "\n";
 }
 
 int Install(const InstallationPlan& plan, bool force, std::ostream& out, std::ostream& err) {
@@ -88,9 +93,9 @@ int Install(const InstallationPlan& plan, bool force, std::ostream& out, std::os
     for (const InstallationFile& file : RecordFiles(plan, store)) writer.File(file);
     WriteScripts(plan, store, writer);
   }
-  for (const std::string& line : writer.report().lines) out << line << "\n";
+  for (const std::string& line : writer.report().lines) out << VisibleText(line) << "\n";
   if (!writer.report().complete) {
-    err << "zpminit: the installation in " << plan.root << " is not complete\n";
+    err << "zpminit: the installation in " << VisibleText(plan.root) << " is not complete\n";
     return kExitIncomplete;
   }
   int compiled = Compile(plan, out, err);
@@ -114,7 +119,7 @@ int RunZpminit(const std::vector<std::string>& arguments, std::ostream& out, std
   }
   PlanResult plan = MakeInstallationPlan(options, CurrentDirectory());
   if (plan.exit_code != kExitDone) {
-    err << "zpminit: " << plan.error << "\n";
+    err << "zpminit: " << VisibleText(plan.error) << "\n";
     return plan.exit_code;
   }
   return Install(plan.plan, options.force, out, err);

@@ -165,12 +165,13 @@ TEST_F(InboundTest, AFullInboundIsReportedMaskByMaskAndOnceWhenBothInboundsAreOn
   m_.state.config.record.Set(cfg::kSecInbound, UpperAscii(m_.dir().Path("in/")));
   m_.dir().Write("sem/RECEIVED.001", "");
   Poll(m_.context);
-  EXPECT_EQ(FoundLines(m_.installation),
-            (std::vector<std::string>{
-                "Mail packet found: '0000000A.PKT'", "Mail packet found: '0000000E? 0:0 X.PKT'",
-                "Mail packet found: '0000abcd.mo0'", "Mail packet found: '12345678.MOC'",
-                "Mail packet found: '0000000C.FRX'", "Mail packet found: '0000000B.SU1'",
-                "File packet found: 'ABC.TIC'", "File packet found: 'FILES.T1C'"}));
+  EXPECT_EQ(
+      FoundLines(m_.installation),
+      (std::vector<std::string>{
+          "Mail packet found: '0000000A.PKT'", "Mail packet found: '0000000E\\x0A? 0:0 X.PKT'",
+          "Mail packet found: '0000abcd.mo0'", "Mail packet found: '12345678.MOC'",
+          "Mail packet found: '0000000C.FRX'", "Mail packet found: '0000000B.SU1'",
+          "File packet found: 'ABC.TIC'", "File packet found: 'FILES.T1C'"}));
   EXPECT_EQ(Ran(), "toss\ntic\n");
 }
 

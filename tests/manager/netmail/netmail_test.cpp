@@ -202,7 +202,7 @@ TEST_F(NetmailTest, HostileMessageFilesAreSkippedOrReadSafely) {
   EXPECT_TRUE(Scan(true));
   EXPECT_EQ(Reported(), (std::vector<std::string>{"3", "4", "5"}));
   EXPECT_TRUE(Logs("Msg #3 from " + std::string(36, 'N') + " to " + std::string(36, 'N')));
-  EXPECT_TRUE(Logs("Msg #5 from Evil? 00:00 Forged line to Fred Sysop"));
+  EXPECT_TRUE(Logs("Msg #5 from Evil\\x0D\\x0A? 00:00 Forged line to Fred Sysop"));
 }
 
 // The scan keeps what it read of each message; a message that changed in any way is

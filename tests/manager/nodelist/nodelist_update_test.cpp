@@ -136,11 +136,11 @@ TEST_F(NodelistUpdateTest, FoundFilesAreReportedAndTheUpdaterRunsOnce) {
   m_.dir().Write("in/NODEDIFF.1\r\n! X", "a name that would forge a log line");
   m_.dir().MakeDir("in/NODELIST.DIR");
   Update();
-  EXPECT_EQ(Logged(),
-            WithUpdaterRun({"+ Searching for nodelist/nodelist difference files",
-                            "* Nodelist found: 'NODELIST.123'", "* Nodediff found: 'NODEDIFF.1! X'",
-                            "* Nodediff found: 'NODEDIFF.130'"},
-                           Updater()));
+  EXPECT_EQ(Logged(), WithUpdaterRun({"+ Searching for nodelist/nodelist difference files",
+                                      "* Nodelist found: 'NODELIST.123'",
+                                      "* Nodediff found: 'NODEDIFF.1\\x0D\\x0A! X'",
+                                      "* Nodediff found: 'NODEDIFF.130'"},
+                                     Updater()));
   EXPECT_EQ(Ran(), "/APPLY -Q\n");
   // The updater alone decides what happens to the files.
   EXPECT_TRUE(m_.dir().Exists("in/NODELIST.123"));

@@ -171,6 +171,22 @@ TEST(Zpminit, WrittenFilesFollowTheUmask) {
   EXPECT_EQ(info.st_mode & 0777, 0777 & ~mask);
 }
 
+TEST(Zpminit, ControlCharactersInANameFromAPeersConfigurationAreShownAsEscapes) {
+  BinkdSystem system;
+  std::string prefs = system.dir.Read("crashmail.prefs");
+  std::string inbound = "INBOUND \"" + system.dir.Path("ftn") + "/inb\"";
+  ASSERT_NE(prefs.find(inbound), std::string::npos);
+  prefs.replace(prefs.find(inbound), inbound.size(),
+                "INBOUND \"" + system.dir.Path("ftn") + "/in\x1b]0;owned\x07\"");
+  system.dir.Write("crashmail.prefs", prefs);
+  auto run = system.Init();
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_TRUE(Contains(run.output, "Note: crashmail tosses " + system.dir.Path("ftn") +
+                                       "/in\\x1B]0;owned\\x07, which is not one"))
+      << run.output;
+  EXPECT_EQ(run.output.find_first_of("\x1b\x07"), std::string::npos);
+}
+
 TEST(Zpminit, NodelistFromCrashmailUnlessGiven) {
   BinkdSystem system;
   std::string ftn = system.dir.Path("ftn");
