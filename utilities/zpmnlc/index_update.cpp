@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "foundation/nodelist_format.h"
-#include "platform/bytes.h"
+#include "foundation/nodelist_index.h"
 #include "platform/dos_file.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
@@ -49,7 +49,6 @@ class Run {
   bool Compile();
   void CleanUp();
   int Update();
-  std::string CurrentExtension() const;
   static bool Delivered(const ListFile& file) { return !file.given && !file.installed; }
 
   const UpdateRequest& request_;
@@ -73,14 +72,6 @@ void Run::RemoveLeftovers() {
     for (const FoundFile& file : FindFiles(pattern, attr::kNormal)) RemoveFile(file.host_path);
   }
   RemoveDirectory(HostPath(dir_ + "ZPMNLC.TWD"));
-}
-
-std::string Run::CurrentExtension() const {
-  std::optional<std::vector<uint8_t>> head =
-      ReadFileBytes(dir_ + "NODELIST.BLX", kHeaderExtensionOffset + 1 + kExtensionLength);
-  if (!head) return {};
-  std::string ext = ByteRecord(head->size(), *head).Str(kHeaderExtensionOffset, kExtensionLength);
-  return IsPlainExtension(ext) ? ext : std::string();
 }
 
 // A day that is known is newer than one that is not (0).
@@ -171,7 +162,8 @@ bool Run::IndexIsCurrent() const {
   const ListFile& list = *plan_.nodelist;
   if (!list.installed || plan_.diffs_applied) return false;
   std::string ext = SplitPath(list.path).ext;
-  if (ext.size() != 4 || !EqualsIgnoringCase(ext.substr(1), CurrentExtension())) return false;
+  if (ext.size() != 4 || !EqualsIgnoringCase(ext.substr(1), IndexedNodelistExtension(dir_)))
+    return false;
   int64_t index = StampOf(dir_ + "NODELIST.BLX");
   if (StampOf(dir_ + "USERLIST.BLX") < 0 || index < StampOf(list.path)) return false;
   return !plan_.pointlist ||
@@ -307,6 +299,9 @@ int Run::Update() {
   int result = plan_.refused ? 1 : 0;
   if (IndexIsCurrent()) {
     out_ << "Nodelist index is current ('" << plan_.nodelist->path << "')\n";
+    // An older list put into the nodelist directory by hand goes as after a compile;
+    // left there, it would be offered to the next run again.
+    RemoveOlder(dir_, "NODELIST", plan_.nodelist->path);
     RemoveAll(plan_.superseded);
     return result;
   }
