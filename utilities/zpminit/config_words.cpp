@@ -1,9 +1,12 @@
 #include "utilities/zpminit/config_words.h"
 
+#include <cstdio>
 #include <fstream>
 
 #include "foundation/command_tail.h"
 #include "platform/dos_path.h"
+#include "platform/file_owners.h"
+#include "platform/file_status.h"
 
 namespace zpm::init {
 namespace {
@@ -48,6 +51,20 @@ bool ReadTextLines(const std::string& host_path, std::vector<std::string>& lines
     lines.push_back(line);
   }
   return !file.bad();
+}
+
+std::string CannotRead(const std::string& host_path) {
+  std::string text = "cannot read " + host_path;
+  std::string problem = ReadProblem(host_path);
+  if (problem.empty()) return text;
+  text += ": " + problem;
+  std::optional<FileOwner> owner = OwnerOf(host_path);
+  if (owner && KindOfFile(host_path) == FileKind::kRegular) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", owner->mode);
+    text += " (owner " + owner->user + ", group " + owner->group + ", mode " + mode + ")";
+  }
+  return text;
 }
 
 bool SameKeyword(std::string_view a, std::string_view b) { return EqualsIgnoringCase(a, b); }

@@ -22,6 +22,10 @@ std::vector<std::string> SplitConfigWords(std::string_view line, const WordRules
 // be read.
 bool ReadTextLines(const std::string& host_path, std::vector<std::string>& lines);
 
+// "cannot read <file>: <why>", the owner and the permission bits added when the
+// system denies it, so that the sysop sees whose file it is.
+std::string CannotRead(const std::string& host_path);
+
 // True when a and b are equal ignoring the case of a..z.
 bool SameKeyword(std::string_view a, std::string_view b);
 

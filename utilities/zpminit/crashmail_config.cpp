@@ -29,7 +29,7 @@ CrashmailReadResult ReadCrashmailConfig(const std::string& host_path) {
   CrashmailReadResult result;
   std::vector<std::string> lines;
   if (!ReadTextLines(host_path, lines)) {
-    result.error = "cannot read " + host_path;
+    result.error = CannotRead(host_path);
     return result;
   }
   for (const std::string& line : lines) {

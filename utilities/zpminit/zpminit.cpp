@@ -8,12 +8,14 @@
 #include "platform/file_status.h"
 #include "platform/make_directories.h"
 #include "platform/working_directory.h"
+#include "utilities/zpminit/binkd_service.h"
 #include "utilities/zpminit/init_options.h"
 #include "utilities/zpminit/installation_records.h"
 #include "utilities/zpminit/installation_writer.h"
 #include "utilities/zpminit/nodelist_compile.h"
 #include "utilities/zpminit/record_files.h"
 #include "utilities/zpminit/scripts_text.h"
+#include "utilities/zpminit/shared_directories.h"
 #include "utilities/zpminit/suite_programs.h"
 
 namespace zpm::init {
@@ -60,7 +62,10 @@ void WriteScripts(const InstallationPlan& plan, PathStore& store, InstallationWr
 
 int Compile(const InstallationPlan& plan, std::ostream& out, std::ostream& err) {
   if (!NodelistPresent(plan.nodelist)) {
-    out << "No nodelist in " << plan.nodelist << " yet: zpmgr compiles one when it arrives.\n";
+    out << "No nodelist in " << plan.nodelist
+        << " yet: zpmgr compiles one when it arrives, or one you copy there at its next\n"
+           "nodelist update; "
+        << WithSlash(plan.root) << "batch/" << kNodelistBatch << " compiles it at once.\n";
     return kExitDone;
   }
   out.flush();
@@ -69,11 +74,26 @@ int Compile(const InstallationPlan& plan, std::ostream& out, std::ostream& err) 
   return result.ok ? kExitDone : kExitNodelist;
 }
 
+// binkd of another user: the directories it shares with us, made group-writable here
+// or by the command printed.
+void AdviseSharing(const InstallationPlan& plan, const SharingReport& sharing, std::ostream& out) {
+  if (sharing.command.empty()) return;
+  out << "binkd runs as " << plan.binkd_user << " (group " << plan.binkd_group << "). ";
+  if (sharing.left.empty()) {
+    out << "You must be in its group to write in the directories it shares with you";
+  } else {
+    out << "So that you both may write in";
+    for (const std::string& dir : sharing.left) out << " " << dir;
+  }
+  out << ", run this once (then log in again):\n  " << sharing.command << "\n";
+}
+
 void Advise(const InstallationPlan& plan, const std::vector<std::string>& notes,
-            std::ostream& out) {
+            const SharingReport& sharing, std::ostream& out) {
   for (const std::string& note : notes) out << "Note: " << note << "\n";
+  AdviseSharing(plan, sharing, out);
   if (!plan.missing_flag_line.empty()) {
-    out << "binkd.conf has no flag for arriving mail; add this line to it:\n  "
+    out << plan.files_read.front() << " has no flag for arriving mail; add this line to it:\n  "
         << plan.missing_flag_line << "\n";
   }
   out << "Start the task manager with " << WithSlash(plan.root) << kStartScript << "\n";
@@ -93,8 +113,10 @@ int Install(const InstallationPlan& plan, bool force, std::ostream& out, std::os
     err << "zpminit: the installation in " << plan.root << " is not complete\n";
     return kExitIncomplete;
   }
+  SharingReport sharing = ShareDirectories(plan);
+  for (const std::string& line : sharing.lines) out << line << "\n";
   int compiled = Compile(plan, out, err);
-  Advise(plan, notes, out);
+  Advise(plan, notes, sharing, out);
   return compiled;
 }
 
@@ -112,7 +134,8 @@ int RunZpminit(const std::vector<std::string>& arguments, std::ostream& out, std
     out << InitUsageText();
     return kExitDone;
   }
-  PlanResult plan = MakeInstallationPlan(options, CurrentDirectory());
+  PlanResult plan = MakeInstallationPlan(options, CurrentDirectory(), SystemRoot());
+  for (const std::string& file : plan.plan.files_read) out << "read       " << file << "\n";
   if (plan.exit_code != kExitDone) {
     err << "zpminit: " << plan.error << "\n";
     return plan.exit_code;

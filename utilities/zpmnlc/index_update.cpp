@@ -273,9 +273,16 @@ int Run::Execute() {
     out_ << "The nodelist directory '" << request_.nodelist_directory << "' does not exist\n";
     return 1;
   }
-  DosFile lock = DosFile::Create(dir_ + std::string(kLockName), Share::kExclusive);
+  int error = 0;
+  DosFile lock = DosFile::Create(dir_ + std::string(kLockName), Share::kExclusive, &error);
   if (!lock.is_open()) {
-    out_ << "Another zpmnlc is updating the nodelist in '" << request_.nodelist_directory << "'\n";
+    // Only a held lock means another run; a directory we may not write in says so.
+    if (error == dos_error::kSharingViolation)
+      out_ << "Another zpmnlc is updating the nodelist in '" << request_.nodelist_directory
+           << "'\n";
+    else
+      out_ << "Unable to create '" << HostPath(dir_ + std::string(kLockName))
+           << "': " << DosErrorText(error) << "\n";
     return 1;
   }
   RemoveLeftovers();

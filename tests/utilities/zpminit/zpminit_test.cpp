@@ -13,18 +13,6 @@
 namespace zpm::init::test {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-ConfigRecord ReadSetup(const std::string& installation) {
-  ConfigRecord record;
-  ConfigLoadResult read =
-      ReadConfiguration(installation + "/SETUP.MGR", LoadForm::kStartup, record);
-  EXPECT_TRUE(read.ok) << read.message;
-  return record;
-}
-
 bool IsExecutable(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && (info.st_mode & S_IXUSR) != 0;
@@ -176,7 +164,12 @@ TEST(Zpminit, RefusesBadCommandLinesAndUnreadableConfigurations) {
     std::string message;
   } kCases[] = {
       {{}, 2, "zpminit: no installation directory given\nTry 'zpminit --help'.\n"},
-      {{"zpm"}, 2, "give --binkd FILE or --address zone:net/node"},
+      {{"zpm"},
+       3,
+       "zpminit: no binkd configuration found (looked for " + system.root +
+           "/etc/binkd/binkd.cfg, " + system.root + "/etc/binkd/binkd.conf, " + system.root +
+           "/etc/binkd.conf, " + system.root +
+           "/usr/local/etc/binkd.conf): give --binkd FILE, or --address zone:net/node"},
       {{"--address", "2:280", "zpm"}, 2, "'2:280' is not an address of the form zone:net/node"},
       {{"--binkd", "b.conf", "--address", "2:280/1", "zpm"}, 2, "--address is for an installation"},
       {{"--bogus", "zpm"}, 2, "unknown option '--bogus'"},
@@ -184,7 +177,7 @@ TEST(Zpminit, RefusesBadCommandLinesAndUnreadableConfigurations) {
       {{"--address=2:280/1", "a", "b"}, 2, "only one installation directory"},
       {{"--binkd", "missing.conf", "zpm"},
        3,
-       "zpminit: cannot read " + system.dir.Path("missing.conf")},
+       "zpminit: cannot read " + system.dir.Path("missing.conf") + ": No such file or directory"},
   };
   for (const auto& c : kCases) {
     auto run = system.Zpminit(c.arguments);
@@ -197,7 +190,7 @@ TEST(Zpminit, RefusesBadCommandLinesAndUnreadableConfigurations) {
   EXPECT_EQ(version.output, "zpminit 1.00.SW\n");
   auto help = system.Zpminit({"-h"});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_EQ(help.output.rfind("Usage: zpminit --binkd FILE", 0), 0u) << help.output;
+  EXPECT_EQ(help.output.rfind("Usage: zpminit [--binkd FILE]", 0), 0u) << help.output;
 }
 
 TEST(Zpminit, ANodelistWithoutACompilerIsReported) {
@@ -210,8 +203,9 @@ TEST(Zpminit, ANodelistWithoutACompilerIsReported) {
   ASSERT_EQ(zpm::test::RunChild("/bin/cp", {ZPM_ZPMINIT, alone}, system.dir.path()).exit_code, 0);
   auto run = zpm::test::RunChild(
       "/bin/sh",
-      {"-c", "PATH=/nonexistent exec \"$0\" \"$@\" 2>&1", alone, "--binkd", system.binkd_conf,
-       "--crashmail", system.crashmail_prefs, system.installation},
+      {"-c", "r=$1; shift; PATH=/nonexistent ZPMINIT_ROOT=$r exec \"$0\" \"$@\" 2>&1", alone,
+       system.root, "--binkd", system.binkd_conf, "--crashmail", system.crashmail_prefs,
+       system.installation},
       system.dir.path());
   EXPECT_EQ(run.exit_code, 4) << run.output;
   EXPECT_TRUE(Contains(run.output, "zpminit: zpmnlc was not found beside zpminit or on PATH"))
