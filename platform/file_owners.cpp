@@ -87,6 +87,8 @@ bool ShareWithGroup(const std::string& host_directory, std::string_view group,
 
 bool SharedWithGroup(const FileOwner& owner, std::string_view group) {
   constexpr unsigned kGroupWrites = S_IRWXG | S_ISGID;
+  constexpr unsigned kEveryoneWrites = S_IWOTH | S_IXOTH;
+  if ((owner.mode & kEveryoneWrites) == kEveryoneWrites) return true;
   return owner.group == group && (owner.mode & kGroupWrites) == kGroupWrites;
 }
 

@@ -38,7 +38,8 @@ std::string ReadProblem(const std::string& host_path);
 bool ShareWithGroup(const std::string& host_directory, std::string_view group,
                     std::string* problem);
 
-// True when the group may write in the directory and entries made in it get the group.
+// True when the group may write in the directory and entries made in it get the group,
+// or when everyone may write in it (/tmp): such a directory is never given away.
 bool SharedWithGroup(const FileOwner& owner, std::string_view group);
 
 }  // namespace zpm

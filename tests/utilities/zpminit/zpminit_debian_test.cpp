@@ -23,7 +23,7 @@ TEST(ZpminitDebian, FindsBinkdsConfigurationDebiansFirstAndNamesWhatItRead) {
   DebianSystem debian;
   std::string cfg = debian.dir.Path("etc/binkd/binkd.cfg");
   // Another package's place beside Debian's: Debian's is read.
-  debian.dir.Write("etc/binkd.conf", "address 2:1/1\ninbound /tmp\n");
+  debian.dir.Write("etc/binkd.conf", "address 2:1/1\ninbound " + debian.spool + "/inb\n");
   auto run = debian.Init();
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(
@@ -94,8 +94,18 @@ TEST(ZpminitDebian, AFileItMayNotReadIsSaidSoWithItsOwner) {
 TEST(ZpminitDebian, SharesBinkdsDirectoriesWithItsGroup) {
   std::string group = OwnGroup();
   DebianSystem debian(group);
+  // A directory everyone may write in (as /tmp) needs nothing and is left as it is.
+  debian.dir.MakeDir("var/spool/ftn/nodelist");
+  std::string open = debian.spool + "/nodelist";
+  ::chmod(open.c_str(), 01777);
+  debian.dir.Write("etc/binkd/binkd.cfg", debian.dir.Read("etc/binkd/binkd.cfg") +
+                                              "perl-var nodelist " + open + "/nodelist.*\n");
   auto run = debian.Init();
   ASSERT_EQ(run.exit_code, 0) << run.output;
+  struct stat open_st {};
+  ASSERT_EQ(::stat(open.c_str(), &open_st), 0);
+  EXPECT_EQ(open_st.st_mode & 07777, 01777u);
+  EXPECT_FALSE(Contains(run.output, "shared     " + open)) << run.output;
   std::string flags = debian.spool + "/flags";
   EXPECT_TRUE(Contains(run.output,
                        "add this line to it:\n  flag " + flags + "/received.flg *.pkt *.su? *.mo?"))
@@ -141,11 +151,8 @@ TEST(ZpminitDebian, PrintsTheCommandWhenItMayNotShare) {
 // not; zpminit compiles what lies there.
 #ifdef ZPM_ZPMNLC
 TEST(ZpminitDebian, CompilesTheNodelistBinkdsHookReads) {
-  DebianSystem debian("ftn", "perl-var nodelist fidonet:" + std::string("@SPOOL@") +
-                                 "/nodelist/nodelist.[0-9][0-9][0-9]\n");
-  std::string cfg = debian.dir.Read("etc/binkd/binkd.cfg");
-  cfg.replace(cfg.find("@SPOOL@"), 7, debian.spool);
-  debian.dir.Write("etc/binkd/binkd.cfg", cfg);
+  DebianSystem debian(
+      "ftn", "perl-var nodelist fidonet:@ROOT@/var/spool/ftn/nodelist/nodelist.[0-9][0-9][0-9]\n");
   debian.dir.Write("var/spool/ftn/nodelist/nodelist.352",
                    SealedNodelist(";A FidoNet Nodelist -- Day number 352",
                                   "Zone,2,Europe,Somewhere,Zone_Sysop,-Unpublished-,300,CM\r\n"));

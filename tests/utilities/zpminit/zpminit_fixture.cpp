@@ -80,7 +80,9 @@ zpm::test::ChildResult BinkdSystem::Init(const std::vector<std::string>& extra) 
   return Zpminit(arguments);
 }
 
-DebianSystem::DebianSystem(const std::string& group, const std::string& extra_binkd) {
+DebianSystem::DebianSystem(const std::string& group, std::string extra_binkd) {
+  for (size_t at; (at = extra_binkd.find("@ROOT@")) != std::string::npos;)
+    extra_binkd.replace(at, 6, dir.path());
   for (const char* sub : {"etc/binkd", "lib/systemd/system", "var/spool/ftn/inb",
                           "var/spool/ftn/outb", "var/log/binkd", "run/ftn", "home/fido"}) {
     dir.MakeDir(sub);

@@ -45,8 +45,9 @@ zpm::test::ChildResult RunZpminit(const std::string& cwd, const std::string& roo
 // var/spool/ftn with inb and outb, and a home directory. No crashmail configuration.
 class DebianSystem {
  public:
-  // group is the unit's Group= (Debian: ftn); extra_binkd adds lines to binkd.cfg.
-  explicit DebianSystem(const std::string& group = "ftn", const std::string& extra_binkd = "");
+  // group is the unit's Group= (Debian: ftn); extra_binkd adds lines to binkd.cfg, in
+  // which "@ROOT@" stands for the copy's root.
+  explicit DebianSystem(const std::string& group = "ftn", std::string extra_binkd = "");
 
   zpm::test::TempDir dir;
   std::string spool, installation;  // var/spool/ftn and home/fido/zpm, as host paths
