@@ -62,10 +62,9 @@ void WriteScripts(const InstallationPlan& plan, PathStore& store, InstallationWr
 
 int Compile(const InstallationPlan& plan, std::ostream& out, std::ostream& err) {
   if (!NodelistPresent(plan.nodelist)) {
-    out << "No nodelist in " << plan.nodelist
-        << " yet: zpmgr compiles one when it arrives, or one you copy there at its next\n"
-           "nodelist update; "
-        << WithSlash(plan.root) << "batch/" << kNodelistBatch << " compiles it at once.\n";
+    out << "No nodelist in " << plan.nodelist << " yet: copy one there and run "
+        << WithSlash(plan.root) << "batch/" << kNodelistBatch
+        << ",\nor zpmgr compiles it at its next nodelist search (after the next mail).\n";
     return kExitDone;
   }
   out.flush();

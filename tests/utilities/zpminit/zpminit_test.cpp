@@ -9,6 +9,7 @@
 #include "foundation/records/nodelist_list.h"
 #include "foundation/records/task_status_record.h"
 #include "tests/utilities/zpminit/zpminit_fixture.h"
+#include "utilities/zpmnlc/nodelist_crc.h"
 
 namespace zpm::init::test {
 namespace {
@@ -216,6 +217,28 @@ TEST(Zpminit, ANodelistWithoutACompilerIsReported) {
 }
 
 #ifdef ZPM_ZPMNLC
+// A fresh installation without a nodelist says how to get one; the sysop copies it in
+// and runs the nodelist script by hand, from anywhere: it compiles the list and logs
+// into the installation's batch.log.
+TEST(Zpminit, ANodelistCopiedInIsCompiledByTheScriptRunByHand) {
+  BinkdSystem system;
+  auto run = system.Init();
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  std::string script = system.installation + "/batch/nodelist.bat";
+  EXPECT_TRUE(Contains(run.output, "No nodelist in " + system.installation +
+                                       "/nodelist/ yet: copy one there and run " + script +
+                                       ",\nor zpmgr compiles it at its next nodelist search"))
+      << run.output;
+  system.dir.Write("zpm/nodelist/NODELIST.352",
+                   SealedNodelist(";A FidoNet Nodelist -- Day number 352",
+                                  "Zone,2,Europe,Somewhere,Zone_Sysop,-Unpublished-,300,CM\r\n"));
+  auto by_hand = zpm::test::RunChild("/bin/sh", {"-c", "unset ZPMGR; exec \"$0\"", script},
+                                     system.dir.Path("ftn"));
+  EXPECT_EQ(by_hand.exit_code, 0) << by_hand.output;
+  EXPECT_TRUE(system.dir.Exists("zpm/nodelist/NODELIST.BLX"));
+  EXPECT_TRUE(Contains(system.dir.Read("zpm/batch.log"), "Nodelist index written for"));
+}
+
 TEST(Zpminit, CompilesTheNodelistThatIsThere) {
   BinkdSystem system;
   system.dir.Write("ftn/nodelist/nodelist.352",
