@@ -44,6 +44,8 @@ std::vector<std::string> SplitConfigWords(std::string_view line, const WordRules
 
 bool ReadTextLines(const std::string& host_path, std::vector<std::string>& lines) {
   lines.clear();
+  // A pipe or a device where a configuration should be would hold zpminit up.
+  if (KindOfFile(host_path) != FileKind::kRegular) return false;
   std::ifstream file(host_path);
   if (!file) return false;
   for (std::string line; std::getline(file, line);) {
@@ -55,11 +57,13 @@ bool ReadTextLines(const std::string& host_path, std::vector<std::string>& lines
 
 std::string CannotRead(const std::string& host_path) {
   std::string text = "cannot read " + host_path;
+  FileKind kind = KindOfFile(host_path);
+  if (kind == FileKind::kDevice || kind == FileKind::kOther) return text + ": not a plain file";
   std::string problem = ReadProblem(host_path);
   if (problem.empty()) return text;
   text += ": " + problem;
   std::optional<FileOwner> owner = OwnerOf(host_path);
-  if (owner && KindOfFile(host_path) == FileKind::kRegular) {
+  if (owner && kind == FileKind::kRegular) {
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", owner->mode);
     text += " (owner " + owner->user + ", group " + owner->group + ", mode " + mode + ")";

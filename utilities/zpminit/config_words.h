@@ -19,7 +19,7 @@ struct WordRules {
 std::vector<std::string> SplitConfigWords(std::string_view line, const WordRules& rules);
 
 // The lines of a text file (LF or CR LF), or no lines and false when it cannot
-// be read.
+// be read or is not a plain file (a pipe would never end).
 bool ReadTextLines(const std::string& host_path, std::vector<std::string>& lines);
 
 // "cannot read <file>: <why>", the owner and the permission bits added when the

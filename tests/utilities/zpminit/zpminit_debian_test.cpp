@@ -62,6 +62,11 @@ TEST(ZpminitDebian, FindsBinkdsConfigurationDebiansFirstAndNamesWhatItRead) {
        {"--binkd", missing},
        3,
        "zpminit: cannot read " + missing + ": No such file or directory\n"},
+      {"a pipe is refused, not waited on",
+       [&] { ::mkfifo(missing.c_str(), 0600); },
+       {"--binkd", missing},
+       3,
+       "zpminit: cannot read " + missing + ": not a plain file\n"},
   };
   for (const auto& c : kCases) {
     c.arrange();
