@@ -269,22 +269,23 @@ std::vector<std::string> FirstThree(std::vector<std::string> lines) {
   return lines;
 }
 
-// The search that found a list in the Nodelist directory and started zpmnlc.
-std::vector<std::string> Executed(const std::string& list) {
-  return {"+ Searching for nodelist/nodelist difference files",
-          "* Nodelist found: '" + list + "' (Nodelist)",
-          "  \xC0"
-          "Executing: " ZPM_ZPMNLC};
-}
-
 // A list the sysop copies into the Nodelist directory starts the updater as a
 // delivered one does, and zpmnlc compiles it; once indexed it is no news, and an older
 // one put beside it goes at the next run instead of being offered for ever.
 TEST_F(NodelistUpdateTest, AListPutIntoTheNodelistDirectoryIsCompiledByTheNextRun) {
-  ExternalProgram program;
-  program.Set(program_field::kProgramFile, ZPM_ZPMNLC);
-  program.Set(program_field::kSwitches, "--nodelist " + m_.dir().Path("nodelist"));
-  m_.state.config.record.Set(cfg::kUpdNodelist, program);
+  // zpmnlc through a script of a short name: the build tree may lie deeper than the
+  // 50 characters of the Program file field.
+  WriteScript(m_.dir(), "bin/NL.BAT",
+              "exec '" ZPM_ZPMNLC "' --nodelist '" + m_.dir().Path("nodelist") + "'\n");
+  SetUpdater(UpperAscii(m_.dir().Path("bin/NL.BAT")));
+  // The search that found a list in the Nodelist directory and started the updater.
+  auto Executed = [&](const std::string& list) {
+    return std::vector<std::string>{"+ Searching for nodelist/nodelist difference files",
+                                    "* Nodelist found: '" + list + "' (Nodelist)",
+                                    "  \xC0"
+                                    "Executing: " +
+                                        UpperAscii(m_.dir().Path("bin/NL.BAT"))};
+  };
   m_.state.config.record.Set(cfg::kOutputVisible, 0);
   m_.dir().Write("nodelist/nodelist.352", NodelistOfDay(352));
   Update();

@@ -10,6 +10,7 @@
 #include "manager/monitor/session_identification.h"
 #include "platform/dos_path.h"
 #include "tests/manager/zpmgr_session.h"
+#include "tests/support/launch_fixtures.h"
 #include "utilities/zpmnlc/nodelist_crc.h"
 
 namespace zpm::test {
@@ -29,8 +30,11 @@ std::string DeliveredNodelist() {
 TEST(ZpmgrWithZpmnlc, ACompiledNodelistNamesTheSessionPartnerAndAltFPollsIt) {
   if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   Installation installation;
+  // zpmnlc through a script of a short name: the build tree may lie deeper than the
+  // 50 characters of the Program file field.
+  WriteScript(installation.dir(), "bin/NL.BAT", "exec '" ZPM_ZPMNLC "' \"$@\"\n");
   ExternalProgram updater = installation.config().Get(cfg::kUpdNodelist);
-  updater.Set(program_field::kProgramFile, ZPM_ZPMNLC);
+  updater.Set(program_field::kProgramFile, installation.dir().Path("bin/NL.BAT"));
   installation.config().Set(cfg::kUpdNodelist, updater);
   installation.config().Set(cfg::kOutputVisible, 0);
   installation.WriteConfig();
