@@ -8,14 +8,17 @@
 namespace zpm::init {
 namespace {
 
-// binkd nests includes; a loop of includes must not run for ever.
+// binkd nests includes; a loop of includes must not run for ever, nor a tree of them
+// (each file including the next ten times) for minutes.
 constexpr int kMaxIncludeDepth = 8;
+constexpr int kMaxIncludes = 64;
 
 const WordRules kBinkdWords{'#', true};
 
 struct Reader {
   BinkdReadResult& result;
   int depth = 0;
+  int includes = 0;  // followed so far, in all files
 };
 
 bool ReadFile(Reader& reader, const std::string& host_path, bool included);
@@ -65,6 +68,9 @@ bool ReadLine(Reader& reader, const std::vector<std::string>& words) {
   if (SameKeyword(key, "address")) return AddAddresses(reader, words);
   if (SameKeyword(key, "include") && words.size() >= 2) {
     if (reader.depth >= kMaxIncludeDepth) return Fail(reader, "includes nest too deeply");
+    if (++reader.includes > kMaxIncludes) {
+      return Fail(reader, "more than " + std::to_string(kMaxIncludes) + " includes");
+    }
     return ReadFile(reader, words[1], true);
   }
   if (SameKeyword(key, "domain")) AddDomain(config, words);
@@ -82,12 +88,16 @@ bool ReadLine(Reader& reader, const std::vector<std::string>& words) {
   return true;
 }
 
-// An included file that cannot be read is left out with a note; the main file must be read.
+// An included file that cannot be opened is left out with a note; the main file must be read.
 bool ReadFile(Reader& reader, const std::string& host_path, bool included) {
   std::vector<std::string> lines;
-  if (!ReadTextLines(host_path, lines)) {
-    if (!included) return Fail(reader, CannotRead(host_path));
-    reader.result.config.skipped.push_back(CannotRead(host_path) + ": its lines are left out");
+  std::string error;
+  if (!ReadTextLines(host_path, lines, error)) {
+    // Only a file that cannot be opened is left out; one too big or no file at all is
+    // refused, included or not.
+    bool unopened = error.rfind("cannot read ", 0) == 0;
+    if (!included || !unopened) return Fail(reader, error);
+    reader.result.config.skipped.push_back(error + ": its lines are left out");
     return true;
   }
   reader.result.config.files_read.push_back(host_path);

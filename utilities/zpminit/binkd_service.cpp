@@ -22,7 +22,8 @@ constexpr std::string_view kDropInDirectory = "etc/systemd/system/binkd.service.
 // Takes User= and Group= from one unit file; the rest of the unit does not matter here.
 void ReadUnitFile(const std::string& host_path, BinkdService& service) {
   std::vector<std::string> lines;
-  if (!ReadTextLines(host_path, lines)) return;
+  std::string error;  // a unit that cannot be read names no user
+  if (!ReadTextLines(host_path, lines, error)) return;
   for (const std::string& line : lines) {
     size_t equals = line.find('=');
     if (equals == std::string::npos) continue;

@@ -1,9 +1,10 @@
 #include "utilities/zpminit/config_words.h"
 
 #include <cstdio>
-#include <fstream>
+#include <optional>
 
 #include "foundation/command_tail.h"
+#include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/file_owners.h"
 #include "platform/file_status.h"
@@ -34,31 +35,15 @@ std::string WithoutEscapes(std::string_view text) {
   return plain;
 }
 
-}  // namespace
-
-std::vector<std::string> SplitConfigWords(std::string_view line, const WordRules& rules) {
-  std::string text = WithoutComment(line, rules.comment);
-  if (rules.backslash_escapes) text = WithoutEscapes(text);
-  return SplitCommandTail(text);
-}
-
-bool ReadTextLines(const std::string& host_path, std::vector<std::string>& lines) {
-  lines.clear();
-  // A pipe or a device where a configuration should be would hold zpminit up.
-  if (KindOfFile(host_path) != FileKind::kRegular) return false;
-  std::ifstream file(host_path);
-  if (!file) return false;
-  for (std::string line; std::getline(file, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return !file.bad();
-}
-
-std::string CannotRead(const std::string& host_path) {
-  std::string text = "cannot read " + host_path;
+// Why a file could not be opened: a FIFO, a device or a directory is named as such;
+// otherwise the system's reason, and for a file its owner and permission bits, so that
+// the sysop sees whose file it is.
+std::string Unreadable(const std::string& host_path) {
   FileKind kind = KindOfFile(host_path);
-  if (kind == FileKind::kDevice || kind == FileKind::kOther) return text + ": not a plain file";
+  bool present =
+      kind == FileKind::kDevice || kind == FileKind::kOther || kind == FileKind::kDirectory;
+  if (present) return host_path + " is not a regular file";
+  std::string text = "cannot read " + host_path;
   std::string problem = ReadProblem(host_path);
   if (problem.empty()) return text;
   text += ": " + problem;
@@ -69,6 +54,50 @@ std::string CannotRead(const std::string& host_path) {
     text += " (owner " + owner->user + ", group " + owner->group + ", mode " + mode + ")";
   }
   return text;
+}
+
+// Splits text into lines; false when one is longer than kMaxConfigLineLength.
+bool SplitLines(std::string_view text, const std::string& host_path,
+                std::vector<std::string>& lines, std::string& error) {
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.size() > kMaxConfigLineLength) {
+      error = host_path + " line " + std::to_string(lines.size() + 1) + ": longer than " +
+              std::to_string(kMaxConfigLineLength) + " characters";
+      return false;
+    }
+    lines.emplace_back(line);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitConfigWords(std::string_view line, const WordRules& rules) {
+  std::string text = WithoutComment(line, rules.comment);
+  if (rules.backslash_escapes) text = WithoutEscapes(text);
+  return SplitCommandTail(text);
+}
+
+bool ReadTextLines(const std::string& host_path, std::vector<std::string>& lines,
+                   std::string& error) {
+  lines.clear();
+  std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(host_path, kMaxConfigFileBytes + 1);
+  if (!bytes) {
+    error = Unreadable(host_path);
+    return false;
+  }
+  if (bytes->size() > kMaxConfigFileBytes) {
+    error = host_path + " is larger than " + std::to_string(kMaxConfigFileBytes) + " bytes";
+    return false;
+  }
+  std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  if (SplitLines(text, host_path, lines, error)) return true;
+  lines.clear();
+  return false;
 }
 
 bool SameKeyword(std::string_view a, std::string_view b) { return EqualsIgnoringCase(a, b); }

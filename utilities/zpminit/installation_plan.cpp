@@ -60,6 +60,14 @@ std::string FlagSemaphoreName(const std::string& file_name) {
   return name;
 }
 
+// True when the file's name fits its semaphore field; else a note says it is left out.
+bool NameFits(const std::string& what, const std::string& file, InstallationPlan& plan) {
+  if (NameOf(file).size() <= kLongestStoredName) return true;
+  plan.notes.push_back(what + " " + file + " is left out: its name is longer than the " +
+                       std::to_string(kLongestStoredName) + " characters zpmgr can store");
+  return false;
+}
+
 // Where binkd is to make its flag. A binkd of its own user may not write in our
 // directories (Debian's unit lets it write only below /var/spool/ftn and keeps it out
 // of /home): its flag goes into "flags" beside its inbound, in binkd's own tree.
@@ -72,6 +80,7 @@ std::string FlagDirectory(const BinkdConfig& binkd, const InstallationPlan& plan
 void TakeFlag(const BinkdConfig& binkd, InstallationPlan& plan) {
   for (const BinkdFlag& flag : binkd.flags) {
     if (flag.file.empty() || flag.file[0] != '/' || !FlagCoversMail(flag)) continue;
+    if (!NameFits("binkd's flag", flag.file, plan)) continue;
     size_t slash = flag.file.rfind('/');
     plan.received_directory = flag.file.substr(0, slash + 1);
     plan.received_name = FlagSemaphoreName(flag.file.substr(slash + 1));
@@ -141,11 +150,11 @@ void TakeAddresses(const std::vector<FidoAddress>& akas, InstallationPlan& plan)
 }
 
 void TakeSystem(const BinkdConfig& binkd, InstallationPlan& plan) {
-  if (!binkd.pid_file.empty() && binkd.pid_file[0] == '/') plan.binkd_pid_file = binkd.pid_file;
-  if (plan.binkd_pid_file.empty()) {
+  if (binkd.pid_file.empty() || binkd.pid_file[0] != '/') {
     plan.notes.push_back(
-        "binkd's configuration has no absolute pid-file: node line 1 cannot "
-        "show binkd");
+        "binkd's configuration has no absolute pid-file: node line 1 cannot show binkd");
+  } else if (NameFits("binkd's pid-file", binkd.pid_file, plan)) {
+    plan.binkd_pid_file = binkd.pid_file;
   }
   plan.name = binkd.sysname;
   plan.sysop = binkd.sysop;

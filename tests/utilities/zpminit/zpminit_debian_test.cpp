@@ -56,7 +56,7 @@ TEST(ZpminitDebian, FindsBinkdsConfigurationDebiansFirstAndNamesWhatItRead) {
        [&] { debian.dir.MakeDir("etc/binkd/binkd.cfg"); },
        {},
        3,
-       "zpminit: cannot read " + cfg + ": Is a directory\n"},
+       "zpminit: " + cfg + " is not a regular file\n"},
       {"--binkd names a file that is not there",
        [] {},
        {"--binkd", missing},
@@ -66,7 +66,7 @@ TEST(ZpminitDebian, FindsBinkdsConfigurationDebiansFirstAndNamesWhatItRead) {
        [&] { ::mkfifo(missing.c_str(), 0600); },
        {"--binkd", missing},
        3,
-       "zpminit: cannot read " + missing + ": not a plain file\n"},
+       "zpminit: " + missing + " is not a regular file\n"},
   };
   for (const auto& c : kCases) {
     c.arrange();

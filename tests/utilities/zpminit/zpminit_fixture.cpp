@@ -61,16 +61,34 @@ ConfigRecord ReadSetup(const std::string& installation) {
   return record;
 }
 
-zpm::test::ChildResult RunZpminit(const std::string& cwd, const std::string& root,
-                                  const std::vector<std::string>& arguments) {
+namespace {
+
+// program with arguments in cwd, ZPMINIT_ROOT set, after the shell ran shell_words.
+zpm::test::ChildResult RunIn(const std::string& cwd, const std::string& root,
+                             const std::string& shell_words, const std::string& program,
+                             const std::vector<std::string>& arguments) {
   std::vector<std::string> shell = {
-      "-c", "ZPMINIT_ROOT=" + ShellQuote(root) + " exec \"$0\" \"$@\" 2>&1", ZPM_ZPMINIT};
+      "-c",
+      "export ZPMINIT_ROOT=" + ShellQuote(root) + "; " + shell_words + " exec \"$0\" \"$@\" 2>&1",
+      program};
   shell.insert(shell.end(), arguments.begin(), arguments.end());
   return zpm::test::RunChild("/bin/sh", shell, cwd);
 }
 
+}  // namespace
+
+zpm::test::ChildResult RunZpminit(const std::string& cwd, const std::string& root,
+                                  const std::vector<std::string>& arguments) {
+  return RunIn(cwd, root, "", ZPM_ZPMINIT, arguments);
+}
+
+zpm::test::ChildResult BinkdSystem::Run(const std::string& shell_words, const std::string& program,
+                                        const std::vector<std::string>& arguments) const {
+  return RunIn(dir.path(), root, shell_words, program, arguments);
+}
+
 zpm::test::ChildResult BinkdSystem::Zpminit(const std::vector<std::string>& arguments) const {
-  return RunZpminit(dir.path(), root, arguments);
+  return Run("", ZPM_ZPMINIT, arguments);
 }
 
 zpm::test::ChildResult BinkdSystem::Init(const std::vector<std::string>& extra) const {
@@ -78,6 +96,16 @@ zpm::test::ChildResult BinkdSystem::Init(const std::vector<std::string>& extra) 
   arguments.insert(arguments.end(), extra.begin(), extra.end());
   arguments.push_back(installation);
   return Zpminit(arguments);
+}
+
+zpm::test::ChildResult BinkdSystem::InitAfter(const std::string& shell_words) const {
+  return InitAfter(shell_words, ZPM_ZPMINIT);
+}
+
+zpm::test::ChildResult BinkdSystem::InitAfter(const std::string& shell_words,
+                                              const std::string& program) const {
+  return Run(shell_words, program,
+             {"--binkd", binkd_conf, "--crashmail", crashmail_prefs, installation});
 }
 
 DebianSystem::DebianSystem(const std::string& group, std::string extra_binkd) {
