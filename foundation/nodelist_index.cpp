@@ -346,4 +346,13 @@ void CloseNodelistIndex(NodelistIndex& index) {
   index.found = false;
 }
 
+std::string IndexedNodelistExtension(std::string_view directory) {
+  std::optional<std::vector<uint8_t>> head = ReadFileBytes(
+      NodelistFilePath(directory, "NODELIST.BLX"), kHeaderExtensionOffset + 1 + kExtensionLength);
+  if (!head) return {};
+  std::string extension =
+      ByteRecord(head->size(), *head).Str(kHeaderExtensionOffset, kExtensionLength);
+  return IsPlainExtension(extension) ? extension : std::string();
+}
+
 }  // namespace zpm

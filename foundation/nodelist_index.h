@@ -82,4 +82,8 @@ void ReadEntryLine(NodelistIndex& index);
 std::string EntryField(const NodelistIndex& index, int n);
 void CloseNodelistIndex(NodelistIndex& index);
 
+// The extension of the raw nodelist that the directory's NODELIST.BLX is built
+// from ("123"); empty when there is no index or it names no plain extension.
+std::string IndexedNodelistExtension(std::string_view directory);
+
 }  // namespace zpm

@@ -12,6 +12,7 @@
 #include "foundation/nodelist_name_search.h"
 #include "foundation/palette.h"
 #include "foundation/password_dialogs.h"
+#include "foundation/records/external_program.h"
 #include "foundation/screen.h"
 #include "foundation/text_trim.h"
 #include "foundation/ui_keys.h"
@@ -33,6 +34,7 @@ constexpr int kAddressRow = 13;
 constexpr int kAddressFieldColumn = 16;
 constexpr int kAddressFieldWidth = 36;
 constexpr int kRefusalRow = 12;
+constexpr int kRemedyRow = 14;  // what to do about a refusal, when there is something
 constexpr size_t kRefusalWidth = 35;
 constexpr int kHintRow = 16;
 
@@ -141,9 +143,18 @@ std::string NodeName(const NodeRecord& node) {
   return AddressText(node.address) + " (" + node.system_name + ")";
 }
 
-void Refuse(Screen& screen, const std::string& text) {
+void Refuse(Screen& screen, const std::string& text, const std::string& remedy = "") {
   WriteAt(screen, kTextColumn, kRefusalRow, WindowColour(screen),
           FitTo(PadTo(text, kRefusalWidth), kInfoWidth));
+  WriteAt(screen, kTextColumn, kRemedyRow, WindowColour(screen), FitTo(remedy, kInfoWidth));
+}
+
+// How the sysop gets an index: the Upd nodelist utility when one is set up, which
+// compiles what lies in the Nodelist directory too, else the compiler itself.
+std::string IndexRemedy(const ConfigRecord& config) {
+  std::string updater = config.Get(cfg::kUpdNodelist).Get(program_field::kProgramFile);
+  if (TrimBlanks(updater).empty()) return "Run zpmnlc to compile the nodelist.";
+  return "Run Upd nodelist to compile it: " + HostPath(updater);
 }
 
 // Text that starts with a letter is a sysop's name; anything else an address.
@@ -208,7 +219,8 @@ std::optional<NodeRecord> AskNodeAddress(ManagerContext& context, AddressDialogK
     std::string entry(TrimBlanks(typed));
     if (entry.empty()) continue;
     if (!index.usable) {
-      Refuse(screen, "Nodelist index not found in " + HostPath(directory));
+      Refuse(screen, "Nodelist index not found in " + HostPath(directory),
+             IndexRemedy(context.config()));
     } else if (LooksLikeName(entry)) {
       found = NodeBySysopName(screen, index, entry);
     } else {

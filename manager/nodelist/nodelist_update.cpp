@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "foundation/nodelist_format.h"
+#include "foundation/nodelist_index.h"
 #include "foundation/records/external_program.h"
 #include "foundation/records/nodelist_list.h"
 #include "foundation/semaphores.h"
@@ -19,6 +21,10 @@ namespace {
 struct InboundDirectory {
   std::string path;
   const char* suffix;  // after the file name in the "found" lines
+  // The Nodelist directory itself: only lists as distributed count there, and not the
+  // one its index is built from (this extension).
+  bool nodelist_directory = false;
+  std::string indexed_extension;
 };
 
 void Status(ManagerContext& context, char c, const std::string& text) {
@@ -37,9 +43,10 @@ bool AnyMailSession(const MonitorState& monitor) {
 // twice, once under a directory they are not in.
 std::vector<InboundDirectory> InboundDirectories(const ConfigRecord& config) {
   std::vector<InboundDirectory> directories;
-  const std::array<InboundDirectory, 3> all = {{{config.Get(cfg::kInbound), "'"},
-                                                {config.Get(cfg::kSecInbound), "' (Sec)"},
-                                                {config.Get(cfg::kAltInbound), "' (Alt)"}}};
+  const std::array<InboundDirectory, 3> all = {
+      {{config.Get(cfg::kInbound), "'", false, ""},
+       {config.Get(cfg::kSecInbound), "' (Sec)", false, ""},
+       {config.Get(cfg::kAltInbound), "' (Alt)", false, ""}}};
   for (const InboundDirectory& directory : all) {
     if (directory.path.empty()) continue;
     bool repeated = false;
@@ -49,6 +56,27 @@ std::vector<InboundDirectory> InboundDirectories(const ConfigRecord& config) {
     if (!repeated) directories.push_back(directory);
   }
   return directories;
+}
+
+// The Nodelist directory after the inbounds, for a list put there by hand; not when an
+// inbound directory is the same.
+void AddNodelistDirectory(const ConfigRecord& config, std::vector<InboundDirectory>& directories) {
+  std::string path = config.Get(cfg::kNodelist);
+  if (path.empty()) return;
+  for (const InboundDirectory& earlier : directories) {
+    if (EqualsIgnoringCase(earlier.path, path)) return;
+  }
+  directories.push_back({path, "' (Nodelist)", true, IndexedNodelistExtension(path)});
+}
+
+// A file of the Nodelist directory that the updater has work with: a nodediff, or a
+// nodelist other than the indexed one.
+bool NewInNodelistDirectory(const InboundDirectory& directory, const std::string& name,
+                            bool is_nodelist) {
+  std::string extension = SplitPath(name).ext;
+  if (!extension.empty()) extension.erase(0, 1);
+  if (!IsDistributedListExtension(extension)) return false;
+  return !is_nodelist || !EqualsIgnoringCase(extension, directory.indexed_extension);
 }
 
 // The two masks of an entry; empty for a name that cannot be searched.
@@ -61,13 +89,16 @@ std::pair<std::string, std::string> EntryMasks(const NodelistListEntry& entry) {
 // Reports every listed file that matches the mask; true when one did. The names come
 // from other systems: the log shows their control characters as escapes.
 bool ReportMatches(ManagerContext& context, const std::vector<ListedFile>& files,
-                   const std::string& mask, const char* suffix, const char* what) {
+                   const std::string& mask, const InboundDirectory& directory, bool nodelists) {
   if (mask.empty()) return false;
   bool found = false;
   for (const ListedFile& file : files) {
     if (!MatchesWildcard(mask, file.name)) continue;
+    if (directory.nodelist_directory && !NewInNodelistDirectory(directory, file.name, nodelists))
+      continue;
     Status(context, log_char::kReceivedFile,
-           std::string(what) + " found: '" + UpperAscii(file.name) + suffix);
+           std::string(nodelists ? "Nodelist" : "Nodediff") + " found: '" + UpperAscii(file.name) +
+               directory.suffix);
     found = true;
   }
   return found;
@@ -99,8 +130,8 @@ bool SearchEntry(ManagerContext& context, const NodelistListEntry& entry,
   auto [nodelist, nodediff] = EntryMasks(entry);
   bool found = false;
   for (size_t d = 0; d < directories.size(); ++d) {
-    found |= ReportMatches(context, listings[d], nodelist, directories[d].suffix, "Nodelist");
-    found |= ReportMatches(context, listings[d], nodediff, directories[d].suffix, "Nodediff");
+    found |= ReportMatches(context, listings[d], nodelist, directories[d], true);
+    found |= ReportMatches(context, listings[d], nodediff, directories[d], false);
   }
   return found;
 }
@@ -136,6 +167,7 @@ void UpdateNodelists(ManagerContext& context) {
   if (SemaphoreExists(context.Semaphore1() + "ZPNOLIST.MGR")) return;
   if (state.nodelists.empty()) return;
   std::vector<InboundDirectory> directories = InboundDirectories(context.config());
+  AddNodelistDirectory(context.config(), directories);
   std::vector<std::vector<ListedFile>> listings = ListDirectories(directories, state.nodelists);
   bool found = false;
   for (const NodelistListEntry& entry : state.nodelists) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "foundation/nodelist_format.h"
+#include "foundation/nodelist_index.h"
 #include "foundation/nodelist_switch.h"
 #include "platform/bytes.h"
 #include "platform/dos_file.h"
@@ -53,7 +54,6 @@ class Run {
   bool PutInPlace(NodelistCompiler& compiler);
   void CleanUp();
   int Update();
-  std::string CurrentExtension() const;
   static bool Delivered(const ListFile& file) { return !file.given && !file.installed; }
 
   const UpdateRequest& request_;
@@ -81,14 +81,6 @@ void Run::RemoveLeftovers() {
     }
   }
   RemoveDirectoryTree(HostPath(dir_ + std::string(kWorkDirectory)));
-}
-
-std::string Run::CurrentExtension() const {
-  std::optional<std::vector<uint8_t>> head =
-      ReadFileBytes(dir_ + "NODELIST.BLX", kHeaderExtensionOffset + 1 + kExtensionLength);
-  if (!head) return {};
-  std::string ext = ByteRecord(head->size(), *head).Str(kHeaderExtensionOffset, kExtensionLength);
-  return IsPlainExtension(ext) ? ext : std::string();
 }
 
 // A day that is known is newer than one that is not (0).
@@ -179,7 +171,8 @@ bool Run::IndexIsCurrent() const {
   const ListFile& list = *plan_.nodelist;
   if (!list.installed || plan_.diffs_applied || interrupted_) return false;
   std::string ext = SplitPath(list.path).ext;
-  if (ext.size() != 4 || !EqualsIgnoringCase(ext.substr(1), CurrentExtension())) return false;
+  if (ext.size() != 4 || !EqualsIgnoringCase(ext.substr(1), IndexedNodelistExtension(dir_)))
+    return false;
   int64_t index = StampOf(dir_ + "NODELIST.BLX");
   if (StampOf(dir_ + "USERLIST.BLX") < 0 || index < StampOf(list.path)) return false;
   return !plan_.pointlist ||
@@ -309,10 +302,16 @@ int Run::Execute() {
     out_ << "The nodelist directory " << Quoted(request_.nodelist_directory) << " does not exist\n";
     return 1;
   }
-  DosFile lock = DosFile::Create(dir_ + std::string(kLockName), Share::kExclusive);
+  int error = 0;
+  DosFile lock = DosFile::Create(dir_ + std::string(kLockName), Share::kExclusive, &error);
   if (!lock.is_open()) {
-    out_ << "Another zpmnlc is updating the nodelist in " << Quoted(request_.nodelist_directory)
-         << "\n";
+    // Only a held lock means another run; a directory we may not write in says so.
+    if (error == dos_error::kSharingViolation)
+      out_ << "Another zpmnlc is updating the nodelist in " << Quoted(request_.nodelist_directory)
+           << "\n";
+    else
+      out_ << "Unable to create " << Quoted(HostPath(dir_ + std::string(kLockName))) << ": "
+           << DosErrorText(error) << "\n";
     return 1;
   }
   RemoveLeftovers();
@@ -336,6 +335,9 @@ int Run::Update() {
   int result = plan_.refused ? 1 : 0;
   if (IndexIsCurrent()) {
     out_ << "Nodelist index is current (" << Quoted(plan_.nodelist->path) << ")\n";
+    // An older list put into the nodelist directory by hand goes as after a compile;
+    // left there, it would be offered to the next run again.
+    RemoveOlder(dir_, "NODELIST", plan_.nodelist->path);
     RemoveAll(plan_.superseded);
     return result;
   }

@@ -49,14 +49,6 @@ std::optional<ListKind> KindByName(std::string_view name) {
   return std::nullopt;
 }
 
-// A distributed name's extension: the day ("123") or an archive letter and its last
-// two digits ("Z23").
-bool IsListExtension(std::string_view ext) {
-  if (ext.size() != 3) return false;
-  return IsDigits(ext) ||
-         (std::isalpha(static_cast<unsigned char>(ext[0])) && IsDigits(ext.substr(1)));
-}
-
 int DayOfName(std::string_view name) {
   std::string ext = ExtensionOf(name);
   if (ext.size() != 3 || !IsDigits(ext)) return 0;
@@ -123,7 +115,7 @@ void ListFinder::SearchDirectory(std::string_view directory) {
     for (const FoundFile& found :
          FindFiles(AsDirectory(directory) + std::string(base.name) + ".*", attr::kNormal)) {
       std::string ext = ExtensionOf(found.name);
-      if (!IsListExtension(ext)) continue;
+      if (!IsDistributedListExtension(ext)) continue;
       ListFile file;
       file.kind = base.kind;
       file.path = found.host_path;

@@ -407,6 +407,7 @@ class DialogTest : public WriterTest {
     screen_fixture.screen.hooks().idle = [this] {
       seen_.insert(ReadRowText(context.screen, 7, 12, 74));
       seen_.insert(ReadRowText(context.screen, 13, 13, 74));
+      seen_.insert(ReadRowText(context.screen, 7, 14, 74));
     };
   }
   bool Saw(const std::string& start) const {
@@ -561,7 +562,13 @@ TEST_F(NameSearchTest, UnknownNamesAndAMissingIndexAreSaidSo) {
   std::remove(dir().Path("nodelist/NODELIST.BLX").c_str());
   keyboard().Type("2:280/1{Enter}{Esc}");
   WriteFileRequest(context);
-  EXPECT_TRUE(Saw("Nodelist index not found in "));
+  EXPECT_TRUE(Saw("Nodelist index not found in " + dir().Path("nodelist/")));
+  EXPECT_TRUE(Saw("Run Upd nodelist to compile it: zpmnlc"));
+  // Without an Upd nodelist utility the compiler itself is named.
+  state.config.record.Set(cfg::kUpdNodelist, ExternalProgram());
+  keyboard().Type("2:280/1{Enter}{Esc}");
+  WritePollMessage(context, "");
+  EXPECT_TRUE(Saw("Run zpmnlc to compile the nodelist."));
   EXPECT_TRUE(NetmailFiles().empty());
   ExpectScreenRestored();
 }

@@ -10,6 +10,7 @@
 #include "manager/monitor/session_identification.h"
 #include "platform/dos_path.h"
 #include "tests/manager/zpmgr_session.h"
+#include "tests/support/launch_fixtures.h"
 #include "utilities/zpmnlc/nodelist_crc.h"
 
 namespace zpm::test {

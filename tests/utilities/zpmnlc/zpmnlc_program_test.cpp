@@ -35,6 +35,8 @@ TEST(ZpmnlcCommandLine, HelpVersionAndBadArguments) {
       {{"--nodelist", "/nonexistent/nl"},
        1,
        "The nodelist directory '/nonexistent/nl' does not exist"},
+      // A directory no one may write in is no other run's lock.
+      {{"--nodelist", "/sys"}, 1, "Unable to create '/sys/ZPMNLC.LCK': "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);
