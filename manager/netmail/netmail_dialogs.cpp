@@ -242,8 +242,8 @@ void WriteFileRequest(ManagerContext& context) {
       ++written;
     }
     if (written > 0) {
-      context.log.WriteLog(log_char::kBrief, "File request to " + NodeName(*node) + ": " +
-                                                 std::to_string(written) + " file(s)");
+      context.log.WriteStatus(log_char::kBrief, "File request to " + NodeName(*node) + ": " +
+                                                    std::to_string(written) + " file(s)");
     }
   }
   CloseWindow(screen);
@@ -264,7 +264,7 @@ void WritePollMessage(ManagerContext& context, std::string_view address) {
   ShowNode(screen, *node);
   context.clock.Sleep(kPollPauseMs);
   WritePollMessageTo(context, node->address, node->sysop);
-  context.log.WriteLog(log_char::kBrief, "Forced poll of " + NodeName(*node));
+  context.log.WriteStatus(log_char::kBrief, "Forced poll of " + NodeName(*node));
   CloseWindow(screen);
 }
 

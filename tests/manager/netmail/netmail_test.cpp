@@ -403,6 +403,7 @@ class DialogTest : public WriterTest {
     std::string error;
     EXPECT_TRUE(WriteNodelistIndex(dir().Path("nodelist"), entries, {}, &error)) << error;
     screen_fixture.FillPattern();
+    log_window.Clear();  // drawn, as the status screen draws it
     before_ = screen_fixture.buffer.cells();
     screen_fixture.screen.hooks().idle = [this] {
       seen_.insert(ReadRowText(context.screen, 7, 12, 74));
@@ -415,8 +416,21 @@ class DialogTest : public WriterTest {
     }
     return false;
   }
+  // Every cell as before the dialog, but the log window's, which show its lines.
   void ExpectScreenRestored() {
-    EXPECT_EQ(screen_fixture.buffer.cells(), before_);
+    const VideoBuffer& buffer = screen_fixture.buffer;
+    int log_rows = static_cast<int>(log_window.Lines().size());
+    for (int row = 1; row <= buffer.rows(); ++row) {
+      for (int column = 1; column <= buffer.columns(); ++column) {
+        bool in_log =
+            row >= kLogWindowTop && row < kLogWindowTop + log_rows && column >= 3 && column <= 78;
+        Cell was = before_[static_cast<size_t>(row - 1) * buffer.columns() + column - 1];
+        if (!in_log) {
+          ASSERT_EQ(buffer.At(column, row), was) << column << "," << row;
+        }
+      }
+    }
+    EXPECT_EQ(Shown(), log_window.Lines());
     EXPECT_EQ(context.screen.windows().size(), 0);
     EXPECT_EQ(keyboard().pending_keys(), 0);
   }
