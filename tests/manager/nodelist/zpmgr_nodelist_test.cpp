@@ -39,7 +39,7 @@ TEST(ZpmgrWithZpmnlc, ACompiledNodelistNamesTheSessionPartnerAndAltFPollsIt) {
                                  'N', 'O', 'D', 'E', 'D', 'I', 'F', 'F', 0,   0});
   installation.dir().Write("in/NODELIST.352", DeliveredNodelist());
   TmuxSession session(ZpmgrCommand(), ZpmgrOptions(installation));
-  ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
+  ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
 
   // The mail arrives: the inbound search finds the nodelist and runs zpmnlc.
   installation.dir().Write("sem/RECEIVED.1", "");
