@@ -534,7 +534,8 @@ class NameSearchTest : public DialogTest {
     std::vector<NodelistEntry> entries;
     for (auto [node, sysop, system] :
          {std::tuple{1, "Ivan Petrov", "Brisk BBS"}, std::tuple{2, "Ivana Smirnova", "Volga Point"},
-          std::tuple{3, "Boris Nord", "Northern Lights"}}) {
+          std::tuple{3, "Boris Nord", "Northern Lights"}, std::tuple{30, "Anna Berg", "Third"},
+          std::tuple{10, "Anna Berg", "First"}, std::tuple{20, "Anna Berg", "Second"}}) {
       NodelistEntry entry;
       entry.address = FidoAddress{2, 280, static_cast<uint16_t>(node), 0};
       entry.sysop = sysop;
@@ -565,6 +566,14 @@ TEST_F(NameSearchTest, SeveralMatchesArePickedFromAList) {
   keyboard().Type("ivan{Enter}{Esc}{Esc}");  // leaving the list keeps the address dialog
   WritePollMessage(context, "");
   EXPECT_EQ(NetmailFiles().size(), 1u);
+  ExpectScreenRestored();
+}
+
+// One sysop at three nodes: the list offers each node.
+TEST_F(NameSearchTest, EveryNodeOfOneSysopIsOffered) {
+  keyboard().Type("anna{Enter}{Down}{Enter}");
+  WritePollMessage(context, "");
+  EXPECT_TRUE(Logs("Forced poll of 2:280/20 (Second)"));
   ExpectScreenRestored();
 }
 
