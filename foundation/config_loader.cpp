@@ -41,11 +41,11 @@ bool StartsWith(const std::vector<uint8_t>& data, size_t offset, std::string_vie
                     [](char e, uint8_t b) { return static_cast<uint8_t>(e) == b; });
 }
 
-DosFile OpenForLoad(std::string_view file_name, LoadForm form) {
-  // A reload tries again: the setup program may still hold the file for a moment.
+DosFile OpenForLoad(std::string_view file_name, LoadForm form, int* error) {
+  // A reload tries again: a writer may hold the file for a moment.
   int attempts = form == LoadForm::kReload ? kFileOpenAttempts : 1;
   return OpenWithRetries(file_name, Access::kRead, Share::kDenyWrite, WhenNotFound::kKeepTrying,
-                         nullptr, attempts);
+                         error, attempts);
 }
 
 // Paths, programs and switches reach programs that open them as written, and a macro
@@ -103,8 +103,13 @@ void StampSignature(ConfigRecord& record) {
 ConfigLoadResult ReadConfiguration(std::string_view file_name, LoadForm form,
                                    ConfigRecord& record) {
   std::string shown_name = HostPath(file_name);
-  DosFile file = OpenForLoad(file_name, form);
-  if (!file.is_open()) return Failure(form, "Unable to open '" + shown_name + "': File not found");
+  int error = 0;
+  DosFile file = OpenForLoad(file_name, form, &error);
+  if (!file.is_open()) {
+    ConfigLoadResult failed = Failure(form, "Unable to open '" + shown_name + "': File not found");
+    failed.held = error == dos_error::kSharingViolation;
+    return failed;
+  }
 
   std::vector<uint8_t> data(kConfigSize);
   int64_t got = file.Read(data.data(), data.size());
@@ -128,7 +133,7 @@ ConfigLoadResult ReadConfiguration(std::string_view file_name, LoadForm form,
     return Failure(form, "Unable to read '" + shown_name + "': Incompatible record size");
   }
   record = ConfigRecord(ByteRecord(kConfigSize, data));
-  return ConfigLoadResult{true, {}, 0};
+  return ConfigLoadResult{true, {}, 0, false};
 }
 
 void DeriveConfiguration(std::string_view bbs_directory, Configuration& config) {

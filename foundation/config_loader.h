@@ -25,6 +25,9 @@ struct ConfigLoadResult {
   bool ok = false;
   std::string message;  // the fatal message when !ok
   int errorlevel = 0;   // the errorlevel to end with when !ok
+  // The file is there but another program holds it (every open attempt met its lock):
+  // the "File not found" of the message then has kHeldFileCause (platform/dos_file.h).
+  bool held = false;
 };
 
 // Writes this program's signature and version into the record.

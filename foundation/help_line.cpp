@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/number_texts.h"
 #include "foundation/windows.h"
 
 namespace zpm {
@@ -38,6 +39,12 @@ SavedHelpLine::~SavedHelpLine() {
   for (int column = 1; column <= static_cast<int>(cells_.size()); ++column) {
     screen_.buffer().Set(column, screen_.rows(), cells_[column - 1]);
   }
+}
+
+void HelpLineCount(Screen& screen, int64_t count, int word_column) {
+  std::string text = PadLeft(count, 5) + " ";
+  WriteAt(screen, word_column - static_cast<int>(text.size()), screen.rows(), kHelpTextAttribute,
+          text);
 }
 
 }  // namespace zpm

@@ -1,6 +1,7 @@
 #include "foundation/launcher.h"
 
 #include <csignal>
+#include <span>
 #include <vector>
 
 #include "foundation/command_tail.h"
@@ -14,17 +15,20 @@ namespace zpm {
 namespace {
 
 // Cuts a detached child's output file to its last kKeptOutputBytes; a long-winded
-// program must not fill the disk run after run.
+// program must not fill the disk run after run. The kept text starts at a whole
+// character: the bytes of a UTF-8 character that the cut split are dropped too.
 void KeepOutputTail(DosFile& output, const std::string& name) {
   int64_t size = output.Size();
   if (size <= kKeptOutputBytes) return;
   std::vector<uint8_t> tail(static_cast<size_t>(kKeptOutputBytes));
   int64_t got = output.ReadAt(size - kKeptOutputBytes, tail.data(), tail.size());
   output.Close();
-  if (got > 0) {
-    tail.resize(static_cast<size_t>(got));
-    ReplaceFileAtomically(name, tail);
+  if (got <= 0) return;
+  std::span<const uint8_t> kept(tail.data(), static_cast<size_t>(got));
+  for (int split = 0; split < 3 && !kept.empty() && (kept[0] & 0xC0) == 0x80; ++split) {
+    kept = kept.subspan(1);
   }
+  ReplaceFileAtomically(name, kept);
 }
 
 // The request for a program and its argument text; no value when the redirection
@@ -42,28 +46,26 @@ std::optional<ChildRequest> RequestFor(std::string_view dos_program, std::string
 }
 
 // Opens one redirection target: "<" for reading, ">" created, ">>" opened at its
-// end (created when it cannot be opened).
+// end (created when missing). A device or a FIFO is a stream like any file.
 DosFile OpenTarget(const RedirectTarget& target, bool for_input, int* error) {
-  if (for_input) return DosFile::Open(target.name, Access::kRead, Share::kDenyNone, error);
-  if (!target.append) return DosFile::Create(target.name, Share::kDenyNone, error);
-  DosFile file = DosFile::OpenOrCreate(target.name, Share::kDenyNone, error);
-  if (file.is_open() && !file.SeekToEnd()) {
-    *error = dos_error::kAccessDenied;
-    return DosFile();
-  }
-  return file;
+  using Stream = DosFile::Stream;
+  Stream use = for_input ? Stream::kRead : target.append ? Stream::kAppend : Stream::kCreate;
+  return DosFile::OpenStream(target.name, use, error);
 }
 
 // The files of the redirections, opened onto the request's 0, 1 and 2. The DOS error
-// of the first that fails to open, else 0.
-int OpenRedirections(const Redirections& redirections, DosFile (&files)[3], ChildRequest& request) {
+// of the first that fails to open, else 0; *failed then names that file (host path).
+int OpenRedirections(const Redirections& redirections, DosFile (&files)[3], ChildRequest& request,
+                     std::string* failed = nullptr) {
   const std::optional<RedirectTarget>* targets[3] = {&redirections.input, &redirections.output,
                                                      &redirections.error};
   for (int stream = 0; stream < 3; ++stream) {
     if (!targets[stream]->has_value()) continue;
     int error = 0;
     files[stream] = OpenTarget(**targets[stream], stream == 0, &error);
-    if (!files[stream].is_open()) return error != 0 ? error : dos_error::kAccessDenied;
+    if (files[stream].is_open()) continue;
+    if (failed) *failed = files[stream].host_path();
+    return error != 0 ? error : dos_error::kAccessDenied;
   }
   if (files[0].is_open()) request.input = files[0].fd();
   if (files[1].is_open()) request.output = files[1].fd();
@@ -133,6 +135,7 @@ LaunchResult Launcher::LaunchProgram(std::string_view program, std::string_view 
 int Launcher::SwapSpawn(std::string_view program, std::string_view arguments,
                         const SpawnOptions& options) {
   swap_spawn_error_ = 0;
+  swap_spawn_file_.clear();
   std::string name(program);
   int kind = FindProgram(name, GetEnv("PATH"), false);
   if (kind < 1) {
@@ -152,7 +155,7 @@ int Launcher::SwapSpawn(std::string_view program, std::string_view arguments,
   DosFile null_device;
   DosFile output;
   if (options.terminal == ChildTerminal::kDetached) {
-    null_device = DosFile::Open("/dev/null", Access::kReadWrite, Share::kDenyNone);
+    null_device = DosFile::OpenStream("/dev/null", DosFile::Stream::kReadWrite);
     request->input = request->output = request->error = null_device.fd();
     if (!options.output_file.empty()) {
       output = DosFile::Create(options.output_file, Share::kDenyNone);
@@ -160,7 +163,7 @@ int Launcher::SwapSpawn(std::string_view program, std::string_view arguments,
     if (output.is_open()) request->output = request->error = output.fd();
   }
   DosFile files[3];
-  if (int error = OpenRedirections(redirections, files, *request); error != 0) {
+  if (int error = OpenRedirections(redirections, files, *request, &swap_spawn_file_); error != 0) {
     swap_spawn_error_ = error;
     return -1;
   }

@@ -102,6 +102,9 @@ class Launcher {
   int SwapSpawn(std::string_view program, std::string_view arguments,
                 const SpawnOptions& options = {});
   int swap_spawn_error() const { return swap_spawn_error_; }
+  // The file of a batch line's redirection that could not be opened (host path), when
+  // that is why SwapSpawn could not run the program; else empty.
+  const std::string& swap_spawn_file() const { return swap_spawn_file_; }
 
  private:
   // The hooks, the terminal hand-over and the child itself.
@@ -113,6 +116,7 @@ class Launcher {
   ChildEnvironment environment_;
   std::optional<CommandProcessor> processor_;
   int swap_spawn_error_ = 0;
+  std::string swap_spawn_file_;
 };
 
 }  // namespace zpm

@@ -5,6 +5,7 @@
 #include "foundation/semaphores.h"
 #include "foundation/time_texts.h"
 #include "foundation/version.h"
+#include "platform/cp437.h"
 #include "platform/run_time_error.h"
 
 namespace zpm {
@@ -63,6 +64,10 @@ void Log::WriteLog(char log_char, std::string_view text) {
   WriteLine(log_char, text, clock_.Now());
 }
 
+void Log::WriteLogOnce(char log_char, std::string_view text) {
+  if (reported_once_.emplace(text).second) WriteLog(log_char, text);
+}
+
 void Log::Debug(std::string_view text) {
   if (debug_) WriteLog(log_char::kDebug, "[Debug] " + std::string(text));
 }
@@ -78,8 +83,8 @@ std::string Log::FileLine(char log_char, std::string_view text, const LocalTime&
   line += TwoDigits(now.hour) + kTimeSeparator + TwoDigits(now.minute) + '.' +
           TwoDigits(now.second) + "  ";
   line += ExpandEnvironment(text);
-  line += "\r\n";
-  return line;
+  // The file is read with grep, tail and editors: UTF-8 text, the screen's glyphs.
+  return Cp437ToUtf8Text(line) + "\r\n";
 }
 
 void Log::WriteLine(char log_char, std::string_view text, const LocalTime& now) {

@@ -1,7 +1,8 @@
 // The one reporting path: status lines in the log window and the log file.
 //
 // Every line carries a log character that classifies it; the ten Log options bits
-// decide which classes reach the log file. The file stays open (deny-write) from
+// decide which classes reach the log file, which is UTF-8 text (the screen shows the
+// same characters in code page 437). The file stays open (deny-write) from
 // startup to exit, except around child programs and the sleep wait, when it is
 // closed so that others may write to it; on reopening, a separator line marks the
 // place when somebody else did.
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -71,9 +73,13 @@ class Log {
   // Shows "<c> HH:MM <text>" in the log window and writes the line to the log file.
   void WriteStatus(char log_char, std::string_view text);
   // Appends "<c> HH:MM.SS  <text>" to the log file when the Log options let c through.
-  // $[NAME] macros in text are expanded first. A write that fails on the open file
+  // $[NAME] macros in text are expanded first; the line is written as UTF-8
+  // (Cp437ToUtf8Text). A write that fails on the open file
   // closes it and throws RunTimeError (101).
   void WriteLog(char log_char, std::string_view text);
+  // WriteLog for a condition that recurs on every pass (a name held by a link): only its
+  // first report of the run reaches the file, so weeks of service do not fill the log.
+  void WriteLogOnce(char log_char, std::string_view text);
   // "[Debug] " + text, to the log file only, when DEBUG is on.
   void Debug(std::string_view text);
   // "[sDebug] " + text, to the log file only, when SDEBUG is on.
@@ -107,6 +113,7 @@ class Log {
   std::string program_name_;
   // The size noted by CloseLog; no value while the log is not closed around a child.
   std::optional<int64_t> size_when_closed_;
+  std::set<std::string, std::less<>> reported_once_;
 };
 
 }  // namespace zpm

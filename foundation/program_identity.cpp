@@ -12,6 +12,11 @@ bool AnswerVersion(std::string_view program, const std::vector<std::string>& arg
   return true;
 }
 
+std::string UtilityBanner(std::string_view name) {
+  return std::string(name) + " - Part of ZenoPost Manager Utility Series\nVersion " +
+         std::string(kVersionText) + " - freely distributable\n\n";
+}
+
 bool AsksForHelp(std::span<const std::string> arguments) {
   for (const std::string& argument : arguments) {
     if (argument == "--help" || argument == "-h") return true;
@@ -21,11 +26,16 @@ bool AsksForHelp(std::span<const std::string> arguments) {
 
 bool RefuseUndrivableTerminal(std::string_view program, std::string_view what_it_shows,
                               std::ostream& out) {
-  std::optional<std::string> term = UndrivableTerminal();
-  if (!term) return false;
-  out << program << " needs a full-screen terminal; TERM=" << *term << " cannot show "
-      << what_it_shows << "\n";
-  return true;
+  if (std::optional<std::string> term = UndrivableTerminal()) {
+    out << program << " needs a full-screen terminal; TERM=" << *term << " cannot show "
+        << what_it_shows << "\n";
+    return true;
+  }
+  if (TerminalWithoutKeyboard()) {
+    out << program << " needs a full-screen terminal; standard input is not one\n";
+    return true;
+  }
+  return false;
 }
 
 }  // namespace zpm

@@ -4,6 +4,7 @@
 
 #include "foundation/macros.h"
 #include "foundation/text_trim.h"
+#include "platform/dos_file.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
 #include "platform/dos_time.h"
@@ -99,18 +100,34 @@ bool ProgramExists(std::string_view name, std::string* found_path) {
   return found.has_value();
 }
 
+namespace {
+
+// Sets the time stamp of the first ordinary file matching name to now plus one
+// second; false when nothing matches.
+bool TouchFirstMatch(Log& log, std::string_view name) {
+  std::optional<FoundFile> first = FindFirst(name, attr::kNormal);
+  if (!first) return false;
+  LocalTime now = log.clock().Now();
+  SetHostFileTime(first->host_path.c_str(), ToUnixTime(now) + 1,
+                  now.millisecond * kNanosecondsPerMillisecond);
+  return true;
+}
+
+}  // namespace
+
 void CreateSemaphore(Log& log, std::string_view name) {
   log.Debug("Creating semaphore '" + std::string(name) + "'");
-  if (name.empty()) return;
-  if (auto first = FindFirst(name, attr::kNormal)) {
-    LocalTime now = log.clock().Now();
-    SetHostFileTime(first->host_path.c_str(), ToUnixTime(now) + 1,
-                    now.millisecond * kNanosecondsPerMillisecond);
-    return;
-  }
+  if (name.empty() || TouchFirstMatch(log, name)) return;
   // DOS refuses such names; on a POSIX disk the file would match its own mask.
   if (HasWildcards(name)) return;
-  DosFile::Create(name, Share::kDenyNone).Close();
+  int error = 0;
+  DosFile::CreateNew(name, Share::kDenyNone, &error).Close();
+  // Made by another program meanwhile, or held by what no search admits: a link
+  // (dangling too) or a special file, which is left as it is.
+  if (error == dos_error::kFileExists && !TouchFirstMatch(log, name)) {
+    log.WriteLogOnce(log_char::kError, "Unable to create semaphore '" + HostPath(name) +
+                                           "': the name is taken by a link or a special file");
+  }
 }
 
 void DeleteSemaphore(Log& log, std::string_view name) {

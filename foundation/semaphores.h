@@ -38,7 +38,9 @@ bool ProgramExists(std::string_view name, std::string* found_path = nullptr);
 
 // Creates name as an empty file when nothing matches it, else sets the time stamp
 // of the first match to the current time plus one second. A name with wildcards that
-// matches nothing creates nothing. Writes the debugging line when DEBUG is on.
+// matches nothing creates nothing. A new file is made only where nothing holds the
+// name: a symbolic link there (dangling or not) or a special file is left alone and
+// logged, never followed. Writes the debugging line when DEBUG is on.
 void CreateSemaphore(Log& log, std::string_view name);
 
 // Deletes every ordinary file that matches name; an empty name does nothing. Writes

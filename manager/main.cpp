@@ -150,6 +150,10 @@ int main(int argc, char** argv) {
   state.host = zpm::DetectHost(probe);
   std::vector<std::string> parameters(argv + 1, argv + argc);
   if (zpm::AnswerVersion("zpmgr", parameters, std::cout)) return 0;
+  if (zpm::AsksForHelp(parameters)) {
+    zpm::ShowHelp(std::cout);
+    return 0;
+  }
   zpm::StartupOutcome outcome = zpm::PrepareStartup(state, parameters, std::cout);
   if (!outcome.proceed) {
     if (!outcome.message.empty()) std::cout << outcome.message << std::endl;

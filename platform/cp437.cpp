@@ -42,6 +42,78 @@ constexpr std::array<char16_t, 256> kGlyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// The fewest code point that needs a sequence of this many bytes (shorter forms are
+// not well-formed).
+constexpr std::array<char32_t, 5> kLeastForLength = {0, 0, 0x80, 0x800, 0x10000};
+
+// The length of the well-formed UTF-8 sequence of two to four bytes at the start of
+// text, with its code point; 0 when text does not start with one.
+size_t Utf8SequenceAt(std::string_view text, char32_t& code_point) {
+  auto lead = static_cast<uint8_t>(text[0]);
+  size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                  : lead >= 0xE0 && lead <= 0xEF ? 3
+                  : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                 : 0;
+  if (length == 0 || text.size() < length) return 0;
+  char32_t value = lead & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) {
+    auto next = static_cast<uint8_t>(text[k]);
+    if ((next & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (next & 0x3F);
+  }
+  if (value < kLeastForLength[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return 0;
+  }
+  code_point = value;
+  return length;
+}
+
+bool KeepsMeaningInText(uint8_t byte) {
+  return byte == '\t' || byte == '\n' || byte == '\f' || byte == '\r';
+}
+
+// The UTF-8 character at the start of text: an ASCII byte or a well-formed sequence;
+// its length, 0 when there is none.
+size_t Utf8CharacterAt(std::string_view text, char32_t& code_point) {
+  auto first = static_cast<uint8_t>(text[0]);
+  if (first >= 0x80) return Utf8SequenceAt(text, code_point);
+  code_point = first;
+  return 1;
+}
+
+bool IsUtf8(std::string_view text) {
+  char32_t code_point = 0;
+  for (size_t i = 0, length = 0; i < text.size(); i += length) {
+    length = Utf8CharacterAt(text.substr(i), code_point);
+    if (length == 0) return false;
+  }
+  return true;
+}
+
+// The byte whose glyph this is, the glyphs of the control bytes included: text read
+// back shows on the screen as it was written.
+char GlyphByte(char32_t code_point) {
+  if (code_point < 0x80) return static_cast<char>(code_point);
+  for (int byte = 0; byte <= 0xFF; ++byte) {
+    if (kGlyphs[byte] == code_point && (byte < 0x20 || byte >= 0x7F)) {
+      return static_cast<char>(byte);
+    }
+  }
+  return '?';
+}
+
+void AppendCp437Line(std::string& out, std::string_view line) {
+  if (!IsUtf8(line)) {
+    out += line;
+    return;
+  }
+  for (size_t i = 0; i < line.size();) {
+    char32_t code_point = 0;
+    i += Utf8CharacterAt(line.substr(i), code_point);  // never 0: the line is UTF-8
+    out += GlyphByte(code_point);
+  }
+}
+
 }  // namespace
 
 char32_t Cp437ToUnicode(uint8_t byte) { return kGlyphs[byte]; }
@@ -88,6 +160,38 @@ std::string Cp437ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(c)));
+  return out;
+}
+
+std::string Cp437ToUtf8Text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    char32_t code_point = 0;
+    if (size_t length = Utf8SequenceAt(text.substr(i), code_point)) {
+      out += text.substr(i, length);
+      i += length;
+      continue;
+    }
+    auto byte = static_cast<uint8_t>(text[i++]);
+    if (KeepsMeaningInText(byte)) {
+      out += static_cast<char>(byte);
+    } else {
+      AppendUtf8(out, Cp437ToUnicode(byte));
+    }
+  }
+  return out;
+}
+
+std::string Utf8TextToCp437(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    AppendCp437Line(out, text.substr(0, end));
+    text.remove_prefix(end);
+  }
   return out;
 }
 

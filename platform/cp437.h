@@ -32,4 +32,15 @@ void AppendUtf8(std::string& out, char32_t code_point);
 // CP437 text as UTF-8, every byte drawn as its glyph.
 std::string Cp437ToUtf8(std::string_view text);
 
+// Text for a file that people read on the host (the log, an export, a report), as
+// UTF-8: every byte is taken as CP437 and written as its glyph, except that tab, line
+// feed, form feed and carriage return keep their meaning, and a well-formed UTF-8
+// sequence already in the text (a host path, an environment value) is kept as it is.
+std::string Cp437ToUtf8Text(std::string_view text);
+
+// Such a file read back as CP437 for the screen, line by line: a line that is
+// well-formed UTF-8 has each character mapped to its CP437 byte ("?" when code page
+// 437 has no such glyph); any other line was written as CP437 (older files) and stays.
+std::string Utf8TextToCp437(std::string_view text);
+
 }  // namespace zpm

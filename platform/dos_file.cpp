@@ -38,6 +38,7 @@ int DosErrorOf(int errno_value, bool directory_exists) {
       return dos_error::kDiskFull;
     case ENOMEM: return dos_error::kInsufficientMemory;
     case EBADF: return dos_error::kInvalidHandle;
+    case EEXIST: return dos_error::kFileExists;
     default: return dos_error::kAccessDenied;
   }
 }
@@ -66,6 +67,35 @@ int FlagsFor(Access access) {
   return access == Access::kRead ? O_RDONLY : access == Access::kWrite ? O_WRONLY : O_RDWR;
 }
 
+int FlagsFor(DosFile::Stream use) {
+  switch (use) {
+    case DosFile::Stream::kRead: return O_RDONLY;
+    case DosFile::Stream::kReadWrite: return O_RDWR;
+    case DosFile::Stream::kCreate: return O_WRONLY | O_CREAT | O_TRUNC;
+    case DosFile::Stream::kAppend: return O_WRONLY | O_CREAT | O_APPEND;
+  }
+  return O_RDONLY;
+}
+
+// True when fd is a kind of file the open takes; a stream is made blocking again for
+// its reader, the child. A regular file keeps O_NONBLOCK, which changes nothing there.
+bool TakesKind(int fd, bool stream, int* error) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    SetError(error, DosErrorOf(errno));
+    return false;
+  }
+  if (S_ISREG(st.st_mode)) return true;
+  if (!stream || S_ISDIR(st.st_mode)) {
+    SetError(error, dos_error::kAccessDenied);
+    return false;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) return true;
+  SetError(error, DosErrorOf(errno));
+  return false;
+}
+
 }  // namespace
 
 DosFile::~DosFile() { Close(); }
@@ -85,32 +115,33 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
   return *this;
 }
 
-DosFile DosFile::OpenWith(std::string_view dos_name, int flags, Share share, int* error) {
+DosFile DosFile::OpenWith(std::string_view dos_name, int flags, Share share, int* error,
+                          Takes takes) {
   if (dos_name.empty()) {
     DosFile file;
     file.host_path_ = HostPath(dos_name);
     SetError(error, dos_error::kFileNotFound);
     return file;
   }
-  return OpenHost(AT_FDCWD, HostPath(dos_name), {}, flags, share, error, true);
+  return OpenHost(AT_FDCWD, HostPath(dos_name), {}, flags, share, error, takes);
 }
 
 DosFile DosFile::OpenHost(int directory_fd, std::string host_path, const std::string& relative,
-                          int flags, Share share, int* error, bool refuse_directory) {
+                          int flags, Share share, int* error, Takes takes) {
   DosFile file;
   file.host_path_ = std::move(host_path);
   const char* name = relative.empty() ? file.host_path_.c_str() : relative.c_str();
-  int fd = ::openat(directory_fd, name, flags | O_CLOEXEC, 0644);
+  // O_NONBLOCK: a FIFO's open must not wait for its other end; O_NOCTTY: a terminal
+  // device never becomes the controlling terminal.
+  int fd = ::openat(directory_fd, name, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
   // The pass's listings must show a file this process may just have created.
   if (flags & O_CREAT) DistrustDirectoryListings();
   if (fd < 0) {
     SetError(error, DosErrorOf(errno, ParentExists(file.host_path_)));
     return file;
   }
-  struct stat st {};
-  if (refuse_directory && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (!TakesKind(fd, takes == Takes::kStream, error)) {
     ::close(fd);
-    SetError(error, dos_error::kAccessDenied);
     return file;
   }
   int lock = LockFor(flags, share);
@@ -127,7 +158,8 @@ DosFile DosFile::OpenHost(int directory_fd, std::string host_path, const std::st
 
 DosFile DosFile::OpenIn(int directory_fd, const std::string& directory_host,
                         const std::string& name, Access access, Share share, int* error) {
-  return OpenHost(directory_fd, directory_host + name, name, FlagsFor(access), share, error, false);
+  return OpenHost(directory_fd, directory_host + name, name, FlagsFor(access), share, error,
+                  Takes::kRegularFile);
 }
 
 DosFile DosFile::Open(std::string_view dos_name, Access access, Share share, int* error) {
@@ -146,6 +178,15 @@ DosFile DosFile::Create(std::string_view dos_name, Share share, int* error) {
 
 DosFile DosFile::OpenOrCreate(std::string_view dos_name, Share share, int* error) {
   return OpenWith(dos_name, O_RDWR | O_CREAT, share, error);
+}
+
+DosFile DosFile::CreateNew(std::string_view dos_name, Share share, int* error) {
+  // O_EXCL never follows a symbolic link, dangling or not.
+  return OpenWith(dos_name, O_RDWR | O_CREAT | O_EXCL, share, error);
+}
+
+DosFile DosFile::OpenStream(std::string_view dos_name, Stream use, int* error) {
+  return OpenWith(dos_name, FlagsFor(use), Share::kDenyNone, error, Takes::kStream);
 }
 
 int64_t DosFile::Read(void* buffer, size_t count) {
@@ -214,6 +255,14 @@ bool DosFile::Close() {
   int result = ::close(fd_);
   fd_ = -1;
   return result == 0;
+}
+
+bool DosFile::IsNamedBy(std::string_view dos_name) const {
+  struct stat opened {};
+  struct stat named {};
+  if (fd_ < 0 || fstat(fd_, &opened) != 0) return false;
+  if (stat(HostPath(dos_name).c_str(), &named) != 0) return false;
+  return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 DosFile OpenWithRetries(std::string_view dos_name, Access access, Share share,

@@ -5,6 +5,11 @@
 // access or any writer with a sharing mode an exclusive lock. A lock that cannot be
 // had is a failed open, so the callers' retry loops keep their meaning. Peers that
 // lock nothing are never held up. Handles are never inherited by child programs.
+//
+// The programs' files are regular files (symbolic links followed): a FIFO, a device,
+// a socket or a directory under such a name fails to open with access denied, and
+// no open ever waits for the other end of a FIFO. Only the streams of child
+// programs (OpenStream) take any kind of file.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +43,10 @@ int DosErrorOf(int errno_value, bool directory_exists = true);
 // The text DOS showed for an error code in "Unable to open '<NAME>': <text>".
 std::string DosErrorText(int dos_error);
 
+// The cause shown on a line of its own below a "File not found" message when the
+// file is there but another program held it at every attempt (a sharing violation).
+inline constexpr std::string_view kHeldFileCause = "held by another program";
+
 enum class Access { kRead, kWrite, kReadWrite };
 enum class Share { kDenyNone, kDenyWrite, kExclusive };
 
@@ -57,10 +66,17 @@ class DosFile {
   static DosFile Create(std::string_view dos_name, Share share, int* error = nullptr);
   // Opens for reading and writing, creating the file when it does not exist.
   static DosFile OpenOrCreate(std::string_view dos_name, Share share, int* error = nullptr);
+  // Creates a file that does not exist yet, for reading and writing. Whatever holds the
+  // name already, a dangling symbolic link included, is left alone: kFileExists.
+  static DosFile CreateNew(std::string_view dos_name, Share share, int* error = nullptr);
+  // A stream for a child program: a redirection's file or the null device, of any kind
+  // (a device or a FIFO too; not a directory), taken without a lock. The open never
+  // waits: a FIFO without a reader fails for writing. kCreate empties a regular file
+  // or creates it; kAppend creates it when missing and writes at its end.
+  enum class Stream { kRead, kReadWrite, kCreate, kAppend };
+  static DosFile OpenStream(std::string_view dos_name, Stream use, int* error = nullptr);
   // Opens an existing file of a directory that is open already (directory_fd, with
   // directory_host its host path ending in "/"), without resolving the path again.
-  // For a caller whose listing showed a file: a directory is not refused here (it
-  // fails on the first read instead).
   static DosFile OpenIn(int directory_fd, const std::string& directory_host,
                         const std::string& name, Access access, Share share, int* error = nullptr);
 
@@ -85,12 +101,18 @@ class DosFile {
   bool Sync();
   // Closes the file; false when the close reported an error.
   bool Close();
+  // True when dos_name names this open file now: false when the name was removed or
+  // another file put in its place since it was opened.
+  bool IsNamedBy(std::string_view dos_name) const;
 
  private:
-  static DosFile OpenWith(std::string_view dos_name, int flags, Share share, int* error);
+  // What an open takes: the programs' files, or a child's stream.
+  enum class Takes { kRegularFile, kStream };
+  static DosFile OpenWith(std::string_view dos_name, int flags, Share share, int* error,
+                          Takes takes = Takes::kRegularFile);
   // relative empty: host_path is opened as it is.
   static DosFile OpenHost(int directory_fd, std::string host_path, const std::string& relative,
-                          int flags, Share share, int* error, bool refuse_directory);
+                          int flags, Share share, int* error, Takes takes);
   int fd_ = -1;
   std::string host_path_;
 };

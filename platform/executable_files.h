@@ -5,7 +5,9 @@
 
 namespace zpm {
 
-// Gives the file the modes rwxr-xr-x; false when that fails.
+// Gives the file the modes of a new program file under the process's umask, as a
+// compiler's output gets them: rwxr-xr-x under 022, rwx------ under 077; false when
+// that fails.
 bool MakeExecutable(const std::string& host_path);
 
 }  // namespace zpm

@@ -22,4 +22,6 @@ std::optional<std::string> UndrivableTerminal() {
   return std::nullopt;
 }
 
+bool TerminalWithoutKeyboard() { return isatty(STDOUT_FILENO) && !isatty(STDIN_FILENO); }
+
 }  // namespace zpm

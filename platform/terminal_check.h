@@ -12,4 +12,8 @@ namespace zpm {
 // terminal can be driven.
 std::optional<std::string> UndrivableTerminal();
 
+// True when standard output is a terminal but standard input is not (zpmcfg
+// </dev/null): no key could ever reach a full-screen program.
+bool TerminalWithoutKeyboard();
+
 }  // namespace zpm

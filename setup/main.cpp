@@ -10,7 +10,6 @@
 #include "foundation/program_identity.h"
 #include "foundation/screen.h"
 #include "platform/environment.h"
-#include "platform/own_program.h"
 #include "platform/run_time_error.h"
 #include "platform/terminal_session.h"
 #include "setup/setup_session.h"
@@ -38,7 +37,7 @@ int Run(const SetupOptions& options) {
   screen.hooks().alt_z = [&](int) { PromptShell(launcher, AnsiConsolePresent()); };
 
   ConfigRecord record;
-  SetupDirectories dirs = FindSetupDirectories(OwnProgramDirectory());
+  SetupDirectories dirs = FindSetupDirectories();
   const std::string config_file =
       options.config_file.empty() ? dirs.home + "SETUP.MGR" : options.config_file;
   SetupSession session{screen, launcher, record, dirs.home, dirs.mailer, config_file};

@@ -10,8 +10,7 @@ namespace zpm {
 namespace {
 
 constexpr int kInputError = 100;
-// More than any BBS writes; a larger file is read only this far.
-constexpr int64_t kMaxFileBytes = int64_t{1} << 22;
+constexpr int64_t kMaxFileBytes = kMaxBbsFileBytes;
 
 // Reads count bytes at offset; fewer at the end of the file.
 std::vector<uint8_t> ReadBlock(DosFile& file, int64_t offset, size_t count) {
@@ -30,12 +29,13 @@ FieldRecord RecordOf(const std::vector<uint8_t>& bytes, size_t size) {
   return FieldRecord(ByteRecord(size, bytes));
 }
 
+}  // namespace
+
 std::vector<uint8_t> WholeFile(DosFile& file) {
   int64_t size = std::min(file.Size(), kMaxFileBytes);
   return ReadBlock(file, 0, size > 0 ? static_cast<size_t>(size) : 0);
 }
 
-// Every whole record of bytes, a trailing part ignored.
 std::vector<FieldRecord> WholeRecords(const std::vector<uint8_t>& data, size_t record_size) {
   std::vector<FieldRecord> records;
   for (size_t at = 0; at + record_size <= data.size(); at += record_size) {
@@ -44,6 +44,8 @@ std::vector<FieldRecord> WholeRecords(const std::vector<uint8_t>& data, size_t r
   }
   return records;
 }
+
+namespace {
 
 // count bytes at offset of bytes; fewer at the end.
 std::vector<uint8_t> Slice(const std::vector<uint8_t>& bytes, size_t offset, size_t count) {

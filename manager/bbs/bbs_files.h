@@ -17,8 +17,17 @@
 
 namespace zpm {
 
+// More than any BBS writes: a larger file is read only this far (a sparse 2 GiB file
+// costs what 4 MB cost).
+inline constexpr int64_t kMaxBbsFileBytes = int64_t{1} << 22;
+
 // Opens an existing file without denying others anything, retrying at once.
 DosFile OpenShared(std::string_view dos_name, Access access, int* error = nullptr);
+
+// The file from its start, at most kMaxBbsFileBytes; a read error is a run-time error.
+std::vector<uint8_t> WholeFile(DosFile& file);
+// Every whole record of data, a trailing part ignored; record k at k * record_size.
+std::vector<FieldRecord> WholeRecords(const std::vector<uint8_t>& data, size_t record_size);
 
 // The whole file (at most 4 MB) from copies while its stamp proves the copy current,
 // else read as every BBS file is and kept there; null when it cannot be opened.

@@ -340,18 +340,15 @@ void ClearLineEntry(const ManagerContext& context, int line) {
     case bbs_software::kRemoteAccess: {
       DosFile file = OpenShared(dir + std::string(kUsersOnlineFileName), Access::kReadWrite);
       if (!file.is_open()) return;
-      std::vector<uint8_t> bytes(kUsersOnlineRecordSize);
-      for (int64_t at = 0;; at += kUsersOnlineRecordSize) {
-        int64_t got = file.ReadAt(at, bytes.data(), bytes.size());
-        if (got < 0) throw RunTimeError(100);
-        if (got < static_cast<int64_t>(bytes.size())) return;
-        UsersOnlineRecord record(bytes);
-        if (record.Get(useron_field::kLine) != line) continue;
+      std::vector<FieldRecord> records = WholeRecords(WholeFile(file), kUsersOnlineRecordSize);
+      for (size_t k = 0; k < records.size(); ++k) {
+        if (records[k].Get(useron_field::kLine) != line) continue;
         namespace f = useron_field;
-        EmptyNames(record, f::kUserName, f::kHandle, f::kLocation);
-        WriteRecordBack(file, at, record);
+        EmptyNames(records[k], f::kUserName, f::kHandle, f::kLocation);
+        WriteRecordBack(file, static_cast<int64_t>(k * kUsersOnlineRecordSize), records[k]);
         return;
       }
+      return;
     }
     case bbs_software::kConcord: {
       if (line < 1) return;

@@ -20,6 +20,7 @@
 #include "manager/screen/status_screen.h"
 #include "manager/startup/exit_program.h"
 #include "manager/waits.h"
+#include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/dos_time.h"
 
@@ -90,16 +91,19 @@ EventRecord WithPosition(EventRecord event, size_t position) {
 }
 
 // 20 immediate attempts, for a moment in which the setup program holds the file.
-DosFile OpenEventFile(const std::string& name) {
-  return OpenWithRetries(name, Access::kReadWrite, Share::kDenyWrite, WhenNotFound::kStop);
+DosFile OpenEventFile(const std::string& name, int* error) {
+  return OpenWithRetries(name, Access::kReadWrite, Share::kDenyWrite, WhenNotFound::kStop, error);
 }
 
-void EndForMissingFile(ManagerContext& context, const std::string& name) {
+// held: the file is there, but another program held it at every attempt; the cause
+// goes on a line of its own below the "File not found".
+void EndForMissingFile(ManagerContext& context, const std::string& name, bool held) {
   std::string text = "Unable to open '" + name + "': File not found";
   context.log.WriteStatus(log_char::kFatal, text);
+  if (held) context.log.WriteStatus(log_char::kFatal, std::string(kHeldFileCause));
   context.signals.Play(Signal::kInvalidKey);
   context.clock.Sleep(1000);
-  ExitProgram(context, 10, "! " + text);
+  ExitProgram(context, 10, "! " + text + (held ? "\n" + std::string(kHeldFileCause) : ""));
 }
 
 void Announce(ManagerContext& context) {
@@ -120,9 +124,10 @@ enum class CheckOutcome { kDone, kCheckAgain };
 CheckOutcome CheckOnce(ManagerContext& context, bool report) {
   EventState& events = context.state.events;
   std::string name = EventFileName(context);
-  DosFile file = OpenEventFile(name);
+  int error = 0;
+  DosFile file = OpenEventFile(name, &error);
   if (!file.is_open()) {
-    EndForMissingFile(context, name);
+    EndForMissingFile(context, name, error == dos_error::kSharingViolation);
     return CheckOutcome::kDone;
   }
   std::vector<EventRecord> records = ReadEventRecords(file);
@@ -219,7 +224,7 @@ void LaunchEventProgram(ManagerContext& context, const std::string& program,
   if (result != -1) LogProgramOutput(context, program, result, options.output_file);
   RestoreScreenAfterChild(context, child_screen);
   if (result == -1) {
-    ReportStartFailure(context, run, context.launcher.swap_spawn_error());
+    ReportSpawnFailure(context, run);
   } else {
     context.log.Debug("Returned an errorlevel " + std::to_string(result));
   }

@@ -29,7 +29,7 @@ constexpr int kPageRows = 21;
 constexpr int kPageStep = 20;
 constexpr int kFirstColumn = 2;
 constexpr int kLastColumn = 79;
-constexpr int kCountColumn = 68;
+constexpr int kEntriesTextColumn = 73;  // "entries", the count before it
 
 constexpr std::string_view kRaHeading =
     "  Login Logout Line Name                         Location                Calls  ";
@@ -158,7 +158,7 @@ class CallerList {
               EntryRow(entries_[static_cast<size_t>(entry)]));
     }
     HelpLine(screen_, kHelp);
-    WriteAt(screen_, kCountColumn, screen_.rows(), kHelpTextAttribute, PadLeft(count(), 5));
+    HelpLineCount(screen_, count(), kEntriesTextColumn);
   }
 
   // Asks "Continue (y,n,Esc)?"; true for Y. 30 seconds without an answer are a No.

@@ -17,6 +17,7 @@
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
 #include "manager/screen/protection.h"
+#include "platform/cp437.h"
 #include "platform/dos_path.h"
 #include "platform/file_status.h"
 #include "platform/scan_codes.h"
@@ -34,8 +35,7 @@ constexpr int kFirstListRow = 3;
 constexpr int kPageLines = 21;
 constexpr int kLineColumn = 2;  // the list lines fill columns 2..79
 constexpr size_t kLineWidth = 78;
-constexpr int kEntriesColumn = 68;      // the count, right-aligned in 5
-constexpr int kEntriesTextColumn = 73;  // "entries"
+constexpr int kEntriesTextColumn = 73;  // "entries", the count before it
 constexpr int kHelpNameColumn = 45;     // "INBOUND mail history"
 
 constexpr std::string_view kListHeading =
@@ -184,9 +184,10 @@ Target TargetOf(const std::string& dos_name) {
 }
 
 // A new report replaces a file whole; an appended one, or one sent to a device, is
-// written where it goes.
-bool WriteReport(const std::string& dos_name, const std::string& report, bool append,
+// written where it goes. Either way it is UTF-8 text.
+bool WriteReport(const std::string& dos_name, const std::string& cp437_report, bool append,
                  Target target) {
+  const std::string report = Cp437ToUtf8Text(cp437_report);
   if (!append && target != Target::kDevice) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(report.data());
     return ReplaceFileAtomically(dos_name, std::span<const uint8_t>(bytes, report.size()));
@@ -346,8 +347,7 @@ class HistoryViewer {
     std::string history = std::string(texts_.upper) + " mail history";
     HelpLine(screen_, "~F2~-Verbose  ~F3~-Export  ~F4~-Delete  ~F10~-Exit  " +
                           PadRight(history, kEntriesTextColumn - kHelpNameColumn) + "entries");
-    WriteAt(screen_, kEntriesColumn, screen_.rows(), kHelpTextAttribute,
-            PadLeft(file_.entries(), 5));
+    HelpLineCount(screen_, file_.entries(), kEntriesTextColumn);
     return true;
   }
 

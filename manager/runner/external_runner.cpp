@@ -15,6 +15,7 @@
 #include "manager/startup/exit_program.h"
 #include "manager/waits.h"
 #include "platform/disk.h"
+#include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
 #include "platform/scan_codes.h"
@@ -158,7 +159,7 @@ bool RunChild(ManagerContext& context, const std::string& utility, const std::st
   if (no_swapping && (result == 2 || result == 3 || result == 8)) {
     ReportStartFailure(context, program, result);
   } else if (result == -1) {
-    ReportStartFailure(context, program, context.launcher.swap_spawn_error());
+    ReportSpawnFailure(context, program);
   }
   return log_open;
 }
@@ -271,6 +272,16 @@ void ReportStartFailure(ManagerContext& context, const std::string& program, int
                        : dos_error == 8 ? "': Insufficient memory"
                                         : nullptr;
   if (reason != nullptr) ReportError(context, "Unable to execute '" + HostPath(program) + reason);
+}
+
+void ReportSpawnFailure(ManagerContext& context, const std::string& program) {
+  const Launcher& launcher = context.launcher;
+  if (launcher.swap_spawn_file().empty()) {
+    ReportStartFailure(context, program, launcher.swap_spawn_error());
+    return;
+  }
+  ReportError(context, "Unable to open '" + launcher.swap_spawn_file() +
+                           "': " + DosErrorText(launcher.swap_spawn_error()));
 }
 
 std::string ProgramDirectory(const std::string& program) {

@@ -57,6 +57,10 @@ std::optional<ResolvedProgram> ResolveProgram(ManagerContext& context, const Pro
 // "Unable to execute '<PROGRAM>': File not found" (DOS error 2), "...: Path not found"
 // (3) or "...: Insufficient memory" (8); other codes are not reported.
 void ReportStartFailure(ManagerContext& context, const std::string& program, int dos_error);
+// Why the launcher's SwapSpawn could not run program: "Unable to open '<FILE>': <reason>"
+// for a redirection of its batch line that could not be opened, else as
+// ReportStartFailure with the launcher's DOS error.
+void ReportSpawnFailure(ManagerContext& context, const std::string& program);
 // The directory part of a program name without its closing separator, except for a
 // root such as "C:\"; empty for a bare name.
 std::string ProgramDirectory(const std::string& program);

@@ -107,10 +107,10 @@ void SetupProgram(ManagerContext& context) {
   if (!context.log.ReopenLog()) ExitForUnopenedLog(context);
   RestoreScreen(screen, 2);
   if (result == -1) {
-    ReportStartFailure(context, context.state.dirs.manager + "ZPMSETUP.EXE",
-                       context.launcher.swap_spawn_error());
+    ReportSpawnFailure(context, context.state.dirs.manager + "ZPMSETUP.EXE");
   }
   ReloadConfiguration(context);
+  NoteOtherEditor(context);
 }
 
 // What the manager does around its DOS shell.

@@ -1,12 +1,36 @@
 #include "manager/startup/configuration_use.h"
 
+#include "foundation/config_edit_lock.h"
 #include "foundation/config_loader.h"
 #include "foundation/screen.h"
 #include "manager/screen/node_window.h"
 #include "manager/screen/status_screen.h"
-#include "manager/startup/exit_program.h"
+#include "platform/dos_file.h"
+#include "platform/dos_path.h"
 
 namespace zpm {
+namespace {
+
+// The configuration file's own name, as the sysop knows it: SETUP.MGR.
+std::string ConfigName(const ManagerContext& context) {
+  PathParts parts = SplitPath(context.state.dirs.config_file);
+  return UpperAscii(parts.name + parts.ext);
+}
+
+// What a failed reload says before the manager goes on with what it has: the
+// failure, the cause of a "File not found" for a file that is there, and the outcome.
+void ReportKeptConfiguration(ManagerContext& context, const ConfigLoadResult& result) {
+  std::string_view failure = result.message;
+  if (failure.starts_with("! ")) failure.remove_prefix(2);
+  context.log.WriteStatus(log_char::kError, std::string(failure));
+  if (result.held) context.log.WriteStatus(log_char::kError, std::string(kHeldFileCause));
+  context.log.WriteStatus(log_char::kError,
+                          ConfigName(context) +
+                              (result.held ? " is being edited" : " cannot be used") +
+                              ": the running configuration stays");
+}
+
+}  // namespace
 
 void ApplyConfiguration(ManagerContext& context) {
   ConfigRecord& record = context.state.config.record;
@@ -21,18 +45,27 @@ void ApplyConfiguration(ManagerContext& context) {
 
 void ReloadConfiguration(ManagerContext& context) {
   NodeWindowLayout before = NodeWindowOf(context.config());
+  // Read into a copy: a failed load must not touch the running configuration.
+  Configuration fresh = context.state.config;
   ConfigLoadResult result = LoadConfiguration(context.state.dirs.config_file, LoadForm::kReload,
-                                              context.state.dirs.bbs, context.state.config);
+                                              context.state.dirs.bbs, fresh);
   if (!result.ok) {
-    ExitProgram(context, result.errorlevel, result.message);
+    ReportKeptConfiguration(context, result);
     return;
   }
+  context.state.config = std::move(fresh);
   ApplyConfiguration(context);
   NodeWindowLayout after = NodeWindowOf(context.config());
   if (after.lines != before.lines) {
     DrawStatusScreen(context);
     context.state.loop.last_minute = -1;
   }
+}
+
+void NoteOtherEditor(ManagerContext& context) {
+  if (!ConfigBeingEdited(context.state.dirs.config_file)) return;
+  context.log.WriteStatus(log_char::kError,
+                          ConfigName(context) + " is being edited in another zpmcfg");
 }
 
 }  // namespace zpm

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "manager/startup/error_report.h"
+#include "platform/cp437.h"
 #include "platform/dos_file.h"
 
 namespace zpm {
@@ -27,6 +28,7 @@ std::string ReportRunTimeError(ManagerContext& context, int code, const std::str
        RunTimeErrorReport(context.clock.Now(), code, address, log_window_lines)) {
     text += line + "\r\n";
   }
+  text = Cp437ToUtf8Text(text);  // read on the host, like the log
   ReplaceFileAtomically(context.state.dirs.manager + "ZPMGR.ERR",
                         std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
   return RunTimeErrorMessage(code, address);

@@ -44,13 +44,16 @@ StartupOutcome Hinted(StartupOutcome outcome, std::string hint) {
 
 StartupOutcome Proceed() { return StartupOutcome{true, 0, {}, {}}; }
 
+void WriteUsage(std::ostream& out) {
+  for (const std::string& line : UsageLines()) out << line << "\n";
+}
+
 StartupOutcome ReadSwitches(ManagerState& state, const std::vector<std::string>& parameters,
                             std::ostream& out) {
   ApplyOptionString(GetEnv("ZPMGROPT"), state.switches);
   ApplyCommandLine(parameters, state.switches);
   if (state.switches.show_usage) {
-    const std::vector<std::string>& lines = UsageLines();
-    for (size_t i = 0; i < lines.size(); ++i) out << (i >= 2 ? "   " : "") << lines[i] << "\n";
+    WriteUsage(out);
     return Fail(0, "");
   }
   if (!state.switches.config_file.empty()) state.dirs.config_file = state.switches.config_file;
@@ -104,10 +107,19 @@ void ReadSmallFiles(ManagerState& state) {
 
 }  // namespace
 
-StartupOutcome PrepareStartup(ManagerState& state, const std::vector<std::string>& parameters,
-                              std::ostream& out) {
+void WriteBanner(std::ostream& out) {
   out << kProductName << "; Version " << kVersionText << "; " << kReleaseNote << "\n"
       << "Multi-line task manager for FidoNet mail and BBS systems\n";
+}
+
+void ShowHelp(std::ostream& out) {
+  WriteBanner(out);
+  WriteUsage(out);
+}
+
+StartupOutcome PrepareStartup(ManagerState& state, const std::vector<std::string>& parameters,
+                              std::ostream& out) {
+  WriteBanner(out);
   state.dirs.mailer = UpperAscii(GetEnv("ZP"));
   if (state.dirs.mailer.empty()) return Fail(2, "! Please set the 'ZP' environment variable.");
   state.dirs.manager = UpperAscii(GetEnv("ZPMGR"));
@@ -123,9 +135,10 @@ StartupOutcome PrepareStartup(ManagerState& state, const std::vector<std::string
   ConfigLoadResult loaded =
       ReadConfiguration(state.dirs.config_file, LoadForm::kStartup, state.config.record);
   if (!loaded.ok) {
-    return Hinted(
-        Fail(loaded.errorlevel, loaded.message),
-        MissingFileHint(state.dirs.config_file, CreateConfigurationAdvice(state.dirs.manager)));
+    std::string hint = loaded.held ? std::string(kHeldFileCause)
+                                   : MissingFileHint(state.dirs.config_file,
+                                                     CreateConfigurationAdvice(state.dirs.manager));
+    return Hinted(Fail(loaded.errorlevel, loaded.message), hint);
   }
   BlSysResult bl = ReadBlSys(state.dirs.mailer);
   if (!bl.ok) {

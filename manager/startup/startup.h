@@ -17,6 +17,12 @@ struct StartupOutcome {
   std::string hint;     // shown below it: what to do, when the cause is known
 };
 
+// The two banner lines that every start writes first.
+void WriteBanner(std::ostream& out);
+// --help and -h: the banner and the usage text, as -? shows them, without looking at
+// the environment or any file.
+void ShowHelp(std::ostream& out);
+
 // Everything up to the status screen: environment, switches, SETUP.MGR, BL.SYS,
 // NODELIST.MGR, ZPM_DATA.$$$, the BBS environment, EVENT.MGR. Plain lines (the
 // banner, the usage text) go to out. Nothing is created or deleted.

@@ -85,16 +85,19 @@ void ApplyCommandLine(const std::vector<std::string>& parameters, StartupSwitche
 const std::vector<std::string>& UsageLines() {
   static const std::vector<std::string> lines = {
       "Usage: ZPMGR.EXE [switches]",
+      "       zpmgr [switches]",
       "Switches:",
-      "-Lock:<password>   Lock the keyboard with <password>",
-      "-Noshadow          Disable the usage of shadows with boxes",
-      "-Config:<file>     Use <file> as a configuration file",
-      "-SHH               Share OUTBOUND.HIS for all tasks",
-      "-Nomuld            Disable multitasking detecting and support",
-      "-Noshare           Disable detecting of share",
-      "-Novideo           Disable enhanced video routines",
-      "-Debug             Enable general debugging",
-      "-sDebug            Enable semaphore debugging",
+      "   -Lock:<password>   Lock the keyboard with <password>",
+      "   -Noshadow          Disable the usage of shadows with boxes",
+      "   -Config:<file>     Use <file> as a configuration file",
+      "   -SHH               Share OUTBOUND.HIS for all tasks",
+      "   -Nomuld            Disable multitasking detecting and support",
+      "   -Noshare           Disable detecting of share",
+      "   -Novideo           Disable enhanced video routines",
+      "   -Debug             Enable general debugging",
+      "   -sDebug            Enable semaphore debugging",
+      "   -h, --help         Show this text",
+      "   --version          Show the version",
   };
   return lines;
 }

@@ -28,7 +28,8 @@ void ApplyOptionString(std::string_view options, StartupSwitches& switches);
 // Applies the command-line parameters. More than ten parameters are all ignored.
 void ApplyCommandLine(const std::vector<std::string>& parameters, StartupSwitches& switches);
 
-// The usage text, one entry per line; lines from the third on are indented.
+// The usage text, one entry per line: the DOS program's, with the name it has here
+// and the options every program of the suite answers.
 const std::vector<std::string>& UsageLines();
 
 }  // namespace zpm

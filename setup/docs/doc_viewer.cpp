@@ -1,6 +1,7 @@
 #include "setup/docs/doc_viewer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "foundation/field_editor.h"
 #include "foundation/help_line.h"
@@ -29,6 +30,9 @@ constexpr uint8_t kNoteAttribute = 0x87;
 constexpr uint8_t kDoubleBar = 0xCD;
 constexpr size_t kShownWidth = 78;
 constexpr size_t kMargin = 4;
+// The most lines an index may claim: the view's arithmetic (a page on from the last
+// line) stays inside int32_t. A negative count counts as none.
+constexpr int32_t kMostLines = INT32_MAX - 2 * kTextRows;
 constexpr std::string_view kViewerHelp = "~Tab~-Page ~F4~-Find ~F5~-Find next ~Esc~-Exit";
 
 enum class DocError { kNone, kCannotOpen, kIncompatible };
@@ -109,7 +113,7 @@ DocError OpenFiles(Viewer& viewer, const std::string& home) {
   }
   viewer.document = DosFile::Open(HeaderDocument(*header), Access::kRead, Share::kDenyNone);
   if (!viewer.document.is_open()) return DocError::kCannotOpen;
-  viewer.lines = header->I32(doc_header::kLines);
+  viewer.lines = std::clamp(header->I32(doc_header::kLines), 0, kMostLines);
   viewer.pages = header->U16(doc_header::kPages);
   return DocError::kNone;
 }

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "foundation/program_search.h"
+#include "platform/cp437.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
@@ -52,8 +53,9 @@ bool IsPrinterDevice(std::string_view name) {
 }
 
 std::string DeliverListing(Launcher& launcher, std::string_view name, std::string_view text) {
-  if (IsPrinterDevice(name)) return Print(launcher, text);
-  if (ReplaceFileAtomically(name, Bytes(text))) return {};
+  std::string utf8 = Cp437ToUtf8Text(text);
+  if (IsPrinterDevice(name)) return Print(launcher, utf8);
+  if (ReplaceFileAtomically(name, Bytes(utf8))) return {};
   return "Unable to create '" + HostPath(name) + "': Access denied";
 }
 

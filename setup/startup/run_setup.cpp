@@ -32,8 +32,8 @@ int ImportCommand(SetupSession& session) {
 
 SetupEnd RunSetup(SetupSession& session, const SetupOptions& options) {
   DrawSetupFrame(session.screen);
-  DosFile held;
-  ConfigOpenResult opened = OpenConfiguration(session.config_file, session.config, held);
+  ConfigEditLock lock;
+  ConfigOpenResult opened = OpenConfiguration(session.config_file, session.config, lock);
   if (opened.outcome == ConfigOpen::kRefused) {
     return {kConfigurationRefusedExitCode, opened.message};
   }

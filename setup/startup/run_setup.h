@@ -14,10 +14,10 @@ struct SetupEnd {
   std::string message;  // shown as a plain line after the screen is given back
 };
 
-// The configuration is named by session.config_file and held locked for the run.
+// The configuration is named by session.config_file; its edit lock is held for the run.
 SetupEnd RunSetup(SetupSession& session, const SetupOptions& options);
 
-// The exit code of a run that found SETUP.MGR held by another program.
+// The exit code of a run that found SETUP.MGR held by another editor or program.
 inline constexpr int kConfigurationRefusedExitCode = 2;
 
 }  // namespace zpm

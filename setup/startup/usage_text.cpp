@@ -14,6 +14,7 @@ struct UsageLine {
 constexpr UsageLine kUsage[] = {
     {4, 1, "Usage:"},
     {6, 3, "ZPMCFG [command] [switches]"},
+    {7, 3, "zpmcfg [command] [switches]"},
     {8, 1, "Commands:"},
     {10, 3, "Import     Import configuration from ZenoPost"},
     {12, 1, "Switches:"},
@@ -21,6 +22,8 @@ constexpr UsageLine kUsage[] = {
     {15, 3, "-Mono      Force monochrome mode"},
     {16, 3, "-Noshadow  Disable box shadows"},
     {17, 3, "-Notimer   Disable \"Go-back\" timer"},
+    {18, 3, "-h, --help Show this text"},
+    {19, 3, "--version  Show the version"},
 };
 
 }  // namespace

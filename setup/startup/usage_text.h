@@ -1,4 +1,5 @@
-// The usage text of "ZPMCFG -?".
+// The usage text of "ZPMCFG -?", -h and --help: the DOS program's, with the name it
+// has here and the options every program of the suite answers.
 #pragma once
 
 #include <string>

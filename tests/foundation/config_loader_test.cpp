@@ -115,6 +115,7 @@ TEST_F(ConfigLoaderTest, AMissingFileIsNotFoundAndAFailedLoadKeepsTheRecord) {
   EXPECT_EQ(startup.message, "Unable to open '" + dir_.Path("SETUP.MGR") + "': File not found");
   ConfigLoadResult reload = ReadConfiguration(dir_.Path("setup.mgr"), LoadForm::kReload, record);
   EXPECT_EQ(reload.message, "! Unable to open '" + dir_.Path("setup.mgr") + "': File not found");
+  EXPECT_FALSE(startup.held || reload.held);
 
   SetupImage image;
   image.bytes[4] = 'X';
@@ -135,6 +136,8 @@ TEST_F(ConfigLoaderTest, AFileHeldExclusivelyByAnotherProgramFailsEveryAttempt) 
     ConfigLoadResult startup = ReadConfiguration(file_name_, LoadForm::kStartup, record);
     EXPECT_EQ(startup.message, "Unable to open '" + dir_.Path("setup.mgr") + "': File not found");
     EXPECT_EQ(startup.errorlevel, 2);
+    // The file is there: the message's "File not found" has a cause to show with it.
+    EXPECT_TRUE(reload.held && startup.held);
   }
   // Readers and programs that lock nothing do not keep the loader out.
   for (auto [access, share] : {std::pair{Access::kRead, Share::kDenyWrite},

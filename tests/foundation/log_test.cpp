@@ -1,15 +1,20 @@
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
 #include "foundation/log.h"
 #include "foundation/semaphores.h"
+#include "platform/cp437.h"
 #include "platform/dos_file.h"
 #include "platform/run_time_error.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/recording_log_window.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_fifo.h"
 
 namespace zpm {
 namespace {
@@ -72,6 +77,33 @@ TEST(Log, LineLayoutOnScreenAndInTheFile) {
                 "- 14:05.09  Task node1 only in the file\r\n");
 }
 
+TEST(Log, TheFileIsUtf8TextAndReadsBackAsTheScreenShowsIt) {
+  struct Case {
+    const char* shown;    // the text as the screen shows it, code page 437
+    const char* in_file;  // its line in the file
+  };
+  const Case cases[] = {
+      {"\xC0"
+       "Executing 'TOSS.BAT'",
+       "\u2514Executing 'TOSS.BAT'"},  // the sub-step character
+      {"Caller J\x81rgen M\x81ller", "Caller J\u00FCrgen M\u00FCller"},
+      {"Tab\tand \x01 control", "Tab\tand \u263A control"},
+      {"\xC0Unable to open '/srv/j\xC3\xBCrgen/in'", "\u2514Unable to open '/srv/j\u00FCrgen/in'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in_file);
+    LogFixture f;
+    ASSERT_TRUE(f.log.OpenLog("ZPMGR", false));
+    f.log.WriteStatus('+', c.shown);
+    EXPECT_EQ(f.window.lines, std::vector<std::string>{std::string("+ 14:05 ") + c.shown});
+    EXPECT_EQ(f.Text(), std::string("+ 14:05.09  ") + c.in_file + "\r\n");
+  }
+  // A host path already in UTF-8 is kept, not encoded twice; on reading back it becomes
+  // the character the screen has for it.
+  EXPECT_EQ(Utf8TextToCp437("+ 14:05.09  \u2514Unable to open '/srv/j\u00FCrgen/in'\r\n"),
+            "+ 14:05.09  \xC0Unable to open '/srv/j\x81rgen/in'\r\n");
+}
+
 TEST(Log, NoLogFileKeepsTheWindowWorking) {
   TempDir dir;
   FakeClock clock;
@@ -127,12 +159,13 @@ TEST(Log, DebugLinesGoToTheFileOnlyWhenTheSwitchesAreOn) {
   CreateSemaphore(f.log, semaphore);
   DeleteSemaphore(f.log, semaphore);
   f.log.SDebug("Searching for 'X'");
-  EXPECT_EQ(f.Text(), "\xFE 14:05.09  [Debug] Creating semaphore '" + semaphore +
+  // The file holds the glyph of the debugging character FEh.
+  EXPECT_EQ(f.Text(), "\u25A0 14:05.09  [Debug] Creating semaphore '" + semaphore +
                           "'\r\n"
-                          "\xFE 14:05.09  [Debug] Deleting '" +
+                          "\u25A0 14:05.09  [Debug] Deleting '" +
                           semaphore +
                           "'\r\n"
-                          "\xFE 14:05.09  [sDebug] Searching for 'X'\r\n");
+                          "\u25A0 14:05.09  [sDebug] Searching for 'X'\r\n");
   EXPECT_TRUE(f.window.lines.empty());
 }
 
@@ -188,18 +221,36 @@ TEST(Log, ALogHeldByAnotherProgramCannotBeOpened) {
 }
 
 TEST(Log, AFailedWriteIsARunTimeError) {
-  FakeClock clock;
-  RecordingLogWindow window;
-  Log log(clock, window);
-  log.Configure("/dev/full", kAll);
-  ASSERT_TRUE(log.OpenLog("ZPMGR", false));
+  LogFixture f;
+  f.log.Configure(f.name, kAll);
+  ASSERT_TRUE(f.log.OpenLog("ZPMGR", false));
+  // A file that may grow no further: the disk is full as far as the log can tell.
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit none = old;
+  none.rlim_cur = 0;
+  setrlimit(RLIMIT_FSIZE, &none);
+  int code = 0;
   try {
-    log.WriteLog(' ', "no room");
-    FAIL() << "expected a run-time error";
+    f.log.WriteLog(' ', "no room");
   } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.code(), 101);
+    code = error.code();
   }
-  EXPECT_FALSE(log.is_open());
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(code, 101);
+  EXPECT_FALSE(f.log.is_open());
+}
+
+TEST(Log, ADeviceOrFifoIsNoLogFile) {
+  LogFixture f;
+  test::TestFifo fifo(f.dir.Path("fifo"));
+  ASSERT_TRUE(fifo.ok());
+  for (std::string name : {fifo.path(), std::string("/dev/full")}) {
+    f.log.Configure(name, kAll);
+    EXPECT_TRUE(fifo.FinishesInTime([&] { EXPECT_FALSE(f.log.OpenLog("ZPMGR", false)); }));
+    EXPECT_EQ(f.window.messages.back(), "Unable to create '" + name + "': Access denied");
+  }
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "foundation/semaphores.h"
@@ -6,6 +8,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/recording_log_window.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_fifo.h"
 
 namespace zpm {
 namespace {
@@ -91,6 +94,41 @@ TEST(CreateSemaphore, CreatesOrTouchesTheFirstMatch) {
   CreateSemaphore(l.log, d.up + "TOSS.*");
   EXPECT_FALSE(SemaphoreExists(d.up + "TOSS.*"));
   EXPECT_EQ(d.dir.List().size(), 6u);
+}
+
+TEST(CreateSemaphore, NeverFollowsALinkToANewFileNorWaitsForAFifo) {
+  SemaphoreDir d;
+  LogAndClock l;
+  l.log.Configure(d.dir.Path("zpmgr.log"), 0xFFFF);
+  ASSERT_TRUE(l.log.OpenLog("ZPMGR", false));
+  d.dir.MakeDir("elsewhere");
+  d.dir.Write("elsewhere/real.mgr", "");
+  d.dir.SetTime("elsewhere/real.mgr", 1000000000);
+  ASSERT_EQ(symlink(d.dir.Path("elsewhere/target").c_str(), d.dir.Path("ZPALIVE.MGR").c_str()), 0);
+  ASSERT_EQ(symlink(d.dir.Path("elsewhere/real.mgr").c_str(), d.dir.Path("ZPSHELL.MGR").c_str()),
+            0);
+  test::TestFifo fifo(d.dir.Path("ZPSLEEP.MGR"));
+  ASSERT_TRUE(fifo.ok());
+  EXPECT_TRUE(fifo.FinishesInTime([&] {
+    for (const char* name : {"ZPALIVE.MGR", "ZPSHELL.MGR", "ZPSLEEP.MGR"}) {
+      CreateSemaphore(l.log, d.up + name);
+    }
+  }));
+  EXPECT_FALSE(d.dir.Exists("elsewhere/target"));
+  // A link to a regular file is that file: it is touched.
+  EXPECT_EQ(d.dir.Time("elsewhere/real.mgr"), l.clock.UnixNow() + 1);
+  std::string logged = d.dir.Read("zpmgr.log");
+  for (const char* name : {"ZPALIVE.MGR", "ZPSLEEP.MGR"}) {
+    EXPECT_NE(logged.find("? 12:00.00  Unable to create semaphore '" + d.dir.Path(name) +
+                          "': the name is taken by a link or a special file\r\n"),
+              std::string::npos)
+        << logged;
+  }
+  EXPECT_EQ(logged.find("ZPSHELL"), std::string::npos);
+  // Tried again on every pass, it is reported once a run.
+  CreateSemaphore(l.log, d.up + "ZPALIVE.MGR");
+  std::string again = d.dir.Read("zpmgr.log");
+  EXPECT_EQ(again, logged);
 }
 
 TEST(DeleteSemaphore, DeletesEveryOrdinaryMatch) {

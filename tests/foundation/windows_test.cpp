@@ -225,6 +225,15 @@ TEST_F(WindowsTest, HelpLineHighlightsKeyNamesAndBlanksTheRest) {
   EXPECT_EQ(ReadRowText(screen, 1, 25, 80), std::string(80, ' '));
 }
 
+TEST_F(WindowsTest, ACountOnTheHelpLineNeverRunsIntoItsWord) {
+  for (int64_t count : {int64_t{3}, int64_t{99999}, int64_t{123456}}) {
+    HelpLine(screen, "List" + std::string(68, ' ') + "entries");
+    HelpLineCount(screen, count, 73);
+    std::string shown = PadLeft(std::to_string(count), 5) + " entries";
+    EXPECT_EQ(ReadRowText(screen, 1, 25, 80), PadRight("List", 79 - shown.size()) + shown + " ");
+  }
+}
+
 TEST_F(WindowsTest, AMessageBoxPutsTheCallersHelpLineBack) {
   HelpLine(screen, "~Esc~-Exit");
   keyboard.Type("x");

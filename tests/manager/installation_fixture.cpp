@@ -8,6 +8,7 @@
 #include "foundation/records/bl_sys.h"
 #include "foundation/records/event_record.h"
 #include "platform/bytes.h"
+#include "platform/cp437.h"
 #include "platform/dos_path.h"
 
 namespace zpm::test {
@@ -75,7 +76,7 @@ std::vector<std::pair<std::string, std::string>> Installation::Environment() con
 std::vector<std::string> Installation::LogLines() const {
   std::vector<std::string> lines;
   if (!dir_.Exists("mgr/ZPMGR.LOG")) return lines;
-  std::istringstream in(dir_.Read("mgr/ZPMGR.LOG"));
+  std::istringstream in(Utf8TextToCp437(dir_.Read("mgr/ZPMGR.LOG")));
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(line);

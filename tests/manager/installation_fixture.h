@@ -32,7 +32,7 @@ class Installation {
 
   // ZP, ZPMGR and the rest of a clean environment for the program.
   std::vector<std::pair<std::string, std::string>> Environment() const;
-  // The log file's lines.
+  // The log file's lines in code page 437, as the screen shows them (the file is UTF-8).
   std::vector<std::string> LogLines() const;
 
  private:

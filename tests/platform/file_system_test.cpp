@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos_file.h"
 #include "platform/file_operations.h"
 #include "platform/file_status.h"
 #include "platform/working_directory.h"
@@ -36,6 +37,22 @@ TEST(FileOperations, RemovingSucceedsWhenTheFileIsGoneAfterwards) {
   EXPECT_TRUE(MakeDirectory(dir.Path("made")));
   EXPECT_FALSE(MakeDirectory(dir.Path("made")));
   EXPECT_EQ(KindOfFile(dir.Path("made")), FileKind::kDirectory);
+}
+
+// What a lock file's taker checks: the file it locked is still the one the name names.
+TEST(FileOperations, AnOpenFileIsNamedByItsNameUntilItIsReplacedOrRemoved) {
+  TempDir dir;
+  dir.Write("LOCK", "");
+  dir.Write("OTHER", "");
+  DosFile file = DosFile::Open(dir.Path("lock"), Access::kRead, Share::kDenyNone);
+  ASSERT_TRUE(file.is_open());
+  EXPECT_TRUE(file.IsNamedBy(dir.Path("LOCK")));
+  EXPECT_FALSE(file.IsNamedBy(dir.Path("OTHER")));
+  ASSERT_TRUE(RenameFile(dir.Path("OTHER"), dir.Path("LOCK")));
+  EXPECT_FALSE(file.IsNamedBy(dir.Path("LOCK")));
+  ASSERT_TRUE(RemoveFile(dir.Path("LOCK")));
+  EXPECT_FALSE(file.IsNamedBy(dir.Path("LOCK")));
+  EXPECT_FALSE(DosFile().IsNamedBy(dir.Path("LOCK")));
 }
 
 TEST(SavedDirectory, RestoreReportsWhetherTheOldDirectoryCouldBeEnteredAgain) {

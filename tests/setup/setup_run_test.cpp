@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "foundation/config_edit_lock.h"
 #include "foundation/config_loader.h"
 #include "foundation/crc32.h"
 #include "foundation/new_configuration.h"
@@ -79,6 +80,42 @@ TEST(SetupStart, AConfigurationHeldByAnotherProgramIsReportedAndLeftAlone) {
   EXPECT_EQ(end.message,
             "Unable to open '" + UpperAscii(f.session.config_file) + "': Sharing violation");
   EXPECT_EQ(f.dir.ReadBytes("SETUP.MGR"), before);
+}
+
+TEST(SetupStart, ASecondSetupProgramIsRefusedAndSaysWhy) {
+  SetupFixture f;
+  f.WriteConfig();
+  const std::vector<uint8_t> before = f.dir.ReadBytes("SETUP.MGR");
+  f.dir.Write(".SETUP.MGR.LCK", "");
+  LockHolder other_editor(ConfigEditLockName(f.session.config_file), Access::kRead,
+                          Share::kExclusive);
+  ASSERT_TRUE(other_editor.opened());
+  SetupEnd end = f.Run("");
+  EXPECT_EQ(end.exit_code, kConfigurationRefusedExitCode);
+  EXPECT_EQ(end.message, "Unable to open '" + UpperAscii(f.session.config_file) +
+                             "': Sharing violation\nanother zpmcfg is editing it");
+  EXPECT_EQ(f.dir.ReadBytes("SETUP.MGR"), before);
+}
+
+// While it runs, other programs see the edit lock and still read SETUP.MGR; afterwards
+// nothing of the lock is left.
+TEST(SetupStart, ARunHoldsTheEditLockAndLeavesTheFileToItsReaders) {
+  for (bool existing : {true, false}) {
+    SetupFixture f;
+    if (existing) f.WriteConfig();
+    bool edited = false;
+    bool readable = false;
+    f.ui.screen.hooks().key = [&](UiKey&) {
+      edited = ConfigBeingEdited(f.session.config_file);
+      ConfigRecord record;
+      readable = ReadConfiguration(f.session.config_file, LoadForm::kReload, record).ok;
+    };
+    // Main menu and Esc; without a file, Space at the "Open" window first.
+    f.Run(existing ? "{Esc}" : "{wait:1} {Esc}");
+    EXPECT_TRUE(edited) << existing;
+    EXPECT_EQ(readable, existing);
+    for (const std::string& name : f.dir.List()) EXPECT_NE(name.front(), '.') << name;
+  }
 }
 
 TEST(SetupStart, ImportWritesTheRecordWithoutScreens) {

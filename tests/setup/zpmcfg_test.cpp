@@ -2,6 +2,7 @@
 // command, -C: with a DOS name, the login, the save question and the menus.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "foundation/config_record.h"
 #include "foundation/crc32.h"
 #include "foundation/new_configuration.h"
+#include "platform/dos_path.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_keys.h"
 #include "tests/support/tmux_session.h"
@@ -94,6 +96,52 @@ TEST_F(Zpmcfg, SpaceAndExitWriteTheDefaultsWithoutAQuestion) {
   EXPECT_EQ(WaitForErrorlevel(session), 0) << session.CapturePane();
   EXPECT_EQ(dir_.ReadBytes("mgr/SETUP.MGR"), DefaultsWithTemp().raw());
   EXPECT_TRUE(dir_.Exists("mgr/SEMAFORE.MGR"));
+}
+
+// An installed zpmcfg (here a copy in a "bin" directory) started without ZPMGR in the
+// sysop's directory offers SETUP.MGR there, never beside the program.
+TEST_F(Zpmcfg, WithoutZpmgrTheHomeIsTheCurrentDirectoryNotTheProgramsOwn) {
+  dir_.MakeDir("bin");
+  dir_.MakeDir("zpm");
+  std::filesystem::copy_file(ZPM_ZPMCFG, dir_.Path("bin/zpmcfg"));
+  std::vector<std::string> command = {
+      "sh", "-c", "cd \"$1\" && env -u ZPMGR \"$0\"; echo \"errorlevel $?\"; exec cat",
+      dir_.Path("bin/zpmcfg"), dir_.Path("zpm")};
+  TmuxSession session(command, Options());
+  ASSERT_TRUE(session.WaitForText("Press ESC to abort or Space to create"))
+      << session.CapturePane();
+  EXPECT_NE(session.CapturePane().find(dir_.Path("zpm/SETUP.MGR")), std::string::npos)
+      << session.CapturePane();
+  PressAndExpect(session, "Space", "Main menu");
+  PressAndExpect(session, "Up", "Exit program.");
+  session.SendKeys({"Enter"});
+  EXPECT_EQ(WaitForErrorlevel(session), 0) << session.CapturePane();
+  EXPECT_EQ(dir_.ReadBytes("zpm/SETUP.MGR").size(), kConfigSize);
+  EXPECT_EQ(dir_.List("bin"), std::vector<std::string>{"zpmcfg"});
+}
+
+// Two setup programs at once: the second is refused and says why; the first goes on,
+// and once it has ended the next one starts.
+TEST_F(Zpmcfg, TwoAtOnceTheSecondIsRefused) {
+  WriteConfig(DefaultsWithTemp());
+  TmuxSession first(ZpmcfgCommand(), Options());
+  ASSERT_TRUE(first.WaitForText("Main menu")) << first.CapturePane();
+  TmuxSession second(ZpmcfgCommand(), Options());
+  EXPECT_EQ(WaitForErrorlevel(second), 2) << second.CapturePane();
+  const std::string refusal = second.CapturePane();
+  EXPECT_NE(refusal.find("Unable to open '" + UpperAscii(dir_.Path("mgr/SETUP.MGR")) +
+                         "': Sharing violation\nanother zpmcfg is editing it\n"),
+            std::string::npos)
+      << refusal;
+  PressAndExpect(first, "Enter", "Site information");
+  PressAndExpect(first, "Escape", "Miscellaneous system options");
+  first.SendKeys({"Escape"});
+  EXPECT_EQ(WaitForErrorlevel(first), 0) << first.CapturePane();
+  TmuxSession third(ZpmcfgCommand(), Options());
+  ASSERT_TRUE(third.WaitForText("Main menu")) << third.CapturePane();
+  third.SendKeys({"Escape"});
+  EXPECT_EQ(WaitForErrorlevel(third), 0) << third.CapturePane();
+  EXPECT_EQ(dir_.List("mgr"), std::vector<std::string>{"SETUP.MGR"});
 }
 
 TEST_F(Zpmcfg, ImportWritesWithoutScreens) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "foundation/records/users_online_record.h"
+#include "foundation/version.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "tests/support/fake_clock.h"
@@ -20,10 +21,8 @@ namespace f = useron_field;
 using test::RunChild;
 using test::TempDir;
 
-const std::string kBanner =
-    "LINEMARK - Part of ZenoPost Manager Utility Series\n"
-    "Version 1.0.0 - freely distributable\n"
-    "\n";
+const std::string kBanner = "LINEMARK - Part of ZenoPost Manager Utility Series\nVersion " +
+                            std::string(kVersionText) + " - freely distributable\n\n";
 
 test::ChildResult Linemark(const TempDir& dir, const std::vector<std::string>& arguments) {
   return RunChild(test::UtilityPath("linemark"), arguments, dir.path());
@@ -57,7 +56,8 @@ TEST(Linemark, NoArgumentsPrintsTheUsage) {
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.output,
             kBanner +
-                "Usage: LINEMARK <parameters>\n\nParameters:\n\n"
+                "Usage: LINEMARK <parameters>\n"
+                "       linemark <parameters>\n\nParameters:\n\n"
                 "   -File:<str>     Full path to the USERON.BBS including the filename\n"
                 "   -Line:<#>       Node number (1..250)\n"
                 "   -Name:<str>     Use <str> as user name\n"
@@ -67,6 +67,8 @@ TEST(Linemark, NoArgumentsPrintsTheUsage) {
                 "   -Status:<#>     Node status\n"
                 "   -Custom:<str>   Use <str> as node status (overrides -Status)\n"
                 "   -Calls:<#>      Use <#> as number of calls\n"
+                "   -h, --help      Show this text\n"
+                "   --version       Show the version\n"
                 "\nStatus:\n\n"
                 "   0   Browsing                    4   Chatting with the sysop\n"
                 "   1   File transfer               5   Answering questionnaire\n"

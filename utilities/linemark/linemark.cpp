@@ -8,14 +8,9 @@
 namespace zpm {
 namespace {
 
-constexpr const char* kBanner[] = {
-    "LINEMARK - Part of ZenoPost Manager Utility Series",
-    "Version 1.0.0 - freely distributable",
-    "",
-};
-
 constexpr const char* kUsage[] = {
     "Usage: LINEMARK <parameters>",
+    "       linemark <parameters>",
     "",
     "Parameters:",
     "",
@@ -28,6 +23,8 @@ constexpr const char* kUsage[] = {
     "   -Status:<#>     Node status",
     "   -Custom:<str>   Use <str> as node status (overrides -Status)",
     "   -Calls:<#>      Use <#> as number of calls",
+    "   -h, --help      Show this text",
+    "   --version       Show the version",
     "",
     "Status:",
     "",
@@ -47,7 +44,7 @@ void WriteLines(std::ostream& out, const char* const (&lines)[N]) {
 }  // namespace
 
 int RunLinemark(std::span<const std::string> arguments, std::ostream& out, Clock& clock) {
-  WriteLines(out, kBanner);
+  out << UtilityBanner("LINEMARK");
   if (arguments.empty() || AsksForHelp(arguments)) {
     WriteLines(out, kUsage);
     return 0;

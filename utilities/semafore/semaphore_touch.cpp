@@ -8,8 +8,9 @@
 namespace zpm {
 namespace {
 
+// The name in the message is the host path, as the sysop finds it on disk.
 TouchOutcome Failure(std::string_view verb, std::string_view spec, std::string_view reason) {
-  std::string text = "Unable to " + std::string(verb) + " '" + std::string(spec) + "': ";
+  std::string text = "Unable to " + std::string(verb) + " '" + HostPath(spec) + "': ";
   return {TouchResult::kFailed, text + std::string(reason)};
 }
 
@@ -29,14 +30,10 @@ TouchOutcome Touch(std::string_view spec, const FoundFile& found, const Clock& c
 TouchOutcome Create(std::string_view spec) {
   // DOS refuses such names; here they would make a file that every search matches.
   if (HasWildcards(spec)) return Failure("create", spec, "Invalid file name");
-  // What the search did not admit (a hidden or special file, a directory) is left alone.
-  std::string host = HostPath(spec);
-  size_t slash = host.rfind('/');
-  if (HostAttributes(host, slash == std::string::npos ? host : host.substr(slash + 1))) {
-    return Failure("create", spec, "Access denied");
-  }
+  // What the search did not admit (a hidden or special file, a directory, a symbolic
+  // link that leads nowhere) is left alone: "Access denied".
   int error = 0;
-  DosFile file = DosFile::Create(spec, Share::kDenyNone, &error);
+  DosFile file = DosFile::CreateNew(spec, Share::kDenyNone, &error);
   if (!file.is_open()) return Failure("create", spec, DosErrorText(error));
   if (!file.Close()) return Failure("close", spec, "Access denied");
   return {TouchResult::kCreated, {}};

@@ -8,14 +8,17 @@
 namespace zpm::init {
 namespace {
 
-// binkd nests includes; a loop of includes must not run for ever.
+// binkd nests includes; a loop of includes must not run for ever, nor a tree of them
+// (each file including the next ten times) for minutes.
 constexpr int kMaxIncludeDepth = 8;
+constexpr int kMaxIncludes = 64;
 
 const WordRules kBinkdWords{'#', true};
 
 struct Reader {
   BinkdReadResult& result;
   int depth = 0;
+  int includes = 0;  // followed so far, in all files
 };
 
 bool ReadFile(Reader& reader, const std::string& host_path);
@@ -52,6 +55,9 @@ bool ReadLine(Reader& reader, const std::vector<std::string>& words) {
   if (SameKeyword(key, "address")) return AddAddresses(reader, words);
   if (SameKeyword(key, "include") && words.size() >= 2) {
     if (reader.depth >= kMaxIncludeDepth) return Fail(reader, "includes nest too deeply");
+    if (++reader.includes > kMaxIncludes) {
+      return Fail(reader, "more than " + std::to_string(kMaxIncludes) + " includes");
+    }
     return ReadFile(reader, words[1]);
   }
   if (SameKeyword(key, "domain")) AddDomain(config, words);
@@ -70,7 +76,8 @@ bool ReadLine(Reader& reader, const std::vector<std::string>& words) {
 
 bool ReadFile(Reader& reader, const std::string& host_path) {
   std::vector<std::string> lines;
-  if (!ReadTextLines(host_path, lines)) return Fail(reader, "cannot read " + host_path);
+  std::string error;
+  if (!ReadTextLines(host_path, lines, error)) return Fail(reader, error);
   ++reader.depth;
   for (size_t i = 0; i < lines.size(); ++i) {
     std::vector<std::string> words = SplitConfigWords(lines[i], kBinkdWords);

@@ -1,9 +1,11 @@
 #include "utilities/zpminit/config_words.h"
 
-#include <fstream>
+#include <optional>
 
 #include "foundation/command_tail.h"
+#include "platform/dos_file.h"
 #include "platform/dos_path.h"
+#include "platform/file_status.h"
 
 namespace zpm::init {
 namespace {
@@ -31,6 +33,32 @@ std::string WithoutEscapes(std::string_view text) {
   return plain;
 }
 
+// Why a file could not be opened: a FIFO, a device or a directory is named as such.
+std::string Unreadable(const std::string& host_path) {
+  FileKind kind = KindOfFile(host_path);
+  bool present =
+      kind == FileKind::kDevice || kind == FileKind::kOther || kind == FileKind::kDirectory;
+  return present ? host_path + " is not a regular file" : "cannot read " + host_path;
+}
+
+// Splits text into lines; false when one is longer than kMaxConfigLineLength.
+bool SplitLines(std::string_view text, const std::string& host_path,
+                std::vector<std::string>& lines, std::string& error) {
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.size() > kMaxConfigLineLength) {
+      error = host_path + " line " + std::to_string(lines.size() + 1) + ": longer than " +
+              std::to_string(kMaxConfigLineLength) + " characters";
+      return false;
+    }
+    lines.emplace_back(line);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> SplitConfigWords(std::string_view line, const WordRules& rules) {
@@ -39,15 +67,22 @@ std::vector<std::string> SplitConfigWords(std::string_view line, const WordRules
   return SplitCommandTail(text);
 }
 
-bool ReadTextLines(const std::string& host_path, std::vector<std::string>& lines) {
+bool ReadTextLines(const std::string& host_path, std::vector<std::string>& lines,
+                   std::string& error) {
   lines.clear();
-  std::ifstream file(host_path);
-  if (!file) return false;
-  for (std::string line; std::getline(file, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+  std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(host_path, kMaxConfigFileBytes + 1);
+  if (!bytes) {
+    error = Unreadable(host_path);
+    return false;
   }
-  return !file.bad();
+  if (bytes->size() > kMaxConfigFileBytes) {
+    error = host_path + " is larger than " + std::to_string(kMaxConfigFileBytes) + " bytes";
+    return false;
+  }
+  std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  if (SplitLines(text, host_path, lines, error)) return true;
+  lines.clear();
+  return false;
 }
 
 bool SameKeyword(std::string_view a, std::string_view b) { return EqualsIgnoringCase(a, b); }

@@ -2,6 +2,7 @@
 // words.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +19,16 @@ struct WordRules {
 // start and runs to the end of the line.
 std::vector<std::string> SplitConfigWords(std::string_view line, const WordRules& rules);
 
-// The lines of a text file (LF or CR LF), or no lines and false when it cannot
-// be read.
-bool ReadTextLines(const std::string& host_path, std::vector<std::string>& lines);
+// The most a peer's configuration file may hold, and its longest line: binkd's and
+// crashmail's own files are a few kilobytes of short lines.
+inline constexpr size_t kMaxConfigFileBytes = size_t{1} << 20;
+inline constexpr size_t kMaxConfigLineLength = 4096;
+
+// The lines of a text file (LF or CR LF). False, with no lines and the reason in
+// error, when it cannot be read ("cannot read <file>"), is no regular file, or is
+// longer than kMaxConfigFileBytes or has a line longer than kMaxConfigLineLength.
+bool ReadTextLines(const std::string& host_path, std::vector<std::string>& lines,
+                   std::string& error);
 
 // True when a and b are equal ignoring the case of a..z.
 bool SameKeyword(std::string_view a, std::string_view b);

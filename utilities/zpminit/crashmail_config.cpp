@@ -28,10 +28,7 @@ void ReadLine(CrashmailConfig& config, const std::vector<std::string>& words) {
 CrashmailReadResult ReadCrashmailConfig(const std::string& host_path) {
   CrashmailReadResult result;
   std::vector<std::string> lines;
-  if (!ReadTextLines(host_path, lines)) {
-    result.error = "cannot read " + host_path;
-    return result;
-  }
+  if (!ReadTextLines(host_path, lines, result.error)) return result;
   for (const std::string& line : lines) {
     std::vector<std::string> words = SplitConfigWords(line, kCrashmailWords);
     if (!words.empty()) ReadLine(result.config, words);

@@ -57,9 +57,18 @@ std::string FlagSemaphoreName(const std::string& file_name) {
   return name;
 }
 
+// True when the file's name fits its semaphore field; else a note says it is left out.
+bool NameFits(const std::string& what, const std::string& file, InstallationPlan& plan) {
+  if (NameOf(file).size() <= kLongestStoredName) return true;
+  plan.notes.push_back(what + " " + file + " is left out: its name is longer than the " +
+                       std::to_string(kLongestStoredName) + " characters zpmgr can store");
+  return false;
+}
+
 void TakeFlag(const BinkdConfig& binkd, InstallationPlan& plan) {
   for (const BinkdFlag& flag : binkd.flags) {
     if (flag.file.empty() || flag.file[0] != '/' || !FlagCoversMail(flag)) continue;
+    if (!NameFits("binkd's flag", flag.file, plan)) continue;
     size_t slash = flag.file.rfind('/');
     plan.received_directory = flag.file.substr(0, slash + 1);
     plan.received_name = FlagSemaphoreName(flag.file.substr(slash + 1));
@@ -114,9 +123,10 @@ void TakeAddresses(const std::vector<FidoAddress>& akas, InstallationPlan& plan)
 }
 
 void TakeSystem(const BinkdConfig& binkd, InstallationPlan& plan) {
-  if (!binkd.pid_file.empty() && binkd.pid_file[0] == '/') plan.binkd_pid_file = binkd.pid_file;
-  if (plan.binkd_pid_file.empty()) {
+  if (binkd.pid_file.empty() || binkd.pid_file[0] != '/') {
     plan.notes.push_back("binkd.conf has no absolute pid-file: node line 1 cannot show binkd");
+  } else if (NameFits("binkd's pid-file", binkd.pid_file, plan)) {
+    plan.binkd_pid_file = binkd.pid_file;
   }
   plan.name = binkd.sysname;
   plan.sysop = binkd.sysop;

@@ -2,6 +2,7 @@
 // the peers' configuration files before a single file is touched.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,12 @@
 #include "utilities/zpminit/init_options.h"
 
 namespace zpm::init {
+
+// A semaphore file is stored with its directory in a field of 50 characters. Even
+// with the directory as a drive letter ("D:\") the name may have no more than 47:
+// a longer one (binkd's pid-file or flag) is left out with a note, never cut.
+inline constexpr size_t kFileNameFieldMax = 50;
+inline constexpr size_t kLongestStoredName = kFileNameFieldMax - 3;
 
 struct InstallationPlan {
   std::string root;               // absolute host directory, no trailing "/"

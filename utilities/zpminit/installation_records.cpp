@@ -9,16 +9,21 @@ namespace {
 // default name (BLFROZEN.$NODE$ and the like) takes 14 of them.
 constexpr size_t kSemaphoreDirectoryMax = 50 - 14;
 constexpr size_t kPathMax = 60;
-constexpr size_t kFileNameFieldMax = 50;
 constexpr uint8_t kNoBbs = 255;
+
+// What a field of kFileNameFieldMax leaves for the directory of name.
+size_t RoomFor(std::string_view name) {
+  return name.size() < kFileNameFieldMax ? kFileNameFieldMax - name.size() : 0;
+}
 
 std::string Dir(const InstallationPlan& plan, std::string_view sub) {
   return WithSlash(plan.root) + std::string(sub) + "/";
 }
 
-// A file in directory, in a field of kFileNameFieldMax characters.
+// A file in directory, in a field of kFileNameFieldMax characters; the plan holds no
+// name longer than kLongestStoredName.
 std::string StoredFile(PathStore& store, const std::string& directory, std::string_view name) {
-  return store.Stored(directory, kFileNameFieldMax - name.size()) + std::string(name);
+  return store.Stored(directory, RoomFor(name)) + std::string(name);
 }
 
 void SetPaths(ConfigRecord& r, const InstallationPlan& plan, PathStore& store) {
@@ -38,8 +43,7 @@ void SetPaths(ConfigRecord& r, const InstallationPlan& plan, PathStore& store) {
 // binkd's flag lies elsewhere.
 void SetReceived(ConfigRecord& r, const InstallationPlan& plan, PathStore& store) {
   if (WithSlash(plan.received_directory) != SemaphoreDirectory(plan)) {
-    r.Set(cfg::kSemaphore2,
-          store.Stored(plan.received_directory, kFileNameFieldMax - plan.received_name.size()));
+    r.Set(cfg::kSemaphore2, store.Stored(plan.received_directory, RoomFor(plan.received_name)));
   }
   r.Set(cfg::kReceived, plan.received_name);
 }
@@ -76,9 +80,6 @@ void SetSystem(ConfigRecord& r, const InstallationPlan& plan) {
   r.Set(cfg::kFlags, plan.flags);
   r.Set(cfg::kMaxBps, plan.max_bps);
 }
-
-std::string DirectoryOf(const std::string& file) { return file.substr(0, file.rfind('/') + 1); }
-std::string NameOf(const std::string& file) { return file.substr(file.rfind('/') + 1); }
 
 std::string AkaText(const InstallationPlan& plan) { return AddressText(plan.akas.front()); }
 

@@ -19,6 +19,14 @@ std::string WithSlash(std::string_view host_dir) {
   return dir == "/" ? dir : dir + "/";
 }
 
+std::string DirectoryOf(const std::string& host_file) {
+  return host_file.substr(0, host_file.rfind('/') + 1);
+}
+
+std::string NameOf(const std::string& host_file) {
+  return host_file.substr(host_file.rfind('/') + 1);
+}
+
 std::string PathStore::Stored(const std::string& host_dir, size_t max) {
   std::string dir = WithSlash(host_dir);
   return dir.size() <= max ? dir : DriveFor(WithoutSlash(dir));

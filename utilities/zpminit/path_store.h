@@ -28,5 +28,8 @@ class PathStore {
 std::string WithSlash(std::string_view host_dir);
 // host_dir without trailing "/" (but "/" stays "/").
 std::string WithoutSlash(std::string_view host_dir);
+// A host file's directory (up to and with its last "/") and its name after it.
+std::string DirectoryOf(const std::string& host_file);
+std::string NameOf(const std::string& host_file);
 
 }  // namespace zpm::init

@@ -108,7 +108,7 @@ UnpackResult WithProgram(std::string_view file, std::string_view output,
   bool is_arj = program->ends_with("/arj");
   request.argv = is_arj ? std::vector<std::string>{*program, "e", "-y", archive, into}
                         : std::vector<std::string>{*program, "e", "-y", "-o" + into, archive};
-  DosFile quiet = DosFile::Open("/dev/null", Access::kWrite, Share::kDenyNone);
+  DosFile quiet = DosFile::OpenStream("/dev/null", DosFile::Stream::kReadWrite);
   request.input = request.output = request.error = quiet.fd();
   ChildExit exit = RunChild(request);
   std::vector<FoundFile> files = FindFiles(AsDirectory(work_directory) + "*", attr::kNormal);

@@ -2,10 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/own_program.h"
 #include "utilities/zpmnlc/zpmnlc.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return zpm::RunZpmnlc(arguments, zpm::OwnProgramDirectory(), std::cout);
+  return zpm::RunZpmnlc(arguments, std::cout);
 }

@@ -1,17 +1,15 @@
 #include "utilities/zpmnlc/nlc_directories.h"
 
 #include "foundation/config_loader.h"
+#include "foundation/home_directory.h"
 #include "platform/dos_path.h"
-#include "platform/environment.h"
 #include "platform/run_time_error.h"
 
 namespace zpm {
 
-NlcDirectories DirectoriesFromSetup(const std::string& program_directory) {
+NlcDirectories DirectoriesFromSetup() {
   NlcDirectories dirs;
-  std::string home = GetEnv("ZPMGR");
-  if (home.empty()) home = program_directory;
-  std::string file = AsDirectory(home) + "SETUP.MGR";
+  std::string file = AsDirectory(HomeDirectory()) + "SETUP.MGR";
   Configuration config;
   ConfigLoadResult loaded;
   try {

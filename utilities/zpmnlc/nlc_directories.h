@@ -14,7 +14,7 @@ struct NlcDirectories {
   std::vector<std::string> inbound;  // Inbound, SecInbound, AltInbound when set
 };
 
-// The manager's directory is ZPMGR when set, else program_directory.
-NlcDirectories DirectoriesFromSetup(const std::string& program_directory);
+// The manager's directory is ZPMGR when set, else the current directory.
+NlcDirectories DirectoriesFromSetup();
 
 }  // namespace zpm

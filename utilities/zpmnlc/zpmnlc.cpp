@@ -9,8 +9,7 @@
 
 namespace zpm {
 
-int RunZpmnlc(const std::vector<std::string>& arguments, const std::string& program_directory,
-              std::ostream& out) {
+int RunZpmnlc(const std::vector<std::string>& arguments, std::ostream& out) {
   std::string error;
   std::optional<NlcArguments> parsed = ParseNlcArguments(arguments, &error);
   if (!parsed) {
@@ -31,7 +30,7 @@ int RunZpmnlc(const std::vector<std::string>& arguments, const std::string& prog
   if (parsed->nodelist_directory) {
     request.nodelist_directory = *parsed->nodelist_directory;
   } else {
-    NlcDirectories dirs = DirectoriesFromSetup(program_directory);
+    NlcDirectories dirs = DirectoriesFromSetup();
     if (!dirs.ok) {
       out << dirs.problem << "\n";
       return 1;

@@ -8,9 +8,8 @@
 namespace zpm {
 
 // Runs zpmnlc and returns its errorlevel (0 index current, 1 nothing compiled or a
-// delivered file refused, 2 bad command line). program_directory stands in for the
-// task manager's directory when ZPMGR is not set.
-int RunZpmnlc(const std::vector<std::string>& arguments, const std::string& program_directory,
-              std::ostream& out);
+// delivered file refused, 2 bad command line). Without --nodelist the directories come
+// from SETUP.MGR in the task manager's directory: ZPMGR, else the current directory.
+int RunZpmnlc(const std::vector<std::string>& arguments, std::ostream& out);
 
 }  // namespace zpm

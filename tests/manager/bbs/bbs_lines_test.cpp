@@ -3,6 +3,9 @@
 // queries about a line and the clearing of the manager's own entry.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include "manager/bbs/bbs_records.h"
 #include "manager/monitor/task_status_names.h"
 #include "tests/manager/monitor/monitor_fixture.h"
+#include "tests/support/test_fifo.h"
 
 namespace zpm {
 namespace {
@@ -277,6 +281,38 @@ TEST_F(BbsLinesTest, ClearLineEntryKeepsEveryOtherByte) {
   std::vector<uint8_t> cleared = nodes;
   for (size_t offset : {0u, 36u, 72u}) cleared[kConcordNodeRecordSize + offset] = 0;
   EXPECT_EQ(dir.ReadBytes("bbs/NODES.DAT"), cleared);
+}
+
+TEST_F(BbsLinesTest, AFifoIsNoUsersOnlineFile) {
+  test::TestFifo fifo(dir.Path("bbs/USERON.BBS"));
+  ASSERT_TRUE(fifo.ok());
+  Touch("sem/RABUSY.1");
+  EXPECT_TRUE(fifo.FinishesInTime([&] {
+    Pass();
+    ClearLineEntry(context, 1);
+  }));
+  EXPECT_EQ(NodeLine(1), "User logging in...");  // as without the file
+  EXPECT_EQ(CountLog("+ Node 1: Human caller logged into the BBS"), 1);
+}
+
+TEST_F(BbsLinesTest, ClearLineEntryReadsAHugeFileOnlyAsFarAsTheMonitorDoes) {
+  UsersOnlineRecord line1 = Useron(1, "Mary", "Espoo");
+  WriteUseron({line1, Useron(2, "John Doe", "Oulu")});
+  // 2 GiB, sparse: no record for line 3 anywhere.
+  ASSERT_EQ(truncate(dir.Path("bbs/USERON.BBS").c_str(), int64_t{2} << 30), 0);
+  auto start = std::chrono::steady_clock::now();
+  ClearLineEntry(context, 3);
+  ClearLineEntry(context, 2);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  std::vector<uint8_t> head(2 * kUsersOnlineRecordSize);
+  FILE* file = std::fopen(dir.Path("bbs/USERON.BBS").c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(std::fread(head.data(), 1, head.size(), file), head.size());
+  std::fclose(file);
+  UsersOnlineRecord cleared(std::span<const uint8_t>(head).subspan(kUsersOnlineRecordSize));
+  EXPECT_EQ(cleared.Get(f::kUserName), "");
+  EXPECT_EQ(cleared.Get(f::kCalls), 1234);
+  EXPECT_EQ(UsersOnlineRecord(head).Get(f::kUserName), "Mary");
 }
 
 }  // namespace

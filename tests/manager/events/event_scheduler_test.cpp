@@ -289,6 +289,9 @@ TEST_F(EventSchedulerTest, MissingFileOrDefaultEventEndsTheManager) {
     LockHolder setup(name, Access::kReadWrite, Share::kExclusive);
     ASSERT_TRUE(setup.opened());
     EXPECT_EQ(Check(), 10);
+    EXPECT_EQ(m_.state.exit_message,
+              "! Unable to open '" + name + "': File not found\nheld by another program");
+    EXPECT_TRUE(m_.ShowsLine("held by another program"));
   }
   std::remove(m_.dir().Path("mgr/EVENT.MGR").c_str());
   EXPECT_EQ(Check(), 10);

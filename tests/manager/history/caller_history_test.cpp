@@ -14,6 +14,7 @@
 #include "manager/bbs/user_base_records.h"
 #include "manager/history/user_info.h"
 #include "tests/manager/manager_fixture.h"
+#include "tests/support/test_fifo.h"
 
 namespace zpm {
 namespace {
@@ -107,7 +108,7 @@ TEST(CallerHistory, RemoteAccessListShowsTheLastPageWithTheCursorOnTheLastCall) 
             "              1234 \xBA");
   EXPECT_EQ(list[24],
             "F2-Verbose  F4-Delete  F10-Exit  CALLER history                 "
-            "      30entries ");
+            "     30 entries ");
   // Closed: the screen is as it was.
   EXPECT_EQ(f.Screen(), [&] {
     Rows rows;
@@ -213,7 +214,7 @@ TEST(CallerHistory, ConcordListWithTimesFromSeconds) {
   EXPECT_EQ(f.shots[0][2],
             "\xBA  7:05 13:50    3  Jane Roe                     Shelbyville"
             "                   \xBA");
-  EXPECT_EQ(Cut(f.shots[0], 68, 25, 12), "    1entries");
+  EXPECT_EQ(Cut(f.shots[0], 67, 25, 13), "    1 entries");
 }
 
 FieldRecord RaUser(const std::string& name) {
@@ -368,11 +369,19 @@ TEST(CallerHistory, MissingShortAndHostileCallerLogs) {
     EXPECT_EQ(f.Screen(), before);
   }
   {
+    CallerFixture f;  // a FIFO: as if there were none, and nothing waits for a writer
+    test::TestFifo fifo(f.dir().Path("sem/LASTCALL.BBS"));
+    ASSERT_TRUE(fifo.ok());
+    EXPECT_TRUE(fifo.FinishesInTime([&] { f.Run("x"); }));
+    EXPECT_TRUE(f.shots.empty());
+    EXPECT_EQ(f.keyboard().pending_keys(), 1);
+  }
+  {
     CallerFixture f;  // shorter than one record: an empty list on which F2 does nothing
     f.dir().WriteBytes("sem/LASTCALL.BBS", std::vector<uint8_t>(117, 'A'));
     f.Run("{F2}{Esc}");
     ASSERT_EQ(f.shots.size(), 2u);
-    EXPECT_EQ(Cut(f.shots[1], 68, 25, 12), "    0entries");
+    EXPECT_EQ(Cut(f.shots[1], 67, 25, 13), "    0 entries");
     EXPECT_EQ(f.shots[1][2], "\xBA" + std::string(78, ' ') + "\xBA");
   }
   {
@@ -382,7 +391,7 @@ TEST(CallerHistory, MissingShortAndHostileCallerLogs) {
     f.Run("{Enter}{wait:1000}x{wait:1000}{Esc}");
     ASSERT_EQ(f.shots.size(), 3u);
     const Rows& list = f.shots[0];
-    EXPECT_EQ(Cut(list, 68, 25, 12), "    2entries");
+    EXPECT_EQ(Cut(list, 67, 25, 13), "    2 entries");
     EXPECT_EQ(list[3].size(), 80u);
     EXPECT_EQ(Cut(list, 80, 4, 1), "\xBA");
     EXPECT_EQ(Cut(list, 16, 4, 3), "255");

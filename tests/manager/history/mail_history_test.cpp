@@ -269,7 +269,7 @@ TEST_F(MailHistoryTest, ListShowsTheEntriesOfSeveralDays) {
             "          1  1,500 ");
   EXPECT_EQ(inner(6), std::string(78, ' '));
   EXPECT_EQ(list_rows_[24],
-            "F2-Verbose  F3-Export  F4-Delete  F10-Exit  INBOUND mail history       3entries ");
+            "F2-Verbose  F3-Export  F4-Delete  F10-Exit  INBOUND mail history      3 entries ");
   EXPECT_EQ(states_, (std::vector<ListState>{{0, 5}}));
   EXPECT_EQ(m_.screen_fixture.buffer.cells(), before);
 }
@@ -301,7 +301,7 @@ TEST_F(MailHistoryTest, AFileWithOnlyItsFirstRecordShowsNoEntries) {
   Write("OUTBOUND.HIS", FileOf({}));
   Show(HistoryKind::kOutbound, "{Enter}{Down}{F2}{End}{Esc}");
   ASSERT_FALSE(list_rows_.empty());
-  EXPECT_EQ(list_rows_[24].substr(44, 35), "OUTBOUND mail history      0entries");
+  EXPECT_EQ(list_rows_[24].substr(44, 35), "OUTBOUND mail history     0 entries");
   EXPECT_TRUE(detail_rows_.empty());
   EXPECT_EQ(states_, (std::vector<ListState>(4, ListState{0, 0})));
 }
@@ -392,7 +392,7 @@ TEST_F(MailHistoryExportTest, ReportWithTotalsIsWrittenReplacedOrAppended) {
   Write("INBOUND.HIS", FileOf({Record({.day = 4,
                                        .hour = 23,
                                        .minute = 59,
-                                       .name = "Fido Central",
+                                       .name = "Fido Z\x81rich",  // CP437, as the mailer writes it
                                        .sent = 1234567,
                                        .received = 4096,
                                        .cost = 0,
@@ -414,7 +414,7 @@ TEST_F(MailHistoryExportTest, ReportWithTotalsIsWrittenReplacedOrAppended) {
       " " +
       std::string(78, '-') +
       "\r\n"
-      " 4.03.27  23.59    1 Fido Central                 1,234,567      4,096      -\r\n"
+      " 4.03.27  23.59    1 Fido Z\u00FCrich                  1,234,567      4,096      -\r\n"
       " 5.03.27   0.05   12 A very long system name t           -         100    1,500\r\n"
       " " +
       std::string(78, '-') +

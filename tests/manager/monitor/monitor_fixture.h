@@ -16,6 +16,7 @@
 #include "manager/manager_context.h"
 #include "manager/manager_state.h"
 #include "manager/monitor/task_monitor.h"
+#include "platform/cp437.h"
 #include "tests/support/recording_log_window.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -73,7 +74,7 @@ class MonitorFixture : public ::testing::Test {
   std::vector<std::string> LogLines() const {
     std::vector<std::string> lines;
     if (!dir.Exists("zpmgr.log")) return lines;
-    std::string all = dir.Read("zpmgr.log");
+    std::string all = Utf8TextToCp437(dir.Read("zpmgr.log"));
     size_t start = 0;
     while (start < all.size()) {
       size_t end = all.find('\n', start);

@@ -73,6 +73,18 @@ TEST_F(ExternalRunnerTest, BatchFileRunsThroughTheShellInItsDirectory) {
   EXPECT_FALSE(m_.dir().Exists("sem/ZPSHELL.MGR"));
 }
 
+TEST_F(ExternalRunnerTest, ARedirectionOfTheBatchLineIsAStreamAndAMissingOneIsNamed) {
+  std::string missing = UpperAscii(m_.dir().Path("MISSING.TXT"));
+  Run(Program(Batch(), "-a <" + missing));
+  EXPECT_TRUE(
+      m_.ShowsLine("Unable to open '" + m_.dir().Path("MISSING.TXT") + "': File not found"));
+  EXPECT_FALSE(m_.ShowsLine("Unable to execute"));  // the shell is there, the input is not
+  EXPECT_FALSE(m_.dir().Exists("args"));
+  // The null device takes a redirection like a file.
+  Run(Program(Batch("echo to the null device"), "-b >/DEV/NULL"));
+  EXPECT_EQ(m_.dir().Read("args"), "-b\n");
+}
+
 // The runner and the event launcher share the look-up; they differ in the name handed
 // to COMSPEC for a batch file and in what an unset COMSPEC means.
 TEST_F(ExternalRunnerTest, LookUpNamesTheBatchFileAsAskedAndSearchesCommandComOnlyWhenAsked) {
@@ -244,6 +256,12 @@ TEST_F(ExternalRunnerTest, HiddenOutputIsKeptAndTheLogSaysWhereWithTheErrorlevel
   EXPECT_EQ(tail.size(), 64u * 1024);
   EXPECT_TRUE(tail.ends_with("line 1999 of a long run with padding\n"));
   EXPECT_EQ(tail.find("cannot open config"), std::string::npos);
+
+  // The cut falls inside a two-byte character: the kept text starts at the next one.
+  Run(Program(Batch("printf x; yes \"\u00fc\" | head -n 40000 | tr -d '\\n'; echo\n")));
+  tail = m_.dir().Read("mgr/ZPMOUT/TOSS.LOG");
+  EXPECT_EQ(tail.size(), 64u * 1024 - 1);
+  EXPECT_TRUE(tail.starts_with("\u00fc\u00fc")) << tail.substr(0, 8);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "foundation/config_edit_lock.h"
 #include "tests/manager/zpmgr_session.h"
 
 namespace zpm::test {
@@ -68,6 +69,43 @@ TEST_P(ZpmgrUndrivableTerminal, EndsWithOneLineAndErrorlevelOneBeforeAnySemaphor
 
 INSTANTIATE_TEST_SUITE_P(Terms, ZpmgrUndrivableTerminal,
                          testing::Values("unset TERM", "export TERM=dumb"));
+
+struct FullScreenProgram {
+  const char* name;
+  const char* path;
+};
+
+class KeyboardFromDevNull : public testing::TestWithParam<FullScreenProgram> {};
+
+// Output on the terminal, input from /dev/null: no key could ever come. The program
+// says so in one line and ends at once, before it takes the configuration's lock or
+// makes a semaphore or a log.
+TEST_P(KeyboardFromDevNull, IsRefusedWithinASecondAndLeavesNothing) {
+  if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  const FullScreenProgram& program = GetParam();
+  Installation installation;
+  installation.WriteConfig();
+  const std::vector<std::string> before = installation.dir().List("mgr");
+  TmuxSession session(
+      {"sh", "-c", "cd \"$ZPMGR\" && \"$0\" </dev/null; echo \"errorlevel $?\"; exec cat",
+       program.path},
+      ZpmgrOptions(installation));
+  EXPECT_EQ(WaitForErrorlevel(session, std::chrono::seconds(1)), 1) << session.CapturePane();
+  EXPECT_NE(session.CapturePane().find(std::string(program.name) +
+                                       " needs a full-screen terminal; standard input is not one"),
+            std::string::npos)
+      << session.CapturePane();
+  EXPECT_TRUE(std::filesystem::is_empty(installation.SemaphoreDir()));
+  EXPECT_EQ(installation.dir().List("mgr"), before);  // no log, no edit lock
+  EXPECT_FALSE(ConfigBeingEdited(installation.ManagerDir() + "SETUP.MGR"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, KeyboardFromDevNull,
+                         testing::Values(FullScreenProgram{"zpmgr", ZPM_ZPMGR},
+                                         FullScreenProgram{"zpmcfg", ZPM_ZPMCFG}),
+                         [](const testing::TestParamInfo<FullScreenProgram>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace zpm::test

@@ -69,5 +69,22 @@ TEST(ZpmgrStartupHints, ALogHeldByAnotherZpmgrNamesItsDirectory) {
       << session.CapturePane();
 }
 
+// A configuration that is there but held: the "File not found" message stays, and
+// the line below names the cause.
+TEST(ZpmgrStartupHints, ASetupMgrHeldByAnotherProgramSaysSoBelowFileNotFound) {
+  if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  Installation installation;
+  LockHolder writer(installation.ManagerDir() + "SETUP.MGR", Access::kReadWrite, Share::kExclusive);
+  ASSERT_TRUE(writer.opened());
+  TmuxSession session(ZpmgrCommand(), ZpmgrOptions(installation));
+  EXPECT_EQ(WaitForErrorlevel(session), 2) << session.CapturePane();
+  std::string screen = session.CapturePane();
+  std::string failure =
+      "Unable to open '" + installation.ManagerDir() + "SETUP.MGR': File not found";
+  size_t at = screen.find(failure);
+  ASSERT_NE(at, std::string::npos) << screen;
+  EXPECT_NE(screen.find("\nheld by another program\n", at), std::string::npos) << screen;
+}
+
 }  // namespace
 }  // namespace zpm::test

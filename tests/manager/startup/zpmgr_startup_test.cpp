@@ -167,21 +167,23 @@ TEST_F(ZpmgrStartup, PausedProgramLeavesItsOutputReadableUntilAKey) {
 }
 
 TEST_F(ZpmgrStartup, SigtermEndsThroughTheOrderlyExit) {
-  TmuxSession session({"sh", "-c",
-                       "cd \"$ZPMGR\" && { \"$0\" & pid=$!; sleep 1; kill -TERM $pid; wait $pid; "
-                       "echo \"errorlevel $?\"; }; exec cat",
-                       ZPM_ZPMGR},
-                      ZpmgrOptions(installation_));
+  TmuxSession session(
+      {"sh", "-c",
+       "cd \"$ZPMGR\" && { \"$0\" </dev/tty & pid=$!; sleep 1; kill -TERM $pid; wait $pid; "
+       "echo \"errorlevel $?\"; }; exec cat",
+       ZPM_ZPMGR},
+      ZpmgrOptions(installation_));
   EXPECT_EQ(WaitForErrorlevel(session), 10) << session.CapturePane();
   EXPECT_FALSE(installation_.dir().Exists("sem/ZPALIVE.MGR"));
 }
 
 TEST_F(ZpmgrStartup, CrashEndsThroughTheRunTimeErrorReport) {
-  TmuxSession session({"sh", "-c",
-                       "cd \"$ZPMGR\" && { \"$0\" & pid=$!; sleep 1; kill -SEGV $pid; wait $pid; "
-                       "echo \"errorlevel $?\"; }; exec cat",
-                       ZPM_ZPMGR},
-                      ZpmgrOptions(installation_));
+  TmuxSession session(
+      {"sh", "-c",
+       "cd \"$ZPMGR\" && { \"$0\" </dev/tty & pid=$!; sleep 1; kill -SEGV $pid; wait $pid; "
+       "echo \"errorlevel $?\"; }; exec cat",
+       ZPM_ZPMGR},
+      ZpmgrOptions(installation_));
   EXPECT_EQ(WaitForErrorlevel(session), 1) << session.CapturePane();
   EXPECT_NE(session.CapturePane().find("! Run-time error 216 at 0000:0000"), std::string::npos)
       << session.CapturePane();
@@ -191,6 +193,8 @@ TEST_F(ZpmgrStartup, CrashEndsThroughTheRunTimeErrorReport) {
             std::string::npos)
       << report;
   EXPECT_NE(report.find("\"  "), std::string::npos) << "the log window's lines";
+  EXPECT_NE(report.find("1.00.SW \u2219 Run-time error logfile"), std::string::npos)
+      << "UTF-8 text: " << report;
   EXPECT_TRUE(LogMentions(installation_, "Run-time error 216 at 0000:0000"));
 }
 

@@ -240,6 +240,32 @@ TEST_F(ViewerTest, EndOnAShortDocumentDrawsFromTheFirstLine) {
   EXPECT_EQ(rows[6].substr(1, 78), std::string(78, ' '));
 }
 
+TEST_F(ViewerTest, AHostileLineCountKeepsTheViewInsideTheDocument) {
+  WriteDocument(NumberedLines(30));
+  View("");  // builds the index
+  const struct {
+    int32_t lines;
+    const char* keys;
+    const char* first;
+  } kCases[] = {
+      {-2147483640, "{End}", "Line 1              "},  // End below the first line
+      {-2147483640, "{PgDn}{Down}", "Line 1              "},
+      {2147483647, "{End}{Home}", "Line 1              "},
+      {2147483647, "{PgDn}{PgDn}{Down}", "                    "},  // past the records
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.lines) + " " + c.keys);
+    std::vector<uint8_t> index = Index();
+    ByteRecord header(kDocHeaderSize, index);
+    header.SetI32(146, c.lines);
+    std::copy(header.raw().begin(), header.raw().end(), index.begin());
+    dir.WriteBytes("ZPM_DOC.IDX", index);
+    std::vector<std::string> rows = View("", c.keys);
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_EQ(Start(rows[1]), c.first);
+  }
+}
+
 TEST_F(ViewerTest, TheViewerClosesAfterAMinuteWithoutAKey) {
   WriteDocument(NumberedLines(5));
   ScopedCwd cwd(dir.Path("elsewhere"));

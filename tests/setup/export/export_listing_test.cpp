@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "foundation/records/task_status_record.h"
+#include "platform/cp437.h"
 #include "setup/entry_points.h"
 #include "setup/export/export_listings.h"
 #include "tests/setup/services_fixture.h"
@@ -27,9 +28,12 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The wanted lines are written as the screen has them (code page 437, the sub-items'
+// "\xC0"); the files hold them as UTF-8 text.
 void ExpectLines(const std::vector<std::string>& got, const std::vector<std::string>& want) {
   for (size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
-    ASSERT_EQ(i < got.size() ? got[i] : "<missing>", i < want.size() ? want[i] : "<extra>")
+    ASSERT_EQ(i < got.size() ? got[i] : "<missing>",
+              i < want.size() ? Cp437ToUtf8Text(want[i]) : "<extra>")
         << "line " << i + 1;
   }
 }

@@ -1,8 +1,11 @@
 // Reading binkd's and crashmail's configuration files: what zpminit takes from them,
 // and the files it refuses.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_fifo.h"
 #include "utilities/zpminit/binkd_config.h"
 #include "utilities/zpminit/config_words.h"
 #include "utilities/zpminit/crashmail_config.h"
@@ -85,6 +88,48 @@ TEST(BinkdConfig, RefusesWhatCannotBeUsed) {
   BinkdReadResult missing = ReadBinkdConfig(dir.Path("none.conf"));
   EXPECT_FALSE(missing.ok);
   EXPECT_EQ(missing.error, "cannot read " + dir.Path("none.conf"));
+}
+
+TEST(BinkdConfig, IncludesFilesAndLinesAreBounded) {
+  TempDir dir;
+  // Eight files, each including the next ten times: no loop, but 10^7 reads.
+  for (int n = 1; n <= 8; ++n) {
+    std::string text = "address 2:280/1\ninbound /in\n";
+    for (int i = 0; n < 8 && i < 10; ++i) {
+      text += "include " + dir.Path("fan" + std::to_string(n + 1) + ".conf") + "\n";
+    }
+    dir.Write("fan" + std::to_string(n) + ".conf", text);
+  }
+  dir.Write("long.conf", "sysname " + std::string(5000, 'x') + "\n");
+  dir.Write("big.conf", "");
+  ASSERT_EQ(truncate(dir.Path("big.conf").c_str(), 300 << 20), 0);  // sparse
+  test::TestFifo fifo(dir.Path("fifo.conf"));
+  ASSERT_TRUE(fifo.ok());
+  const struct {
+    std::string file;
+    std::string error;
+  } kCases[] = {
+      {"/dev/zero", "/dev/zero is not a regular file"},
+      {fifo.path(), fifo.path() + " is not a regular file"},
+      {dir.Path("big.conf"), dir.Path("big.conf") + " is larger than 1048576 bytes"},
+      {dir.Path("long.conf"), dir.Path("long.conf") + " line 1: longer than 4096 characters"},
+  };
+  for (const auto& c : kCases) {
+    dir.Write("binkd.conf", "address 2:280/1\ninbound /in\ninclude " + c.file + "\n");
+    BinkdReadResult read;
+    EXPECT_TRUE(fifo.FinishesInTime([&] { read = ReadBinkdConfig(dir.Path("binkd.conf")); }))
+        << c.file;
+    EXPECT_FALSE(read.ok) << c.file;
+    EXPECT_EQ(read.error.find(dir.Path("binkd.conf") + " line 3: "), 0u) << read.error;
+    EXPECT_NE(read.error.find(c.error), std::string::npos) << read.error;
+  }
+  BinkdReadResult fan = ReadBinkdConfig(dir.Path("fan1.conf"));
+  EXPECT_FALSE(fan.ok);
+  EXPECT_NE(fan.error.find(": more than 64 includes"), std::string::npos) << fan.error;
+  CrashmailReadResult crashmail;
+  EXPECT_TRUE(fifo.FinishesInTime([&] { crashmail = ReadCrashmailConfig(fifo.path()); }));
+  EXPECT_FALSE(crashmail.ok);
+  EXPECT_EQ(crashmail.error, fifo.path() + " is not a regular file");
 }
 
 TEST(CrashmailConfig, TakesNodelistNetmailAndSysop) {

@@ -42,10 +42,15 @@ BinkdSystem::BinkdSystem(const std::string& extra_binkd) {
   dir.Write("crashmail.prefs", prefs);
 }
 
-zpm::test::ChildResult BinkdSystem::Zpminit(const std::vector<std::string>& arguments) const {
-  std::vector<std::string> shell = {"-c", "exec \"$0\" \"$@\" 2>&1", ZPM_ZPMINIT};
+zpm::test::ChildResult BinkdSystem::Run(const std::string& shell_words, const std::string& program,
+                                        const std::vector<std::string>& arguments) const {
+  std::vector<std::string> shell = {"-c", shell_words + " exec \"$0\" \"$@\" 2>&1", program};
   shell.insert(shell.end(), arguments.begin(), arguments.end());
   return zpm::test::RunChild("/bin/sh", shell, dir.path());
+}
+
+zpm::test::ChildResult BinkdSystem::Zpminit(const std::vector<std::string>& arguments) const {
+  return Run("", ZPM_ZPMINIT, arguments);
 }
 
 zpm::test::ChildResult BinkdSystem::Init(const std::vector<std::string>& extra) const {
@@ -53,6 +58,16 @@ zpm::test::ChildResult BinkdSystem::Init(const std::vector<std::string>& extra) 
   arguments.insert(arguments.end(), extra.begin(), extra.end());
   arguments.push_back(installation);
   return Zpminit(arguments);
+}
+
+zpm::test::ChildResult BinkdSystem::InitAfter(const std::string& shell_words) const {
+  return InitAfter(shell_words, ZPM_ZPMINIT);
+}
+
+zpm::test::ChildResult BinkdSystem::InitAfter(const std::string& shell_words,
+                                              const std::string& program) const {
+  return Run(shell_words, program,
+             {"--binkd", binkd_conf, "--crashmail", crashmail_prefs, installation});
 }
 
 }  // namespace zpm::init::test

@@ -23,6 +23,15 @@ class BinkdSystem {
   zpm::test::ChildResult Zpminit(const std::vector<std::string>& arguments) const;
   // zpminit --binkd binkd.conf --crashmail crashmail.prefs <installation>, plus extra.
   zpm::test::ChildResult Init(const std::vector<std::string>& extra = {}) const;
+  // That run, started by the shell after shell_words (such as "umask 077;" or
+  // "PATH=/nonexistent"); of the zpminit at program when given, else the built one.
+  zpm::test::ChildResult InitAfter(const std::string& shell_words) const;
+  zpm::test::ChildResult InitAfter(const std::string& shell_words,
+                                   const std::string& program) const;
+
+ private:
+  zpm::test::ChildResult Run(const std::string& shell_words, const std::string& program,
+                             const std::vector<std::string>& arguments) const;
 };
 
 }  // namespace zpm::init::test

@@ -127,6 +127,50 @@ TEST(Zpminit, UsesBinkdsOwnFlagForArrivingMail) {
   EXPECT_EQ(setup.Get(cfg::kSemaphore2), probe.dir.Path("flags") + "/");
 }
 
+TEST(Zpminit, NamesLongerThanTheirFieldAreLeftOutWithANote) {
+  BinkdSystem probe;
+  std::string pid = probe.dir.Path("run/") + std::string(60, 'p') + ".pid";
+  std::string flag = probe.dir.Path("flags/") + std::string(60, 'f') + ".flg";
+  BinkdSystem system("pid-file " + pid + "\nflag " + flag + " *.pkt\n");
+  auto run = system.Init();
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  for (const std::string& note : {"binkd's pid-file " + pid, "binkd's flag " + flag}) {
+    EXPECT_TRUE(Contains(run.output, "Note: " + note +
+                                         " is left out: its name is longer than the 47 "
+                                         "characters zpmgr can store\n"))
+        << run.output;
+  }
+  auto statuses = ReadTaskStatusFile(system.installation + "/SEMAFORE.MGR");
+  ASSERT_TRUE(statuses);
+  EXPECT_EQ(statuses->size(), 1u);  // no record shows binkd: nothing cut in its place
+  ConfigRecord setup = ReadSetup(system.installation);
+  EXPECT_EQ(setup.Get(cfg::kReceived), "received.*");
+  EXPECT_TRUE(Contains(run.output, "add this line to it:")) << run.output;
+}
+
+TEST(Zpminit, WrittenFilesFollowTheUmask) {
+  BinkdSystem system;
+  auto run = system.InitAfter("umask 077;");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  auto mode = [&](const std::string& relative) {
+    struct stat info {};
+    stat((system.installation + "/" + relative).c_str(), &info);
+    return info.st_mode & 0777;
+  };
+  for (const char* script : {"start-zpmgr", "batch/tossmail.bat", "batch/nodelist.bat"}) {
+    EXPECT_EQ(mode(script), 0700u) << script;
+  }
+  EXPECT_EQ(mode("SETUP.MGR"), 0600u);
+  // Under the test's own umask (022 as a rule) the scripts are rwxr-xr-x.
+  BinkdSystem usual;
+  ASSERT_EQ(usual.Init().exit_code, 0);
+  mode_t mask = umask(022);
+  umask(mask);
+  struct stat info {};
+  ASSERT_EQ(stat((usual.installation + "/start-zpmgr").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0777 & ~mask);
+}
+
 TEST(Zpminit, NodelistFromCrashmailUnlessGiven) {
   BinkdSystem system;
   std::string ftn = system.dir.Path("ftn");
@@ -208,11 +252,7 @@ TEST(Zpminit, ANodelistWithoutACompilerIsReported) {
   system.dir.MakeDir("alone");
   std::string alone = system.dir.Path("alone/zpminit");
   ASSERT_EQ(zpm::test::RunChild("/bin/cp", {ZPM_ZPMINIT, alone}, system.dir.path()).exit_code, 0);
-  auto run = zpm::test::RunChild(
-      "/bin/sh",
-      {"-c", "PATH=/nonexistent exec \"$0\" \"$@\" 2>&1", alone, "--binkd", system.binkd_conf,
-       "--crashmail", system.crashmail_prefs, system.installation},
-      system.dir.path());
+  auto run = system.InitAfter("PATH=/nonexistent", alone);
   EXPECT_EQ(run.exit_code, 4) << run.output;
   EXPECT_TRUE(Contains(run.output, "zpminit: zpmnlc was not found beside zpminit or on PATH"))
       << run.output;

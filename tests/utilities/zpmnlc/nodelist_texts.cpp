@@ -85,7 +85,7 @@ std::string ZipOf(std::string_view member_name, std::string_view content) {
 NlcRun RunNlc(const std::vector<std::string>& arguments) {
   std::ostringstream out;
   NlcRun run;
-  run.errorlevel = RunZpmnlc(arguments, "/nonexistent/", out);
+  run.errorlevel = RunZpmnlc(arguments, out);
   run.output = out.str();
   return run;
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "foundation/config_writer.h"
@@ -64,6 +65,27 @@ TEST(ZpmnlcCommandLine, WithoutDirectoriesSetupMgrNamesThem) {
   NlcRun run = RunNlc({});
   EXPECT_EQ(run.errorlevel, 1);
   EXPECT_NE(run.output.find("SETUP.MGR"), std::string::npos) << run.output;
+}
+
+// An installed zpmnlc (here a copy in a "bin" directory that holds a SETUP.MGR of its
+// own) run without ZPMGR works on the SETUP.MGR of the directory it is run in.
+TEST(ZpmnlcCommandLine, WithoutZpmgrTheHomeIsTheCurrentDirectoryNotTheProgramsOwn) {
+  TempDir dir;
+  for (const char* sub : {"bin/nl", "home/nl"}) dir.MakeDir(sub);
+  std::filesystem::copy_file(UtilityPath("zpmnlc"), dir.Path("bin/zpmnlc"));
+  for (const char* home : {"bin", "home"}) {
+    ConfigRecord record = NewConfiguration("");
+    record.Set(cfg::kNodelist, dir.Path(std::string(home) + "/nl/"));
+    record.Set(cfg::kInbound, dir.Path(std::string(home) + "/nl/"));
+    ASSERT_TRUE(WriteConfiguration(dir.Path(std::string(home) + "/SETUP.MGR"), record).ok);
+    dir.Write(std::string(home) + "/nl/NODELIST.352", NodelistFile(352, SmallNodelistLines()));
+  }
+  ScopedEnv no_home("ZPMGR", "");
+  ChildResult run = RunChild(dir.Path("bin/zpmnlc"), {}, dir.Path("home"));
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  NodelistIndex index = OpenNodelistIndex(dir.Path("home/nl"));
+  EXPECT_TRUE(FindAddress(index, 2, 200, 100, 0));
+  EXPECT_EQ(dir.List("bin/nl"), std::vector<std::string>{"NODELIST.352"});
 }
 
 TEST(ZpmnlcCommandLine, AFileNamedOnTheCommandLineIsUsedAndKept) {

@@ -1,0 +1,13 @@
+#include "foundation/home_directory.h"
+
+#include "platform/environment.h"
+#include "platform/working_directory.h"
+
+namespace zpm {
+
+std::string HomeDirectory() {
+  std::string home = GetEnv("ZPMGR");
+  return home.empty() ? CurrentDirectory() : home;
+}
+
+}  // namespace zpm
