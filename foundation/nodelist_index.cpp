@@ -285,13 +285,7 @@ bool NextEntry(NodelistIndex& index) {
 
 FidoAddress CurrentAddress(const NodelistIndex& index) { return AddressOfKey(index.key); }
 
-bool FindReference(NodelistIndex& index, uint32_t reference) {
-  index.address_index.path.clear();  // from the first entry
-  while (NextEntry(index)) {
-    if (index.data_reference == reference) return true;
-  }
-  return false;
-}
+void RestartEntries(NodelistIndex& index) { index.address_index.path.clear(); }
 
 bool SeekName(NodelistIndex& index, std::string_view key) {
   if (!Begin(index)) return false;

@@ -81,8 +81,10 @@ void RunAndReport(ManagerContext& context, const ExternalProgram& program) {
 }
 
 // Runs a processor when its program exists; false (and the message) when it does not.
+// An entry without a program is skipped without a word.
 bool RunProcessor(ManagerContext& context, ProgramSlot slot) {
   ExternalProgram program = context.config().Get(slot);
+  if (!program.HasProgramFile()) return false;
   std::string file = program.Get(program_field::kProgramFile);
   if (!ProgramExists(file)) {
     ReportMissingProgram(context, file);
@@ -261,6 +263,17 @@ void RemoveSemaphore(ManagerContext& context, const std::string& semaphore) {
   DeleteSemaphore(context.log, semaphore);
 }
 
+// Without a Scan mail program the semaphore goes all the same; Ctrl-S is told.
+void ScanWithoutProgram(ManagerContext& context, const std::string& semaphore) {
+  RemoveSemaphore(context, semaphore);
+  if (semaphore.empty()) {
+    ReportProgramNotDefined(context, "Scan mail program");
+  } else {
+    Status(context, log_char::kPlain, kWaitingLine);
+  }
+  RestartBlankingTimer(context);
+}
+
 }  // namespace
 
 bool IsMailPacketName(std::string_view name) {
@@ -310,6 +323,7 @@ void ScanMessageBase(ManagerContext& context, const std::string& semaphore) {
   if (given) ReportFound(context, semaphore);
   ExternalProgram program = context.config().Get(cfg::kScanMail);
   std::string file = program.Get(program_field::kProgramFile);
+  if (!program.HasProgramFile()) return ScanWithoutProgram(context, semaphore);
   if (ProgramExists(file)) {
     Status(context, log_char::kPlain, "Scanning message base for new mail");
     // Removed first, like the Received semaphore: new mail written while the scanner
@@ -328,8 +342,12 @@ void ScanMessageBase(ManagerContext& context, const std::string& semaphore) {
 
 void ImportNetmail(ManagerContext& context, bool from_key) {
   Status(context, log_char::kBrief, "Importing NetMail messages");
-  RunProcessor(context, cfg::kImportMail);
-  if (from_key) WaitingUnlessRescanPending(context);
+  if (from_key && !context.config().Get(cfg::kImportMail).HasProgramFile()) {
+    ReportProgramNotDefined(context, "Import mail program");
+  } else {
+    RunProcessor(context, cfg::kImportMail);
+    if (from_key) WaitingUnlessRescanPending(context);
+  }
   PollAtOnce(context);
 }
 

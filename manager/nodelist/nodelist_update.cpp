@@ -136,18 +136,23 @@ bool SearchEntry(ManagerContext& context, const NodelistListEntry& entry,
   return found;
 }
 
+void RunDefinedUpdater(ManagerContext& context, const ExternalProgram& program) {
+  std::string file = program.Get(program_field::kProgramFile);
+  if (!ProgramExists(file)) {
+    Status(context, log_char::kError, "Unable to execute '" + HostPath(file) + "': File not found");
+    return;
+  }
+  Status(context, log_char::kPlain,
+         "\xC0"
+         "Executing: " +
+             file);
+  RunExternalProgram(context, true, program);
+}
+
 void RunUpdater(ManagerContext& context) {
   ExternalProgram program = context.config().Get(cfg::kUpdNodelist);
-  std::string file = program.Get(program_field::kProgramFile);
-  if (ProgramExists(file)) {
-    Status(context, log_char::kPlain,
-           "\xC0"
-           "Executing: " +
-               file);
-    RunExternalProgram(context, true, program);
-  } else {
-    Status(context, log_char::kError, "Unable to execute '" + HostPath(file) + "': File not found");
-  }
+  // Nobody asked for it: an entry without a program is skipped without a word.
+  if (program.HasProgramFile()) RunDefinedUpdater(context, program);
   Status(context, log_char::kPlain, kWaitingLine);
 }
 

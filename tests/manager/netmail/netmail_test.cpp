@@ -403,6 +403,7 @@ class DialogTest : public WriterTest {
     std::string error;
     EXPECT_TRUE(WriteNodelistIndex(dir().Path("nodelist"), entries, {}, &error)) << error;
     screen_fixture.FillPattern();
+    log_window.Clear();  // drawn, as the status screen draws it
     before_ = screen_fixture.buffer.cells();
     screen_fixture.screen.hooks().idle = [this] {
       seen_.insert(ReadRowText(context.screen, 7, 12, 74));
@@ -416,8 +417,21 @@ class DialogTest : public WriterTest {
     }
     return false;
   }
+  // Every cell as before the dialog, but the log window's, which show its lines.
   void ExpectScreenRestored() {
-    EXPECT_EQ(screen_fixture.buffer.cells(), before_);
+    const VideoBuffer& buffer = screen_fixture.buffer;
+    int log_rows = static_cast<int>(log_window.Lines().size());
+    for (int row = 1; row <= buffer.rows(); ++row) {
+      for (int column = 1; column <= buffer.columns(); ++column) {
+        bool in_log =
+            row >= kLogWindowTop && row < kLogWindowTop + log_rows && column >= 3 && column <= 78;
+        Cell was = before_[static_cast<size_t>(row - 1) * buffer.columns() + column - 1];
+        if (!in_log) {
+          ASSERT_EQ(buffer.At(column, row), was) << column << "," << row;
+        }
+      }
+    }
+    EXPECT_EQ(Shown(), log_window.Lines());
     EXPECT_EQ(context.screen.windows().size(), 0);
     EXPECT_EQ(keyboard().pending_keys(), 0);
   }
@@ -521,7 +535,8 @@ class NameSearchTest : public DialogTest {
     std::vector<NodelistEntry> entries;
     for (auto [node, sysop, system] :
          {std::tuple{1, "Ivan Petrov", "Brisk BBS"}, std::tuple{2, "Ivana Smirnova", "Volga Point"},
-          std::tuple{3, "Boris Nord", "Northern Lights"}}) {
+          std::tuple{3, "Boris Nord", "Northern Lights"}, std::tuple{30, "Anna Berg", "Third"},
+          std::tuple{10, "Anna Berg", "First"}, std::tuple{20, "Anna Berg", "Second"}}) {
       NodelistEntry entry;
       entry.address = FidoAddress{2, 280, static_cast<uint16_t>(node), 0};
       entry.sysop = sysop;
@@ -552,6 +567,14 @@ TEST_F(NameSearchTest, SeveralMatchesArePickedFromAList) {
   keyboard().Type("ivan{Enter}{Esc}{Esc}");  // leaving the list keeps the address dialog
   WritePollMessage(context, "");
   EXPECT_EQ(NetmailFiles().size(), 1u);
+  ExpectScreenRestored();
+}
+
+// One sysop at three nodes: the list offers each node.
+TEST_F(NameSearchTest, EveryNodeOfOneSysopIsOffered) {
+  keyboard().Type("anna{Enter}{Down}{Enter}");
+  WritePollMessage(context, "");
+  EXPECT_TRUE(Logs("Forced poll of 2:280/20 (Second)"));
   ExpectScreenRestored();
 }
 

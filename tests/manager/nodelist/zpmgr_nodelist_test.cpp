@@ -43,7 +43,7 @@ TEST(ZpmgrWithZpmnlc, ACompiledNodelistNamesTheSessionPartnerAndAltFPollsIt) {
   TmuxSession::Options options = ZpmgrOptions(installation);
   options.environment.emplace_back("ZPM_TEST_ZPMNLC", ZPM_ZPMNLC);
   TmuxSession session(ZpmgrCommand(), options);
-  ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
+  ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
 
   // The mail arrives: the inbound search finds the nodelist and runs zpmnlc.
   installation.dir().Write("sem/RECEIVED.1", "");

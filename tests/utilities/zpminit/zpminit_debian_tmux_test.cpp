@@ -34,7 +34,7 @@ TEST(ZpminitDebianTmux, AltFPollsANodeOfTheCompiledNodelistAtOnce) {
   TmuxSession session({"sh", "-c", "\"$0\"; echo \"errorlevel $?\"; exec cat",
                        debian.installation + "/start-zpmgr"},
                       options);
-  ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
+  ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
   session.SendKeys({"M-f"});
   ASSERT_TRUE(session.WaitForText("Forced poll", kFewSeconds)) << session.CapturePane();
   session.SendKeys({"5047/1", "Enter"});
