@@ -2,9 +2,11 @@
 # Installs the Debian packages the build and the tests need, when they are missing.
 set -euo pipefail
 
+# systemd brings systemd-analyze, which checks the sample unit; shellcheck checks the
+# start script that zpminit writes.
 packages=(cmake ninja-build g++ make libncurses-dev libgtest-dev tmux locales
   clang clang-format libfuzzer-14-dev libarchive-dev zip unzip mandoc man-db binkd crashmail
-  dpkg-dev file strace)
+  dpkg-dev file strace systemd shellcheck)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
