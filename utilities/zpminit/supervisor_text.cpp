@@ -128,7 +128,8 @@ fi
 exit "$level"
 )SH";
 
-constexpr std::string_view kErrorlevels = R"(# What start-zpmgr does when zpmgr ends; written by zpminit, yours to edit.
+constexpr std::string_view kErrorlevels =
+    R"(# What start-zpmgr does when zpmgr ends; written by zpminit, yours to edit.
 # One line per errorlevel: the errorlevel (* for every one without a line of its
 # own), then "stop" (start-zpmgr ends with that errorlevel) or "restart", and after
 # "restart" a command to run before zpmgr starts again (through /bin/sh, in this
