@@ -114,6 +114,18 @@ TEST(SystemdUnit, ItsStartLineKeepsZpmgrRunningAndAStopEndsItInOrder) {
   arguments.insert(arguments.end(), start.begin(), start.end());
   pid_t main_process = StartChild("/usr/bin/env", arguments, dir.path());
   std::string tmux = "tmux -L " + server + " ";
+  // Whatever the test's end, nothing it started stays.
+  struct Ender {
+    std::string tmux;
+    pid_t pid;
+    ~Ender() {
+      RunShell(tmux + "kill-server 2>/dev/null");
+      if (waitpid(pid, nullptr, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  } ender{tmux, main_process};
   auto screen = [&] { return RunShell(tmux + "capture-pane -p -t zpmgr").output; };
   auto log = [&] { return dir.Exists("zpm/zpmgr.log") ? dir.Read("zpm/zpmgr.log") : ""; };
   EXPECT_TRUE(WaitFor([&] { return screen().find("Press Alt-H for help") != std::string::npos; }))
@@ -139,7 +151,6 @@ TEST(SystemdUnit, ItsStartLineKeepsZpmgrRunningAndAStopEndsItInOrder) {
   EXPECT_FALSE(dir.Exists("zpm/sem/ZPALIVE.MGR"));
   EXPECT_FALSE(dir.Exists("zpm/ZPMGR.RUN"));
   EXPECT_NE(RunShell(tmux + "has-session -t zpmgr 2>&1").status, 0);
-  RunShell(tmux + "kill-server 2>/dev/null");
 }
 
 }  // namespace
