@@ -50,8 +50,12 @@ std::vector<std::string> ClearRunTimeSemaphores(ManagerContext& context) {
   return cleared;
 }
 
+// ZPALIVE.MGR comes first, so that a mailer task that saw the last run in a utility
+// sees this one alive, never neither.
 void ClearAfterUncleanEnd(ManagerContext& context, bool marker_left) {
-  bool alive_left = SemaphoreExists(context.Semaphore1() + "ZPALIVE.MGR");
+  std::string alive = context.Semaphore1() + "ZPALIVE.MGR";
+  bool alive_left = SemaphoreExists(alive);
+  CreateSemaphore(context.log, alive);
   std::vector<std::string> cleared = ClearRunTimeSemaphores(context);
   if (!marker_left && !alive_left && cleared.empty()) return;
   std::string text = "Last run did not end cleanly";

@@ -67,11 +67,16 @@ TEST_F(StartScript, RestartsZpmgrAfterAnExitSemaphoreWithItsActionAndStopsAfterA
       << Log();
   EXPECT_EQ(system_.dir.Read("zpm/action.log"), "weekly\n");
   ASSERT_TRUE(loop->WaitFor([&](const std::string&) {
-    return system_.dir.Exists("zpm/sem/ZPALIVE.MGR");
-  })) << loop->CapturePane();
+    return LogCount("Waiting for new mail or files") == 2;
+  })) << Log();
 
-  loop->SendKeys({"M-q"});
-  EXPECT_TRUE(loop->WaitForText("loop ended 10")) << loop->CapturePane();
+  // The new zpmgr discards the keys typed while it starts: Alt-Q until it has quit.
+  bool ended = false;
+  for (int i = 0; i < 5 && !ended; ++i) {
+    loop->SendKeys({"M-q"});
+    ended = loop->WaitForText("loop ended 10", std::chrono::seconds(2));
+  }
+  EXPECT_TRUE(ended) << loop->CapturePane();
   EXPECT_EQ(LogCount("----------  "), 2) << Log();
   EXPECT_EQ(LogCount("Started again"), 1) << Log();
   EXPECT_EQ(LogCount("User break, exiting"), 1) << Log();
