@@ -8,15 +8,8 @@ set -euo pipefail
 out=$(realpath -m "${1:-$(dirname "$0")/../build-package}")
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
-if ! command -v lintian >/dev/null 2>&1; then
-  echo "Installing: lintian"
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends lintian
-fi
+# What the build needs, and lintian, which only this script runs.
+scripts/install-deps.sh lintian
 
 build=$out/build
 rm -rf "$build"
