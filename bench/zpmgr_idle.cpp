@@ -179,8 +179,11 @@ bool Proven(const Case& state, const std::string& root, const TmuxSession& sessi
   return screen.find(state.proof) != std::string::npos;
 }
 
+// zpmgr's CPU is its one thread's run time (schedstat, ns); the shell loop's comes
+// from rusage with its `sleep` children, as it runs only for the measured time.
 struct Result {
   bench::Usage zpmgr, shell;
+  double shell_cpu = 0;
   int seconds = 0;
   bool proven = false;
 };
@@ -206,41 +209,40 @@ void Hold(const Case& state, const std::string& root, const TmuxSession& session
 Result Measure(const Case& state, const std::string& zpmgr, const std::string& root, int seconds) {
   // env execs zpmgr in the pane itself, so the pane's process is zpmgr.
   TmuxSession session({"/usr/bin/env", "-C", root + "/mgr", zpmgr}, DemoTerminal());
-  pid_t shell = bench::Start({"/bin/sh", "-c", bench::ShellLoop(root)}, root, -1);
   session.WaitForText("Waiting for new mail or files");
   pid_t manager = static_cast<pid_t>(std::atol(session.Format("#{pane_pid}").c_str()));
   if (state.enter) state.enter(root, session);
   sleep(static_cast<unsigned>(state.settle_seconds));
   Result result;
   result.seconds = state.longest_seconds > 0 ? std::min(seconds, state.longest_seconds) : seconds;
-  bench::Usage m0 = bench::UsageOf(manager), s0 = bench::UsageOf(shell);
+  pid_t shell = bench::Start({"/bin/sh", "-c", bench::ShellLoop(root)}, root, -1);
+  bench::Usage m0 = bench::UsageOf(manager);
   Hold(state, root, session, result.seconds);
   result.zpmgr = bench::UsageOf(manager) - m0;
-  result.shell = bench::UsageOf(shell) - s0;
+  result.shell = bench::UsageOf(shell);
+  result.shell_cpu = bench::StopForCpu(shell);
   result.proven = Proven(state, root, session);
   bench::Stop(manager);
-  bench::Stop(shell);
   return result;
 }
 
 void PrintHeading() {
   std::printf(
-      "| state | s | CPU ms zpmgr : shell | ratio | own CPU ms zpmgr : shell | "
-      "wake-ups/s zpmgr : shell | goals |\n|---|---|---|---|---|---|---|\n");
+      "| state | s | CPU ms zpmgr : shell loop | ratio | wake-ups/s zpmgr : shell loop | "
+      "goals |\n|---|---|---|---|---|---|\n");
 }
 
-// Half the loop's CPU; where the loop used less than a clock tick in the time, a tick.
+// At most half the loop's CPU and one wake-up a second.
 bool GoalsMet(const Result& r) {
-  double tick = 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
   double wakeups = static_cast<double>(r.zpmgr.wakeups) / r.seconds;
-  return 2 * r.zpmgr.cpu <= std::max(r.shell.cpu, 2 * tick) && wakeups <= 1.05;
+  return 2 * r.zpmgr.own_cpu <= r.shell_cpu && wakeups <= 1.0;
 }
 
 void PrintRow(const Case& state, const Result& r) {
-  std::printf("| %s%s | %d | %.0f : %.0f | %.2f | %.1f : %.1f | %.2f : %.2f | %s |\n", state.name,
-              r.proven ? "" : " (STATE NOT REACHED)", r.seconds, 1000 * r.zpmgr.cpu,
-              1000 * r.shell.cpu, bench::Ratio(r.zpmgr.cpu, r.shell.cpu), 1000 * r.zpmgr.own_cpu,
-              1000 * r.shell.own_cpu, static_cast<double>(r.zpmgr.wakeups) / r.seconds,
+  std::printf("| %s%s | %d | %.1f : %.1f | %.2f | %.2f : %.2f | %s |\n", state.name,
+              r.proven ? "" : " (STATE NOT REACHED)", r.seconds, 1000 * r.zpmgr.own_cpu,
+              1000 * r.shell_cpu, bench::Ratio(r.zpmgr.own_cpu, r.shell_cpu),
+              static_cast<double>(r.zpmgr.wakeups) / r.seconds,
               static_cast<double>(r.shell.wakeups) / r.seconds, GoalsMet(r) ? "met" : "MISSED");
   std::fflush(stdout);
 }
