@@ -28,8 +28,6 @@
 namespace zpm {
 namespace {
 
-constexpr uint32_t kPollSeconds = 2;
-
 // The PROMPT the manager's own DOS shell sets: a manager started from there would
 // run on top of itself.
 constexpr std::string_view kOwnShellPrompt = "$mType \"EXIT\" to return to ZPMGR.$_$m$p$g";
