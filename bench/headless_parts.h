@@ -7,7 +7,7 @@
 
 #include "foundation/log.h"
 #include "manager/manager_context.h"
-#include "platform/keyboard.h"
+#include "platform/terminal/keyboard.h"
 
 namespace bench {
 

@@ -22,8 +22,8 @@
 #include "manager/manager_context.h"
 #include "manager/monitor/session_identification.h"
 #include "manager/monitor/task_monitor.h"
-#include "platform/renderer.h"
-#include "platform/speaker.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/speaker.h"
 
 namespace {
 

@@ -40,9 +40,9 @@
 #include "manager/netmail/netmail_folder.h"
 #include "manager/netmail/stored_message.h"
 #include "manager/nodelist/nodelist_update.h"
-#include "platform/dos_find.h"
-#include "platform/renderer.h"
-#include "platform/speaker.h"
+#include "platform/files/dos_find.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/speaker.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "foundation/child_environment.h"
 
-#include "platform/dos_path.h"
-#include "platform/environment.h"
+#include "platform/base/environment.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

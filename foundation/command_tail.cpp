@@ -4,8 +4,8 @@
 
 #include "foundation/program_search.h"
 #include "foundation/redirection.h"
-#include "platform/dos_path.h"
-#include "platform/file_status.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_status.h"
 
 namespace zpm {
 namespace {

@@ -1,7 +1,7 @@
 #include "foundation/config_edit_lock.h"
 
-#include "platform/dos_path.h"
-#include "platform/file_operations.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_operations.h"
 
 namespace zpm {
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "foundation/macros.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
-#include "platform/run_time_error.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/process/run_time_error.h"
 
 namespace zpm {
 namespace {

@@ -26,7 +26,7 @@ struct ConfigLoadResult {
   std::string message;  // the fatal message when !ok
   int errorlevel = 0;   // the errorlevel to end with when !ok
   // The file is there but another program holds it (every open attempt met its lock):
-  // the "File not found" of the message then has kHeldFileCause (platform/dos_file.h).
+  // the "File not found" of the message then has kHeldFileCause (platform/files/dos_file.h).
   bool held = false;
 };
 

@@ -1,7 +1,7 @@
 #include "foundation/config_writer.h"
 
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 

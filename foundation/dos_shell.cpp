@@ -2,10 +2,10 @@
 
 #include "foundation/command_tail.h"
 #include "foundation/interactive_shell.h"
-#include "platform/console_io.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
-#include "platform/working_directory.h"
+#include "platform/base/environment.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/working_directory.h"
+#include "platform/terminal/console_io.h"
 
 namespace zpm {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "foundation/launcher.h"
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 
 namespace zpm {
 

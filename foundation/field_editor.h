@@ -12,7 +12,7 @@
 
 #include "foundation/dialog_timeout.h"
 #include "foundation/screen.h"
-#include "platform/bytes.h"
+#include "platform/base/bytes.h"
 
 namespace zpm {
 

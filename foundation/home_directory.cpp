@@ -1,7 +1,7 @@
 #include "foundation/home_directory.h"
 
-#include "platform/environment.h"
-#include "platform/working_directory.h"
+#include "platform/base/environment.h"
+#include "platform/files/working_directory.h"
 
 namespace zpm {
 

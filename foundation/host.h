@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "foundation/config_record.h"
-#include "platform/keyboard.h"
+#include "platform/terminal/keyboard.h"
 
 namespace zpm {
 

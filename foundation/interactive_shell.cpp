@@ -1,7 +1,7 @@
 #include "foundation/interactive_shell.h"
 
 #include "foundation/command_tail.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

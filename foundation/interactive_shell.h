@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "foundation/child_environment.h"
-#include "platform/temporary_file.h"
+#include "platform/files/temporary_file.h"
 
 namespace zpm {
 

@@ -6,10 +6,10 @@
 
 #include "foundation/command_tail.h"
 #include "foundation/redirection.h"
-#include "platform/console_io.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
+#include "platform/base/environment.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/terminal/console_io.h"
 
 namespace zpm {
 namespace {

@@ -17,8 +17,8 @@
 
 #include "foundation/child_environment.h"
 #include "foundation/program_search.h"
-#include "platform/child_process.h"
-#include "platform/renderer.h"
+#include "platform/process/child_process.h"
+#include "platform/terminal/renderer.h"
 
 namespace zpm {
 

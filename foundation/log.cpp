@@ -6,8 +6,8 @@
 #include "foundation/time_texts.h"
 #include "foundation/version.h"
 #include "foundation/visible_text.h"
-#include "platform/cp437.h"
-#include "platform/run_time_error.h"
+#include "platform/process/run_time_error.h"
+#include "platform/terminal/cp437.h"
 
 namespace zpm {
 namespace {

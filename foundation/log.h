@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock.h"
-#include "platform/dos_file.h"
+#include "platform/files/dos_file.h"
+#include "platform/process/clock.h"
 
 namespace zpm {
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <utility>
 
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
+#include "platform/base/environment.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

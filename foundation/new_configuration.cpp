@@ -4,8 +4,8 @@
 
 #include "foundation/config_loader.h"
 #include "foundation/records/task_status_record.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
+#include "platform/base/environment.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

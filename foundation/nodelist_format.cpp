@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "foundation/nodelist_format.h"
 #include "foundation/nodelist_switch.h"
-#include "platform/file_identity.h"
+#include "platform/files/file_identity.h"
 
 namespace zpm {
 namespace {

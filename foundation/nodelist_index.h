@@ -15,7 +15,7 @@
 
 #include "foundation/fido_address.h"
 #include "foundation/nodelist_page_cache.h"
-#include "platform/dos_file.h"
+#include "platform/files/dos_file.h"
 
 namespace zpm {
 

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/bytes.h"
-#include "platform/dos_file.h"
+#include "platform/base/bytes.h"
+#include "platform/files/dos_file.h"
 
 namespace zpm {
 

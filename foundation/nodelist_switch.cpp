@@ -1,9 +1,9 @@
 #include "foundation/nodelist_switch.h"
 
 #include "foundation/nodelist_format.h"
-#include "platform/clock.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/process/clock.h"
 
 namespace zpm {
 namespace {

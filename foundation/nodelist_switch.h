@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/replacement_set.h"
+#include "platform/files/replacement_set.h"
 
 namespace zpm {
 

@@ -7,9 +7,9 @@
 #include "foundation/nodelist_format.h"
 #include "foundation/nodelist_switch.h"
 #include "foundation/side_by_side.h"
-#include "platform/bytes.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
+#include "platform/base/bytes.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

@@ -8,8 +8,8 @@
 #include "foundation/message_box.h"
 #include "foundation/ui_keys.h"
 #include "foundation/windows.h"
-#include "platform/dos_path.h"
-#include "platform/file_operations.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_operations.h"
 
 namespace zpm {
 

@@ -1,7 +1,7 @@
 #include "foundation/program_identity.h"
 
 #include "foundation/version.h"
-#include "platform/terminal_check.h"
+#include "platform/terminal/terminal_check.h"
 
 namespace zpm {
 

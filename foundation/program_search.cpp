@@ -4,11 +4,11 @@
 #include <filesystem>
 
 #include "foundation/command_tail.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
-#include "platform/file_status.h"
-#include "platform/working_directory.h"
+#include "platform/base/environment.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_status.h"
+#include "platform/files/working_directory.h"
 
 namespace zpm {
 namespace {

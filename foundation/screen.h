@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "foundation/palette.h"
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/renderer.h"
-#include "platform/speaker.h"
-#include "platform/video_buffer.h"
+#include "platform/process/clock.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/speaker.h"
+#include "platform/terminal/video_buffer.h"
 
 namespace zpm {
 

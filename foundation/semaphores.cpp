@@ -4,12 +4,12 @@
 
 #include "foundation/macros.h"
 #include "foundation/text_trim.h"
-#include "platform/dos_file.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/dos_time.h"
-#include "platform/environment.h"
-#include "platform/file_operations.h"
+#include "platform/base/environment.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/dos_time.h"
+#include "platform/files/file_operations.h"
 
 namespace zpm {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/speaker.h"
+#include "platform/process/clock.h"
+#include "platform/terminal/speaker.h"
 
 namespace zpm {
 

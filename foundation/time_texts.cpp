@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "foundation/number_texts.h"
-#include "platform/dos_time.h"
+#include "platform/files/dos_time.h"
 
 namespace zpm {
 namespace {

@@ -1,6 +1,6 @@
 #include "foundation/ui_keys.h"
 
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 #include "foundation/timers.h"
 #include "foundation/windows.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "foundation/screen.h"
-#include "platform/keyboard.h"
-#include "platform/scan_codes.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/scan_codes.h"
 
 namespace zpm {
 

@@ -1,6 +1,6 @@
 #include "manager/manager_context.h"
 
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 std::string ManagerContext::Semaphore1() const {

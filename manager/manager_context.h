@@ -7,7 +7,7 @@
 #include "foundation/signals.h"
 #include "manager/manager_hooks.h"
 #include "manager/manager_state.h"
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 
 namespace zpm {
 

@@ -19,7 +19,7 @@
 #include "manager/netmail/header_cache.h"
 #include "manager/startup/manager_data_file.h"
 #include "manager/startup/startup_options.h"
-#include "platform/dos_file.h"
+#include "platform/files/dos_file.h"
 
 namespace zpm {
 

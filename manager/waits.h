@@ -8,7 +8,7 @@
 
 #include "foundation/timers.h"
 #include "manager/manager_context.h"
-#include "platform/keyboard.h"
+#include "platform/terminal/keyboard.h"
 
 namespace zpm {
 

@@ -1,6 +1,6 @@
 #include "setup/directory_names.h"
 
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 

@@ -2,7 +2,7 @@
 
 #include "foundation/ui_keys.h"
 #include "foundation/windows.h"
-#include "platform/scan_codes.h"
+#include "platform/terminal/scan_codes.h"
 
 namespace zpm {
 

@@ -7,7 +7,7 @@
 
 #include "foundation/screen.h"
 #include "foundation/ui_keys.h"
-#include "platform/keyboard.h"
+#include "platform/terminal/keyboard.h"
 #include "setup/setup_session.h"
 
 namespace zpm {

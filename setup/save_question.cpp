@@ -5,8 +5,8 @@
 #include "foundation/help_line.h"
 #include "foundation/ui_keys.h"
 #include "foundation/windows.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
 #include "setup/go_back_timer.h"
 #include "setup/startup/name_window.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/fido_address.h"
-#include "platform/bytes.h"
+#include "platform/base/bytes.h"
 
 namespace zpm {
 

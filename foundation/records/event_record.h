@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/field_record.h"
-#include "platform/dos_file.h"
+#include "platform/files/dos_file.h"
 
 namespace zpm {
 

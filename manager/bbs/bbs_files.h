@@ -13,7 +13,7 @@
 #include "foundation/field_record.h"
 #include "foundation/records/users_online_record.h"
 #include "manager/bbs/bbs_file_copies.h"
-#include "platform/dos_file.h"
+#include "platform/files/dos_file.h"
 
 namespace zpm {
 

@@ -7,8 +7,8 @@
 #include "manager/bbs/online_message_blocks.h"
 #include "manager/bbs/online_messages.h"
 #include "manager/monitor/macro_text.h"
-#include "platform/dos_path.h"
-#include "platform/run_time_error.h"
+#include "platform/files/dos_path.h"
+#include "platform/process/run_time_error.h"
 
 namespace zpm {
 namespace {

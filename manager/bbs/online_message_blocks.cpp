@@ -2,7 +2,7 @@
 
 #include "foundation/text_trim.h"
 #include "foundation/version.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

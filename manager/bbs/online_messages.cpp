@@ -12,10 +12,10 @@
 #include "manager/bbs/online_message_blocks.h"
 #include "manager/bbs/online_user_list.h"
 #include "manager/monitor/macro_text.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/run_time_error.h"
-#include "platform/working_directory.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/working_directory.h"
+#include "platform/process/run_time_error.h"
 
 namespace zpm {
 namespace {

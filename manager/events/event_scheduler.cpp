@@ -20,9 +20,9 @@
 #include "manager/screen/status_screen.h"
 #include "manager/startup/exit_program.h"
 #include "manager/waits.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
-#include "platform/dos_time.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/dos_time.h"
 
 namespace zpm {
 namespace {

@@ -12,7 +12,7 @@
 #include "foundation/windows.h"
 #include "manager/function_keys/function_keys_window.h"
 #include "manager/runner/external_runner.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

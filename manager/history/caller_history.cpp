@@ -13,8 +13,8 @@
 #include "manager/bbs/bbs_records.h"
 #include "manager/history/user_info.h"
 #include "manager/screen/protection.h"
-#include "platform/dos_path.h"
-#include "platform/file_operations.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_operations.h"
 
 namespace zpm {
 namespace {

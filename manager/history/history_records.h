@@ -11,7 +11,7 @@
 
 #include "foundation/fido_address.h"
 #include "foundation/field_record.h"
-#include "platform/dos_file.h"
+#include "platform/files/dos_file.h"
 
 namespace zpm {
 

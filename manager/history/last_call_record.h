@@ -11,7 +11,7 @@
 
 #include "foundation/fido_address.h"
 #include "foundation/field_record.h"
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 
 namespace zpm {
 

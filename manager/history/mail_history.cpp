@@ -17,10 +17,10 @@
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
 #include "manager/screen/protection.h"
-#include "platform/cp437.h"
-#include "platform/dos_path.h"
-#include "platform/file_status.h"
-#include "platform/scan_codes.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_status.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/scan_codes.h"
 
 namespace zpm {
 namespace {

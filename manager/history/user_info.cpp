@@ -12,8 +12,8 @@
 #include "manager/bbs/bbs_files.h"
 #include "manager/bbs/bbs_records.h"
 #include "manager/bbs/user_base_records.h"
-#include "platform/dos_path.h"
-#include "platform/dos_time.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/dos_time.h"
 
 namespace zpm {
 namespace {

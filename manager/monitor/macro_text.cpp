@@ -1,6 +1,6 @@
 #include "manager/monitor/macro_text.h"
 
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 

@@ -15,7 +15,7 @@
 #include "foundation/records/external_program.h"
 #include "foundation/records/task_status_record.h"
 #include "manager/bbs/bbs_file_copies.h"
-#include "platform/change_stamp.h"
+#include "platform/files/change_stamp.h"
 
 namespace zpm {
 

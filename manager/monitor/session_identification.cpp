@@ -4,9 +4,9 @@
 #include "foundation/log.h"
 #include "foundation/nodelist_index.h"
 #include "manager/monitor/node_status_line.h"
-#include "platform/bytes.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
+#include "platform/base/bytes.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

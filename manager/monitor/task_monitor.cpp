@@ -20,8 +20,8 @@
 #include "manager/runner/external_runner.h"
 #include "manager/screen/main_loop.h"
 #include "manager/startup/exit_program.h"
-#include "platform/change_stamp.h"
-#include "platform/dos_path.h"
+#include "platform/files/change_stamp.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

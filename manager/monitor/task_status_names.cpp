@@ -3,7 +3,7 @@
 #include <array>
 
 #include "foundation/macros.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

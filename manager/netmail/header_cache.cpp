@@ -6,7 +6,7 @@
 
 #include "foundation/text_trim.h"
 #include "manager/netmail/stored_message.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/opened_directory.h"
+#include "platform/files/opened_directory.h"
 
 namespace zpm {
 

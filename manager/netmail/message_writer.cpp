@@ -10,9 +10,9 @@
 #include "manager/netmail/bso_outbound.h"
 #include "manager/netmail/netmail_folder.h"
 #include "manager/netmail/stored_message.h"
-#include "platform/dos_file.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

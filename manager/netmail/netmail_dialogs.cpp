@@ -19,7 +19,7 @@
 #include "foundation/windows.h"
 #include "manager/netmail/bso_outbound.h"
 #include "manager/netmail/netmail_folder.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

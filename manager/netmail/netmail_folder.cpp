@@ -7,9 +7,9 @@
 #include "foundation/text_trim.h"
 #include "manager/netmail/header_cache.h"
 #include "manager/netmail/stored_message.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/opened_directory.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/opened_directory.h"
 
 namespace zpm {
 namespace {

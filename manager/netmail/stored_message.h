@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/field_record.h"
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 
 namespace zpm {
 

@@ -11,9 +11,9 @@
 #include "foundation/text_trim.h"
 #include "manager/runner/external_runner.h"
 #include "manager/waits.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/opened_directory.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/opened_directory.h"
 
 namespace zpm {
 namespace {

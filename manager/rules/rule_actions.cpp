@@ -22,8 +22,8 @@
 #include "manager/runner/external_runner.h"
 #include "manager/startup/exit_program.h"
 #include "manager/waits.h"
-#include "platform/keyboard.h"
-#include "platform/scan_codes.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/scan_codes.h"
 
 namespace zpm {
 namespace {

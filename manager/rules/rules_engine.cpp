@@ -8,7 +8,7 @@
 #include "manager/bbs/bbs_lines.h"
 #include "manager/netmail/netmail_folder.h"
 #include "manager/waits.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

@@ -14,11 +14,11 @@
 #include "manager/runner/program_output.h"
 #include "manager/startup/exit_program.h"
 #include "manager/waits.h"
-#include "platform/disk.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
-#include "platform/scan_codes.h"
+#include "platform/base/environment.h"
+#include "platform/files/disk.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/terminal/scan_codes.h"
 
 namespace zpm {
 namespace {

@@ -20,11 +20,11 @@
 #include "manager/screen/status_screen.h"
 #include "manager/startup/configuration_use.h"
 #include "manager/startup/exit_program.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
-#include "platform/file_status.h"
-#include "platform/own_program.h"
+#include "platform/base/environment.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_status.h"
+#include "platform/process/own_program.h"
 
 namespace zpm {
 namespace {

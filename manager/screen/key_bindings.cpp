@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "foundation/config_record.h"
-#include "platform/scan_codes.h"
+#include "platform/terminal/scan_codes.h"
 
 namespace zpm {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "foundation/field_record.h"
 #include "manager/screen/commands.h"
-#include "platform/keyboard.h"
+#include "platform/terminal/keyboard.h"
 
 namespace zpm {
 

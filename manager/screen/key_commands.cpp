@@ -8,7 +8,7 @@
 #include "manager/screen/key_bindings.h"
 #include "manager/screen/keyboard_lock.h"
 #include "manager/screen/main_loop.h"
-#include "platform/scan_codes.h"
+#include "platform/terminal/scan_codes.h"
 
 namespace zpm {
 namespace {

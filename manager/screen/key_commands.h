@@ -2,7 +2,7 @@
 #pragma once
 
 #include "manager/manager_context.h"
-#include "platform/keyboard.h"
+#include "platform/terminal/keyboard.h"
 
 namespace zpm {
 

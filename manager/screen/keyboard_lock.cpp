@@ -7,7 +7,7 @@
 #include "foundation/screen.h"
 #include "foundation/windows.h"
 #include "manager/screen/status_screen.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "manager/manager_context.h"
-#include "platform/keyboard.h"
+#include "platform/terminal/keyboard.h"
 
 namespace zpm {
 

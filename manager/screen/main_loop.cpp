@@ -12,7 +12,7 @@
 #include "manager/screen/status_screen.h"
 #include "manager/startup/exit_program.h"
 #include "manager/waits.h"
-#include "platform/directory_cache.h"
+#include "platform/files/directory_cache.h"
 
 namespace zpm {
 namespace {

@@ -18,7 +18,7 @@
 #include "manager/screen/main_loop.h"
 #include "manager/screen/status_screen.h"
 #include "manager/waits.h"
-#include "platform/scan_codes.h"
+#include "platform/terminal/scan_codes.h"
 
 namespace zpm {
 namespace {

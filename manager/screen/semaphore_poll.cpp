@@ -11,10 +11,10 @@
 #include "manager/screen/main_loop.h"
 #include "manager/screen/status_screen.h"
 #include "manager/startup/exit_program.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/keyboard.h"
-#include "platform/scan_codes.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/scan_codes.h"
 
 namespace zpm {
 namespace {

@@ -5,8 +5,8 @@
 #include "foundation/screen.h"
 #include "manager/screen/node_window.h"
 #include "manager/screen/status_screen.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

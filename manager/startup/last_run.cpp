@@ -5,8 +5,8 @@
 
 #include "foundation/semaphores.h"
 #include "manager/startup/startup_hints.h"
-#include "platform/dos_file.h"
-#include "platform/environment.h"
+#include "platform/base/environment.h"
+#include "platform/files/dos_file.h"
 
 namespace zpm {
 namespace {

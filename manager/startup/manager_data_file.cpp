@@ -1,7 +1,7 @@
 #include "manager/startup/manager_data_file.h"
 
-#include "platform/bytes.h"
-#include "platform/dos_file.h"
+#include "platform/base/bytes.h"
+#include "platform/files/dos_file.h"
 
 namespace zpm {
 namespace {

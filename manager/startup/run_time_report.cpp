@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "manager/startup/error_report.h"
-#include "platform/cp437.h"
-#include "platform/dos_file.h"
+#include "platform/files/dos_file.h"
+#include "platform/terminal/cp437.h"
 
 namespace zpm {
 

@@ -21,9 +21,9 @@
 #include "manager/startup/last_run.h"
 #include "manager/startup/startup_hints.h"
 #include "manager/version.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
+#include "platform/base/environment.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

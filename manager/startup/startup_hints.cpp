@@ -1,8 +1,8 @@
 #include "manager/startup/startup_hints.h"
 
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
+#include "platform/base/environment.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

@@ -8,12 +8,12 @@
 #include "foundation/text_trim.h"
 #include "foundation/ui_keys.h"
 #include "foundation/windows.h"
-#include "platform/dos_file.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/file_operations.h"
-#include "platform/run_time_error.h"
-#include "platform/scan_codes.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_operations.h"
+#include "platform/process/run_time_error.h"
+#include "platform/terminal/scan_codes.h"
 #include "setup/entry_points.h"
 
 namespace zpm {

@@ -6,7 +6,7 @@
 #include "foundation/field_editor.h"
 #include "foundation/message_box.h"
 #include "foundation/ui_keys.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "setup/events/event_file.h"
 #include "setup/save_question.h"
 #include "setup/screens/config_screen.h"

@@ -3,8 +3,8 @@
 #include "foundation/number_texts.h"
 #include "foundation/records/record_file_open.h"
 #include "foundation/ui_strings.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 

@@ -11,7 +11,7 @@
 #include "foundation/records/record_file_pack.h"
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
-#include "platform/scan_codes.h"
+#include "platform/terminal/scan_codes.h"
 #include "setup/editors/list_help_line.h"
 #include "setup/editors/list_window.h"
 #include "setup/entry_points.h"

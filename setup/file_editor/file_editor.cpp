@@ -8,8 +8,8 @@
 #include "foundation/text_trim.h"
 #include "foundation/ui_keys.h"
 #include "foundation/windows.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
+#include "platform/base/environment.h"
+#include "platform/files/dos_path.h"
 #include "setup/entry_points.h"
 
 namespace zpm {

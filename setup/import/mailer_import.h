@@ -7,7 +7,7 @@
 
 #include "foundation/config_record.h"
 #include "foundation/screen.h"
-#include "platform/bytes.h"
+#include "platform/base/bytes.h"
 
 namespace zpm {
 

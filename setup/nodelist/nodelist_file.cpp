@@ -4,7 +4,7 @@
 
 #include "foundation/records/record_file_open.h"
 #include "foundation/records/record_file_pack.h"
-#include "platform/dos_file.h"
+#include "platform/files/dos_file.h"
 
 namespace zpm {
 

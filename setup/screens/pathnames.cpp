@@ -1,7 +1,7 @@
 #include "foundation/config_record.h"
 #include "foundation/message_box.h"
 #include "foundation/ui_keys.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "setup/screens/config_screen.h"
 #include "setup/screens/fax_specifications.h"
 #include "setup/screens/item_builders.h"

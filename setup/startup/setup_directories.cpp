@@ -1,7 +1,7 @@
 #include "setup/startup/setup_directories.h"
 
 #include "foundation/home_directory.h"
-#include "platform/environment.h"
+#include "platform/base/environment.h"
 #include "setup/directory_names.h"
 
 namespace zpm {

@@ -8,7 +8,7 @@
 #include "foundation/palette.h"
 #include "foundation/ui_strings.h"
 #include "foundation/windows.h"
-#include "platform/scan_codes.h"
+#include "platform/terminal/scan_codes.h"
 #include "setup/editors/list_window.h"
 #include "setup/entry_points.h"
 #include "setup/go_back_timer.h"

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "platform/dos_path.h"
-#include "platform/run_time_error.h"
+#include "platform/files/dos_path.h"
+#include "platform/process/run_time_error.h"
 #include "tests/support/lock_holder.h"
 #include "tests/support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 
 #include "foundation/config_loader.h"
 #include "foundation/new_configuration.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "tests/support/temp_dir.h"
 
 namespace zpm {

@@ -4,7 +4,7 @@
 
 #include "foundation/child_environment.h"
 #include "foundation/launcher.h"
-#include "platform/environment.h"
+#include "platform/base/environment.h"
 #include "tests/support/launch_fixtures.h"
 #include "tests/support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 
 #include "foundation/command_tail.h"
 #include "foundation/launcher.h"
-#include "platform/dos_file.h"
+#include "platform/files/dos_file.h"
 #include "tests/support/launch_fixtures.h"
 #include "tests/support/temp_dir.h"
 

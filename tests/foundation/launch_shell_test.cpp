@@ -4,7 +4,7 @@
 
 #include "foundation/dos_shell.h"
 #include "foundation/interactive_shell.h"
-#include "platform/environment.h"
+#include "platform/base/environment.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/launch_fixtures.h"
 #include "tests/support/temp_dir.h"

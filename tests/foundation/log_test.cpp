@@ -8,9 +8,9 @@
 
 #include "foundation/log.h"
 #include "foundation/semaphores.h"
-#include "platform/cp437.h"
-#include "platform/dos_file.h"
-#include "platform/run_time_error.h"
+#include "platform/files/dos_file.h"
+#include "platform/process/run_time_error.h"
+#include "platform/terminal/cp437.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/recording_log_window.h"
 #include "tests/support/temp_dir.h"

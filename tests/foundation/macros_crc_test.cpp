@@ -2,7 +2,7 @@
 
 #include "foundation/crc32.h"
 #include "foundation/macros.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "tests/support/temp_dir.h"
 
 namespace zpm {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/records/task_status_record.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "tests/support/temp_dir.h"
 
 namespace zpm {

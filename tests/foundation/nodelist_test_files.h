@@ -11,7 +11,7 @@
 
 #include "foundation/nodelist_format.h"
 #include "foundation/nodelist_writer.h"
-#include "platform/bytes.h"
+#include "platform/base/bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace zpm::test {

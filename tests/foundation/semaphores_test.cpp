@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/semaphores.h"
-#include "platform/dos_path.h"
-#include "platform/dos_time.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/dos_time.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/recording_log_window.h"
 #include "tests/support/temp_dir.h"

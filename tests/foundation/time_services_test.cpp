@@ -2,7 +2,7 @@
 
 #include "foundation/time_texts.h"
 #include "foundation/timers.h"
-#include "platform/dos_time.h"
+#include "platform/files/dos_time.h"
 #include "tests/support/fake_clock.h"
 
 namespace zpm {

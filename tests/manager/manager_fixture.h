@@ -13,7 +13,7 @@
 #include "foundation/windows.h"
 #include "manager/manager_context.h"
 #include "manager/screen/screen_log_window.h"
-#include "platform/environment.h"
+#include "platform/base/environment.h"
 #include "tests/manager/installation_fixture.h"
 #include "tests/support/screen_fixture.h"
 

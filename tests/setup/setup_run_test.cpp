@@ -9,7 +9,7 @@
 #include "foundation/crc32.h"
 #include "foundation/new_configuration.h"
 #include "foundation/ui_keys.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "setup/startup/command_line.h"
 #include "tests/setup/setup_fixture.h"
 #include "tests/support/lock_holder.h"

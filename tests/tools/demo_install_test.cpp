@@ -13,7 +13,7 @@
 #include "foundation/records/event_record.h"
 #include "foundation/records/task_status_record.h"
 #include "foundation/semaphores.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/demo_environment.h"
 #include "tools/zpmdemo/demo_layout.h"

@@ -9,11 +9,11 @@
 #include "foundation/screen.h"
 #include "foundation/ui_keys.h"
 #include "foundation/windows.h"
-#include "platform/clock.h"
-#include "platform/speaker.h"
-#include "platform/terminal.h"
-#include "platform/terminal_keyboard.h"
-#include "platform/video_buffer.h"
+#include "platform/process/clock.h"
+#include "platform/terminal/speaker.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/terminal_keyboard.h"
+#include "platform/terminal/video_buffer.h"
 
 int main() {
   zpm::SystemClock clock;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "foundation/fido_address.h"
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 #include "tools/zpmdemo/owned_files.h"
 
 namespace zpm::demo {

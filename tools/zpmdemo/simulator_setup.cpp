@@ -7,8 +7,8 @@
 #include "foundation/nodelist_index.h"
 #include "foundation/records/bl_sys.h"
 #include "foundation/records/task_status_record.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
+#include "platform/base/environment.h"
+#include "platform/files/dos_path.h"
 #include "tools/zpmdemo/demo_layout.h"
 
 namespace zpm::demo {

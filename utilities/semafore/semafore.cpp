@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "foundation/program_identity.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "utilities/semafore/semaphore_touch.h"
 
 namespace zpm {

@@ -2,8 +2,8 @@
 
 #include "foundation/config_loader.h"
 #include "foundation/home_directory.h"
-#include "platform/dos_path.h"
-#include "platform/run_time_error.h"
+#include "platform/files/dos_path.h"
+#include "platform/process/run_time_error.h"
 
 namespace zpm {
 

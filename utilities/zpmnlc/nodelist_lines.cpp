@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "foundation/visible_text.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

@@ -17,7 +17,7 @@
 #include "manager/nodelist/nodelist_update.h"
 #include "manager/rules/rules_engine.h"
 #include "manager/startup/startup.h"
-#include "platform/run_time_error.h"
+#include "platform/process/run_time_error.h"
 
 namespace zpm::fuzz {
 namespace {

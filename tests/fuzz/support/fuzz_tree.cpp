@@ -13,7 +13,7 @@
 #include "foundation/new_configuration.h"
 #include "foundation/records/bl_sys.h"
 #include "foundation/records/event_record.h"
-#include "platform/bytes.h"
+#include "platform/base/bytes.h"
 
 namespace zpm::fuzz {
 namespace {

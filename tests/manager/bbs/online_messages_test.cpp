@@ -12,8 +12,8 @@
 #include "manager/bbs/online_messages.h"
 #include "manager/bbs/online_user_list.h"
 #include "manager/runner/external_runner.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
+#include "platform/base/environment.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/monitor/monitor_fixture.h"
 
 namespace zpm {

@@ -8,7 +8,7 @@
 #include "foundation/ui_keys.h"
 #include "foundation/windows.h"
 #include "manager/function_keys/function_keys.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/launch_fixtures.h"
 #include "tests/support/temp_dir.h"

@@ -11,8 +11,8 @@
 #include "foundation/number_texts.h"
 #include "foundation/ui_keys.h"
 #include "foundation/windows.h"
-#include "platform/dos_path.h"
-#include "platform/scan_codes.h"
+#include "platform/files/dos_path.h"
+#include "platform/terminal/scan_codes.h"
 #include "tests/manager/manager_fixture.h"
 
 namespace zpm {

@@ -16,7 +16,7 @@
 #include "manager/manager_context.h"
 #include "manager/manager_state.h"
 #include "manager/monitor/task_monitor.h"
-#include "platform/cp437.h"
+#include "platform/terminal/cp437.h"
 #include "tests/support/recording_log_window.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_dir.h"

@@ -9,8 +9,8 @@
 #include "foundation/nodelist_writer.h"
 #include "manager/monitor/session_identification.h"
 #include "manager/monitor/task_status_names.h"
-#include "platform/bytes.h"
-#include "platform/dos_path.h"
+#include "platform/base/bytes.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/monitor/monitor_fixture.h"
 #include "tests/support/temp_dir.h"
 

@@ -20,8 +20,8 @@
 #include "manager/netmail/netmail_dialogs.h"
 #include "manager/netmail/netmail_folder.h"
 #include "manager/netmail/stored_message.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/lock_holder.h"
 

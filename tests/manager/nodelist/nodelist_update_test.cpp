@@ -8,7 +8,7 @@
 #include "manager/inbound/inbound_processing.h"
 #include "manager/nodelist/nodelist_update.h"
 #include "manager/screen/semaphore_poll.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/launch_fixtures.h"
 #include "utilities/zpmnlc/nodelist_crc.h"

@@ -8,7 +8,7 @@
 #include "foundation/fido_address.h"
 #include "foundation/records/external_program.h"
 #include "manager/monitor/session_identification.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/zpmgr_session.h"
 #include "tests/support/launch_fixtures.h"
 #include "utilities/zpmnlc/nodelist_crc.h"

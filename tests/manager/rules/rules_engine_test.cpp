@@ -14,7 +14,7 @@
 #include "manager/monitor/task_monitor.h"
 #include "manager/netmail/stored_message.h"
 #include "manager/rules/rules_engine.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/launch_fixtures.h"
 

@@ -10,7 +10,7 @@
 #include "manager/function_keys/function_keys.h"
 #include "manager/rules/rules_engine.h"
 #include "manager/runner/external_runner.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/manager_fixture.h"
 
 namespace zpm::test {

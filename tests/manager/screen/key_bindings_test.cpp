@@ -6,7 +6,7 @@
 
 #include "foundation/config_record.h"
 #include "manager/screen/key_bindings.h"
-#include "platform/scan_codes.h"
+#include "platform/terminal/scan_codes.h"
 
 namespace zpm {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "foundation/nodelist_writer.h"
 #include "foundation/records/rule_record.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/zpmgr_session.h"
 
 namespace zpm::test {

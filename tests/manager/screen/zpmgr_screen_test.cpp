@@ -5,7 +5,7 @@
 
 #include "foundation/config_record.h"
 #include "foundation/records/external_program.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/zpmgr_session.h"
 
 namespace zpm::test {

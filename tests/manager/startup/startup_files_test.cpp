@@ -5,7 +5,7 @@
 #include "foundation/records/event_record.h"
 #include "manager/startup/manager_data_file.h"
 #include "manager/startup/startup_options.h"
-#include "platform/bytes.h"
+#include "platform/base/bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace zpm {

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "foundation/config_record.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/zpmgr_session.h"
 #include "tests/support/lock_holder.h"
 

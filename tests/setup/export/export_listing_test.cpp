@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "foundation/records/task_status_record.h"
-#include "platform/cp437.h"
+#include "platform/terminal/cp437.h"
 #include "setup/entry_points.h"
 #include "setup/export/export_listings.h"
 #include "tests/setup/services_fixture.h"
