@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "foundation/log.h"
+#include "foundation/run/log.h"
 #include "manager/manager_context.h"
 #include "platform/terminal/keyboard.h"
 

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "foundation/screen.h"
-#include "foundation/ui_keys.h"
+#include "foundation/ui/screen.h"
+#include "foundation/ui/ui_keys.h"
 #include "platform/process/clock.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/speaker.h"

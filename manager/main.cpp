@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/dos_shell.h"
-#include "foundation/host.h"
-#include "foundation/launcher.h"
-#include "foundation/log.h"
-#include "foundation/program_identity.h"
-#include "foundation/screen.h"
-#include "foundation/signals.h"
+#include "foundation/launch/dos_shell.h"
+#include "foundation/launch/launcher.h"
+#include "foundation/run/log.h"
+#include "foundation/run/program_identity.h"
+#include "foundation/ui/screen.h"
+#include "manager/context/signals.h"
 #include "manager/events/event_scheduler.h"
 #include "manager/function_keys/function_keys.h"
 #include "manager/history/caller_history.h"
@@ -28,6 +27,7 @@
 #include "manager/screen/screen_log_window.h"
 #include "manager/startup/run_time_report.h"
 #include "manager/startup/startup.h"
+#include "manager/state/host.h"
 #include "platform/base/environment.h"
 #include "platform/process/clock.h"
 #include "platform/process/process_signals.h"

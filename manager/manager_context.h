@@ -3,8 +3,8 @@
 // the program ends.
 #pragma once
 
-#include "foundation/log.h"
-#include "foundation/signals.h"
+#include "foundation/run/log.h"
+#include "manager/context/signals.h"
 #include "manager/manager_hooks.h"
 #include "manager/manager_state.h"
 #include "platform/process/clock.h"

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "foundation/config_record.h"
-#include "foundation/fido_address.h"
-#include "foundation/host.h"
+#include "foundation/config/config_record.h"
 #include "foundation/records/bl_sys.h"
 #include "foundation/records/event_record.h"
 #include "foundation/records/nodelist_list.h"
-#include "foundation/timers.h"
+#include "foundation/run/timers.h"
+#include "foundation/text/fido_address.h"
 #include "manager/monitor/monitor_state.h"
 #include "manager/netmail/header_cache.h"
 #include "manager/startup/manager_data_file.h"
 #include "manager/startup/startup_options.h"
+#include "manager/state/host.h"
 #include "platform/files/dos_file.h"
 
 namespace zpm {

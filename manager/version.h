@@ -1,7 +1,7 @@
 // The task manager's name as it shows it; the version is the suite's.
 #pragma once
 
-#include "foundation/version.h"
+#include "foundation/run/version.h"
 
 namespace zpm {
 

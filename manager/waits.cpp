@@ -1,8 +1,8 @@
 #include "manager/waits.h"
 
-#include "foundation/host.h"
-#include "foundation/screen.h"
+#include "foundation/ui/screen.h"
 #include "manager/startup/exit_program.h"
+#include "manager/state/host.h"
 
 namespace zpm {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "foundation/timers.h"
+#include "foundation/run/timers.h"
 #include "manager/manager_context.h"
 #include "platform/terminal/keyboard.h"
 

@@ -1,7 +1,7 @@
 #include "setup/go_back_timer.h"
 
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
 #include "platform/terminal/scan_codes.h"
 
 namespace zpm {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "foundation/screen.h"
-#include "foundation/ui_keys.h"
+#include "foundation/ui/screen.h"
+#include "foundation/ui/ui_keys.h"
 #include "platform/terminal/keyboard.h"
 #include "setup/setup_session.h"
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/config_record.h"
-#include "foundation/dos_shell.h"
-#include "foundation/launcher.h"
-#include "foundation/program_identity.h"
-#include "foundation/screen.h"
+#include "foundation/config/config_record.h"
+#include "foundation/launch/dos_shell.h"
+#include "foundation/launch/launcher.h"
+#include "foundation/run/program_identity.h"
+#include "foundation/ui/screen.h"
 #include "platform/base/environment.h"
 #include "platform/process/run_time_error.h"
 #include "platform/terminal/terminal_session.h"

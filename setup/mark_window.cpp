@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "foundation/help_line.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
+#include "foundation/ui/help_line.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
 #include "setup/go_back_timer.h"
 
 namespace zpm {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "foundation/screen.h"
+#include "foundation/ui/screen.h"
 #include "setup/setup_session.h"
 #include "setup/window_frame.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "foundation/help_line.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
+#include "foundation/ui/help_line.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
 #include "platform/files/dos_file.h"
 #include "platform/files/dos_path.h"
 #include "setup/go_back_timer.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/config_record.h"
-#include "foundation/screen.h"
+#include "foundation/config/config_record.h"
+#include "foundation/ui/screen.h"
 
 namespace zpm {
 

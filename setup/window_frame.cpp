@@ -1,6 +1,6 @@
 #include "setup/window_frame.h"
 
-#include "foundation/windows.h"
+#include "foundation/ui/windows.h"
 
 namespace zpm {
 

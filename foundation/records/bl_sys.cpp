@@ -1,6 +1,6 @@
 #include "foundation/records/bl_sys.h"
 
-#include "foundation/text_trim.h"
+#include "foundation/text/text_trim.h"
 #include "platform/base/bytes.h"
 #include "platform/files/dos_file.h"
 #include "platform/files/dos_path.h"

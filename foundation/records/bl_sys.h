@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fido_address.h"
+#include "foundation/text/fido_address.h"
 #include "platform/base/bytes.h"
 
 namespace zpm {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/field_record.h"
+#include "foundation/records/field_record.h"
 #include "platform/files/dos_file.h"
 
 namespace zpm {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/text_trim.h"
+#include "foundation/text/text_trim.h"
 #include "platform/files/dos_path.h"
 
 namespace zpm {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/field_record.h"
+#include "foundation/records/field_record.h"
 #include "platform/files/dos_file.h"
 
 namespace zpm {

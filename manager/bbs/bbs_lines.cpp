@@ -1,7 +1,7 @@
 #include "manager/bbs/bbs_lines.h"
 
-#include "foundation/semaphores.h"
-#include "foundation/text_trim.h"
+#include "foundation/run/semaphores.h"
+#include "foundation/text/text_trim.h"
 #include "manager/bbs/bbs_files.h"
 #include "manager/bbs/bbs_records.h"
 #include "manager/bbs/online_message_blocks.h"

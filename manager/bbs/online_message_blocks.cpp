@@ -1,7 +1,7 @@
 #include "manager/bbs/online_message_blocks.h"
 
-#include "foundation/text_trim.h"
-#include "foundation/version.h"
+#include "foundation/run/version.h"
+#include "foundation/text/text_trim.h"
 #include "platform/files/dos_path.h"
 
 namespace zpm {

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "foundation/message_box.h"
-#include "foundation/password_dialogs.h"
-#include "foundation/semaphores.h"
-#include "foundation/windows.h"
+#include "foundation/run/semaphores.h"
+#include "foundation/ui/message_box.h"
+#include "foundation/ui/password_dialogs.h"
+#include "foundation/ui/windows.h"
 #include "manager/bbs/bbs_lines.h"
 #include "manager/bbs/bbs_records.h"
 #include "manager/bbs/online_message_blocks.h"

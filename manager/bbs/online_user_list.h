@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/screen.h"
+#include "foundation/ui/screen.h"
 #include "manager/manager_context.h"
 
 namespace zpm {

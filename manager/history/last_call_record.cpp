@@ -1,6 +1,6 @@
 #include "manager/history/last_call_record.h"
 
-#include "foundation/number_texts.h"
+#include "foundation/text/number_texts.h"
 #include "platform/files/dos_file.h"
 #include "platform/files/dos_time.h"
 #include "platform/process/run_time_error.h"

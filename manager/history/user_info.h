@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/field_record.h"
+#include "foundation/records/field_record.h"
 #include "manager/manager_context.h"
 
 namespace zpm {

@@ -5,10 +5,10 @@
 #include <cctype>
 #include <set>
 
-#include "foundation/macros.h"
-#include "foundation/semaphores.h"
-#include "foundation/text_trim.h"
-#include "foundation/timers.h"
+#include "foundation/run/semaphores.h"
+#include "foundation/run/timers.h"
+#include "foundation/text/macros.h"
+#include "foundation/text/text_trim.h"
 #include "manager/runner/external_runner.h"
 #include "manager/waits.h"
 #include "platform/files/dos_find.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fido_address.h"
-#include "foundation/field_record.h"
 #include "foundation/records/external_program.h"
+#include "foundation/records/field_record.h"
 #include "foundation/records/task_status_record.h"
+#include "foundation/text/fido_address.h"
 #include "manager/bbs/bbs_file_copies.h"
 #include "platform/files/change_stamp.h"
 

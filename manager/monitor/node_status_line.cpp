@@ -1,8 +1,8 @@
 #include "manager/monitor/node_status_line.h"
 
-#include "foundation/palette.h"
-#include "foundation/ui_strings.h"
-#include "foundation/windows.h"
+#include "foundation/ui/palette.h"
+#include "foundation/ui/ui_strings.h"
+#include "foundation/ui/windows.h"
 #include "manager/monitor/monitor_state.h"
 #include "manager/screen/node_window.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/fido_address.h"
+#include "foundation/text/fido_address.h"
 #include "manager/manager_context.h"
 #include "manager/monitor/monitor_state.h"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "foundation/macros.h"
-#include "foundation/nodelist_index.h"
-#include "foundation/number_texts.h"
-#include "foundation/records/rule_record.h"
-#include "foundation/semaphores.h"
-#include "foundation/timers.h"
+#include "foundation/config/rule_record.h"
+#include "foundation/nodelist/nodelist_index.h"
+#include "foundation/run/semaphores.h"
+#include "foundation/run/timers.h"
+#include "foundation/text/macros.h"
+#include "foundation/text/number_texts.h"
 #include "manager/bbs/bbs_lines.h"
 #include "manager/bbs/bbs_records.h"
 #include "manager/bbs/online_messages.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "foundation/macros.h"
+#include "foundation/text/macros.h"
 #include "platform/files/dos_path.h"
 
 namespace zpm {

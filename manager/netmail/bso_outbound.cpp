@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "foundation/log.h"
-#include "foundation/semaphores.h"
+#include "foundation/run/log.h"
+#include "foundation/run/semaphores.h"
 #include "platform/base/environment.h"
 #include "platform/files/dos_file.h"
 #include "platform/files/dos_path.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "foundation/text_trim.h"
+#include "foundation/text/text_trim.h"
 #include "manager/netmail/stored_message.h"
 #include "platform/files/dos_path.h"
 

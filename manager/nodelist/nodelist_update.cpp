@@ -3,12 +3,12 @@
 #include <array>
 #include <vector>
 
-#include "foundation/nodelist_format.h"
-#include "foundation/nodelist_index.h"
+#include "foundation/nodelist/nodelist_format.h"
+#include "foundation/nodelist/nodelist_index.h"
 #include "foundation/records/external_program.h"
 #include "foundation/records/nodelist_list.h"
-#include "foundation/semaphores.h"
-#include "foundation/text_trim.h"
+#include "foundation/run/semaphores.h"
+#include "foundation/text/text_trim.h"
 #include "manager/runner/external_runner.h"
 #include "manager/waits.h"
 #include "platform/files/dos_find.h"

@@ -1,12 +1,12 @@
 #include "manager/rules/rules_engine.h"
 
-#include "foundation/macros.h"
-#include "foundation/number_list.h"
+#include "foundation/config/rule_record.h"
 #include "foundation/records/rule_arguments.h"
-#include "foundation/records/rule_record.h"
-#include "foundation/semaphores.h"
+#include "foundation/run/semaphores.h"
+#include "foundation/text/macros.h"
 #include "manager/bbs/bbs_lines.h"
 #include "manager/netmail/netmail_folder.h"
+#include "manager/rules/number_list.h"
 #include "manager/waits.h"
 #include "platform/files/dos_path.h"
 

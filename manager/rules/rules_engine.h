@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "foundation/field_record.h"
+#include "foundation/records/field_record.h"
 #include "manager/manager_context.h"
 
 namespace zpm {

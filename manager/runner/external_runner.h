@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/launcher.h"
+#include "foundation/launch/launcher.h"
 #include "foundation/records/external_program.h"
 #include "manager/manager_context.h"
 #include "platform/files/working_directory.h"

@@ -1,6 +1,6 @@
 #include "manager/runner/program_output.h"
 
-#include "foundation/log.h"
+#include "foundation/run/log.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/file_operations.h"
 #include "platform/files/file_status.h"

@@ -3,13 +3,13 @@
 
 #include <optional>
 
-#include "foundation/config_record.h"
-#include "foundation/dos_shell.h"
-#include "foundation/launcher.h"
-#include "foundation/password_dialogs.h"
-#include "foundation/screen.h"
-#include "foundation/semaphores.h"
-#include "foundation/windows.h"
+#include "foundation/config/config_record.h"
+#include "foundation/launch/dos_shell.h"
+#include "foundation/launch/launcher.h"
+#include "foundation/run/semaphores.h"
+#include "foundation/ui/password_dialogs.h"
+#include "foundation/ui/screen.h"
+#include "foundation/ui/windows.h"
 #include "manager/monitor/macro_text.h"
 #include "manager/runner/external_runner.h"
 #include "manager/screen/key_bindings.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 #include "platform/terminal/scan_codes.h"
 
 namespace zpm {

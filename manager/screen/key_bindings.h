@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "foundation/field_record.h"
+#include "foundation/records/field_record.h"
 #include "manager/screen/commands.h"
 #include "platform/terminal/keyboard.h"
 

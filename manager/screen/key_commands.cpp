@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "foundation/signals.h"
-#include "foundation/timers.h"
+#include "foundation/run/timers.h"
+#include "manager/context/signals.h"
 #include "manager/screen/commands.h"
 #include "manager/screen/key_bindings.h"
 #include "manager/screen/keyboard_lock.h"

@@ -7,12 +7,12 @@
 #include <tuple>
 #include <vector>
 
-#include "foundation/dialog_timeout.h"
-#include "foundation/palette.h"
-#include "foundation/screen.h"
-#include "foundation/timers.h"
-#include "foundation/ui_strings.h"
-#include "foundation/windows.h"
+#include "foundation/run/timers.h"
+#include "foundation/ui/dialog_timeout.h"
+#include "foundation/ui/palette.h"
+#include "foundation/ui/screen.h"
+#include "foundation/ui/ui_strings.h"
+#include "foundation/ui/windows.h"
 #include "manager/screen/commands.h"
 #include "manager/screen/key_bindings.h"
 #include "manager/screen/main_loop.h"

@@ -1,7 +1,7 @@
 // The protection bits: a protected function asks for the manager password first.
 #pragma once
 
-#include "foundation/field_record.h"
+#include "foundation/records/field_record.h"
 #include "manager/manager_context.h"
 
 namespace zpm {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "foundation/palette.h"
-#include "foundation/screen.h"
-#include "foundation/text_trim.h"
-#include "foundation/ui_strings.h"
-#include "foundation/windows.h"
+#include "foundation/text/text_trim.h"
+#include "foundation/ui/palette.h"
+#include "foundation/ui/screen.h"
+#include "foundation/ui/ui_strings.h"
+#include "foundation/ui/windows.h"
 #include "manager/manager_state.h"
 #include "manager/screen/node_window.h"
 

@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "foundation/palette.h"
-#include "foundation/screen.h"
-#include "foundation/semaphores.h"
-#include "foundation/timers.h"
-#include "foundation/ui_strings.h"
-#include "foundation/windows.h"
+#include "foundation/run/semaphores.h"
+#include "foundation/run/timers.h"
+#include "foundation/ui/palette.h"
+#include "foundation/ui/screen.h"
+#include "foundation/ui/ui_strings.h"
+#include "foundation/ui/windows.h"
 #include "manager/screen/main_loop.h"
 #include "manager/screen/status_screen.h"
 #include "manager/startup/exit_program.h"

@@ -1,8 +1,8 @@
 #include "manager/startup/configuration_use.h"
 
-#include "foundation/config_edit_lock.h"
-#include "foundation/config_loader.h"
-#include "foundation/screen.h"
+#include "foundation/config/config_edit_lock.h"
+#include "foundation/config/config_loader.h"
+#include "foundation/ui/screen.h"
 #include "manager/screen/node_window.h"
 #include "manager/screen/status_screen.h"
 #include "platform/files/dos_file.h"

@@ -1,7 +1,7 @@
 #include "manager/startup/exit_program.h"
 
-#include "foundation/macros.h"
-#include "foundation/semaphores.h"
+#include "foundation/run/semaphores.h"
+#include "foundation/text/macros.h"
 #include "manager/startup/last_run.h"
 #include "manager/startup/manager_data_file.h"
 #include "manager/waits.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/semaphores.h"
+#include "foundation/run/semaphores.h"
 #include "manager/startup/startup_hints.h"
 #include "platform/base/environment.h"
 #include "platform/files/dos_file.h"

@@ -2,14 +2,13 @@
 
 #include <random>
 
-#include "foundation/config_loader.h"
-#include "foundation/host.h"
-#include "foundation/palette.h"
+#include "foundation/config/config_loader.h"
 #include "foundation/records/bl_sys.h"
 #include "foundation/records/nodelist_list.h"
-#include "foundation/screen.h"
-#include "foundation/semaphores.h"
-#include "foundation/timers.h"
+#include "foundation/run/semaphores.h"
+#include "foundation/run/timers.h"
+#include "foundation/ui/palette.h"
+#include "foundation/ui/screen.h"
 #include "manager/events/event_scheduler.h"
 #include "manager/screen/keyboard_lock.h"
 #include "manager/screen/main_loop.h"
@@ -20,6 +19,7 @@
 #include "manager/startup/exit_program.h"
 #include "manager/startup/last_run.h"
 #include "manager/startup/startup_hints.h"
+#include "manager/state/host.h"
 #include "manager/version.h"
 #include "platform/base/environment.h"
 #include "platform/files/dos_file.h"

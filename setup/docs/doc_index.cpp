@@ -1,8 +1,8 @@
 #include "setup/docs/doc_index.h"
 
-#include "foundation/help_line.h"
-#include "foundation/number_texts.h"
-#include "foundation/program_search.h"
+#include "foundation/launch/program_search.h"
+#include "foundation/text/number_texts.h"
+#include "foundation/ui/help_line.h"
 #include "platform/base/bytes.h"
 #include "platform/files/dos_file.h"
 #include "platform/files/dos_find.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "foundation/field_editor.h"
-#include "foundation/help_line.h"
-#include "foundation/text_trim.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
+#include "foundation/text/text_trim.h"
+#include "foundation/ui/field_editor.h"
+#include "foundation/ui/help_line.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
 #include "platform/files/dos_file.h"
 #include "platform/files/dos_find.h"
 #include "platform/files/dos_path.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "foundation/field_editor.h"
-#include "foundation/message_box.h"
-#include "foundation/ui_keys.h"
+#include "foundation/ui/field_editor.h"
+#include "foundation/ui/message_box.h"
+#include "foundation/ui/ui_keys.h"
 #include "platform/files/dos_path.h"
 #include "setup/events/event_file.h"
 #include "setup/save_question.h"

@@ -2,9 +2,9 @@
 // progress window around the listing.
 #include <array>
 
-#include "foundation/field_editor.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
+#include "foundation/ui/field_editor.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
 #include "platform/files/dos_file.h"
 #include "platform/files/dos_path.h"
 #include "setup/entry_points.h"

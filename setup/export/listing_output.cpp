@@ -3,7 +3,7 @@
 #include <array>
 #include <span>
 
-#include "foundation/program_search.h"
+#include "foundation/launch/program_search.h"
 #include "platform/base/environment.h"
 #include "platform/files/dos_file.h"
 #include "platform/files/dos_path.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "foundation/config_record.h"
-#include "foundation/screen.h"
+#include "foundation/config/config_record.h"
+#include "foundation/ui/screen.h"
 #include "platform/base/bytes.h"
 
 namespace zpm {

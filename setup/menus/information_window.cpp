@@ -1,7 +1,7 @@
 #include <string>
 
-#include "foundation/version.h"
-#include "foundation/windows.h"
+#include "foundation/run/version.h"
+#include "foundation/ui/windows.h"
 #include "setup/go_back_timer.h"
 #include "setup/menus/setup_menus.h"
 

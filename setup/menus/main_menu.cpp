@@ -1,4 +1,4 @@
-#include "foundation/crc32.h"
+#include "foundation/text/crc32.h"
 #include "setup/entry_points.h"
 #include "setup/menus/menu.h"
 #include "setup/menus/setup_menus.h"

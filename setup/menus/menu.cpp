@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "foundation/help_line.h"
-#include "foundation/ui_keys.h"
-#include "foundation/ui_strings.h"
-#include "foundation/windows.h"
+#include "foundation/ui/help_line.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/ui_strings.h"
+#include "foundation/ui/windows.h"
 #include "setup/entry_points.h"
 #include "setup/go_back_timer.h"
 

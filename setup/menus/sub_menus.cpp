@@ -1,4 +1,4 @@
-#include "foundation/windows.h"
+#include "foundation/ui/windows.h"
 #include "setup/entry_points.h"
 #include "setup/menus/menu.h"
 #include "setup/menus/setup_menus.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/field_editor.h"
-#include "foundation/palette.h"
-#include "foundation/ui_strings.h"
-#include "foundation/windows.h"
+#include "foundation/ui/field_editor.h"
+#include "foundation/ui/palette.h"
+#include "foundation/ui/ui_strings.h"
+#include "foundation/ui/windows.h"
 #include "setup/editors/list_help_line.h"
 #include "setup/editors/list_window.h"
 #include "setup/entry_points.h"

@@ -2,7 +2,7 @@
 // action data, and the program entry of the Execute an external utility action.
 #pragma once
 
-#include "foundation/field_record.h"
+#include "foundation/records/field_record.h"
 #include "setup/setup_session.h"
 #include "setup/window_frame.h"
 

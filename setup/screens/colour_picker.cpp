@@ -1,8 +1,8 @@
 #include "setup/screens/colour_picker.h"
 
-#include "foundation/help_line.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
+#include "foundation/ui/help_line.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
 #include "setup/entry_points.h"
 #include "setup/go_back_timer.h"
 #include "setup/window_frame.h"

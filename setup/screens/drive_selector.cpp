@@ -4,8 +4,8 @@
 #include <string>
 
 #include "foundation/records/external_program.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
 #include "setup/mark_window.h"
 
 namespace zpm {

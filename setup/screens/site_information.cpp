@@ -1,4 +1,4 @@
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 #include "platform/files/dos_path.h"
 #include "setup/screens/config_screen.h"
 #include "setup/screens/item_builders.h"

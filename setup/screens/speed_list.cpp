@@ -4,9 +4,9 @@
 #include <array>
 #include <string>
 
-#include "foundation/ui_keys.h"
-#include "foundation/ui_strings.h"
-#include "foundation/windows.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/ui_strings.h"
+#include "foundation/ui/windows.h"
 #include "setup/go_back_timer.h"
 #include "setup/window_frame.h"
 

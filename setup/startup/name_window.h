@@ -2,7 +2,7 @@
 // side, one more on the left for an odd difference, and never beyond columns 2..78.
 #pragma once
 
-#include "foundation/screen.h"
+#include "foundation/ui/screen.h"
 
 namespace zpm {
 

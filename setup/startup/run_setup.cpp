@@ -1,8 +1,8 @@
 #include "setup/startup/run_setup.h"
 
-#include "foundation/config_loader.h"
-#include "foundation/crc32.h"
-#include "foundation/new_configuration.h"
+#include "foundation/config/config_loader.h"
+#include "foundation/config/new_configuration.h"
+#include "foundation/text/crc32.h"
 #include "setup/entry_points.h"
 #include "setup/menus/setup_menus.h"
 #include "setup/startup/config_file.h"

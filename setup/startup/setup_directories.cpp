@@ -1,6 +1,6 @@
 #include "setup/startup/setup_directories.h"
 
-#include "foundation/home_directory.h"
+#include "foundation/config/home_directory.h"
 #include "platform/base/environment.h"
 #include "setup/directory_names.h"
 

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "foundation/config_record.h"
-#include "foundation/help_line.h"
-#include "foundation/palette.h"
-#include "foundation/ui_strings.h"
-#include "foundation/windows.h"
+#include "foundation/config/config_record.h"
+#include "foundation/ui/help_line.h"
+#include "foundation/ui/palette.h"
+#include "foundation/ui/ui_strings.h"
+#include "foundation/ui/windows.h"
 #include "platform/terminal/scan_codes.h"
 #include "setup/editors/list_window.h"
 #include "setup/entry_points.h"

@@ -7,12 +7,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/nodelist_writer.h"
 #include "manager/netmail/bso_outbound.h"
 #include "manager/netmail/message_writer.h"
 #include "tests/interop/peers.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/manager/zpmgr_session.h"
+#include "utilities/zpmnlc/nodelist_writer.h"
 
 namespace zpm::test {
 namespace {

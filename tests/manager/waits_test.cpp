@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "foundation/ui_keys.h"
+#include "foundation/ui/ui_keys.h"
 #include "manager/netmail/netmail_dialogs.h"
 #include "manager/netmail/stored_message.h"
 #include "manager/rules/rules_engine.h"

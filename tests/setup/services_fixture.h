@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "foundation/config_record.h"
-#include "foundation/launcher.h"
+#include "foundation/config/config_record.h"
+#include "foundation/launch/launcher.h"
 #include "setup/setup_session.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_dir.h"

@@ -2,7 +2,7 @@
 // keyboard on a fake clock, and a speaker that counts error sweeps.
 #pragma once
 
-#include "foundation/screen.h"
+#include "foundation/ui/screen.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/speaker.h"
 #include "platform/terminal/video_buffer.h"

@@ -7,8 +7,8 @@
 #include <deque>
 #include <sstream>
 
-#include "foundation/crc32.h"
 #include "foundation/records/users_online_record.h"
+#include "foundation/text/crc32.h"
 #include "manager/history/history_records.h"
 #include "manager/history/last_call_record.h"
 #include "manager/history/recent_activity.h"

@@ -5,8 +5,8 @@
 
 #include <sstream>
 
-#include "foundation/config_writer.h"
-#include "foundation/new_configuration.h"
+#include "foundation/config/config_writer.h"
+#include "foundation/config/new_configuration.h"
 #include "foundation/records/task_status_record.h"
 #include "foundation/records/users_online_record.h"
 #include "manager/history/last_call_record.h"

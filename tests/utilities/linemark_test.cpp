@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "foundation/records/users_online_record.h"
-#include "foundation/version.h"
+#include "foundation/run/version.h"
 #include "platform/files/dos_file.h"
 #include "platform/files/dos_path.h"
 #include "tests/support/fake_clock.h"

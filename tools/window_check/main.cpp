@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "foundation/field_editor.h"
-#include "foundation/help_line.h"
-#include "foundation/screen.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
+#include "foundation/ui/field_editor.h"
+#include "foundation/ui/help_line.h"
+#include "foundation/ui/screen.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
 #include "platform/process/clock.h"
 #include "platform/terminal/speaker.h"
 #include "platform/terminal/terminal.h"

@@ -7,10 +7,10 @@
 #include <functional>
 #include <system_error>
 
-#include "foundation/config_loader.h"
-#include "foundation/config_writer.h"
-#include "foundation/new_configuration.h"
-#include "foundation/nodelist_index.h"
+#include "foundation/config/config_loader.h"
+#include "foundation/config/config_writer.h"
+#include "foundation/config/new_configuration.h"
+#include "foundation/nodelist/nodelist_index.h"
 #include "foundation/records/bl_sys.h"
 #include "foundation/records/event_record.h"
 #include "foundation/records/nodelist_list.h"

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "foundation/fido_address.h"
+#include "foundation/text/fido_address.h"
 #include "platform/base/bytes.h"
 #include "platform/process/clock.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "foundation/crc32.h"
-#include "foundation/number_texts.h"
-#include "foundation/time_texts.h"
+#include "foundation/text/crc32.h"
+#include "foundation/text/number_texts.h"
+#include "foundation/text/time_texts.h"
 #include "manager/history/last_call_record.h"
 #include "platform/files/dos_file.h"
 #include "platform/files/dos_path.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fido_address.h"
+#include "foundation/text/fido_address.h"
 #include "platform/process/clock.h"
 #include "tools/zpmdemo/owned_files.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "foundation/program_identity.h"
+#include "foundation/run/program_identity.h"
 #include "platform/files/dos_path.h"
 #include "utilities/semafore/semaphore_touch.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/text_trim.h"
+#include "foundation/text/text_trim.h"
 #include "platform/base/environment.h"
 #include "platform/files/dos_find.h"
 #include "platform/files/file_status.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "foundation/command_tail.h"
+#include "foundation/launch/command_tail.h"
 #include "platform/files/dos_file.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/file_owners.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fido_address.h"
+#include "foundation/text/fido_address.h"
 #include "utilities/zpminit/init_options.h"
 
 namespace zpm::init {

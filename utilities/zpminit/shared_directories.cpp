@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "foundation/command_tail.h"
+#include "foundation/launch/command_tail.h"
 #include "platform/files/file_owners.h"
 #include "platform/files/file_status.h"
 #include "platform/files/make_directories.h"

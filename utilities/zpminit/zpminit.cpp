@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "foundation/program_identity.h"
-#include "foundation/visible_text.h"
+#include "foundation/run/program_identity.h"
+#include "foundation/text/visible_text.h"
 #include "platform/files/dos_file.h"
 #include "platform/files/executable_files.h"
 #include "platform/files/file_status.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "foundation/program_search.h"
+#include "foundation/launch/program_search.h"
 #include "platform/base/environment.h"
 #include "platform/files/delivery_file.h"
 #include "platform/files/dos_find.h"

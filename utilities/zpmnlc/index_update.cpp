@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "foundation/nodelist_format.h"
-#include "foundation/nodelist_index.h"
-#include "foundation/nodelist_switch.h"
+#include "foundation/nodelist/nodelist_format.h"
+#include "foundation/nodelist/nodelist_index.h"
+#include "foundation/nodelist/nodelist_switch.h"
 #include "platform/base/bytes.h"
 #include "platform/files/dos_file.h"
 #include "platform/files/dos_find.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "foundation/visible_text.h"
+#include "foundation/text/visible_text.h"
 #include "platform/files/dos_path.h"
 
 namespace zpm {

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <optional>
 
-#include "foundation/nodelist_format.h"
+#include "foundation/nodelist/nodelist_format.h"
 #include "platform/files/delivery_file.h"
 #include "platform/files/dos_file.h"
 #include "platform/files/dos_find.h"

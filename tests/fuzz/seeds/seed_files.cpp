@@ -1,7 +1,6 @@
 #include "tests/fuzz/seeds/seed_files.h"
 
-#include "foundation/config_writer.h"
-#include "foundation/nodelist_writer.h"
+#include "foundation/config/config_writer.h"
 #include "foundation/records/event_record.h"
 #include "foundation/records/nodelist_list.h"
 #include "foundation/records/task_status_record.h"
@@ -15,6 +14,7 @@
 #include "platform/files/dos_file.h"
 #include "tests/fuzz/support/fuzz_manager.h"
 #include "utilities/linemark/users_online_writer.h"
+#include "utilities/zpmnlc/nodelist_writer.h"
 
 namespace zpm::fuzz {
 namespace {

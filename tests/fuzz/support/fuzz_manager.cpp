@@ -3,8 +3,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "foundation/config_loader.h"
-#include "foundation/windows.h"
+#include "foundation/config/config_loader.h"
+#include "foundation/ui/windows.h"
 #include "manager/bbs/online_messages.h"
 #include "manager/events/event_scheduler.h"
 #include "manager/function_keys/function_keys.h"

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string_view>
 
-#include "foundation/launcher.h"
-#include "foundation/log.h"
-#include "foundation/screen.h"
-#include "foundation/signals.h"
+#include "foundation/launch/launcher.h"
+#include "foundation/run/log.h"
+#include "foundation/ui/screen.h"
+#include "manager/context/signals.h"
 #include "manager/manager_context.h"
 #include "manager/screen/screen_log_window.h"
 #include "platform/terminal/renderer.h"

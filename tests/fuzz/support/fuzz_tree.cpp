@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "foundation/config_writer.h"
-#include "foundation/new_configuration.h"
+#include "foundation/config/config_writer.h"
+#include "foundation/config/new_configuration.h"
 #include "foundation/records/bl_sys.h"
 #include "foundation/records/event_record.h"
 #include "platform/base/bytes.h"

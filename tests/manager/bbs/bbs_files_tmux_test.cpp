@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 #include "manager/bbs/bbs_records.h"
 #include "platform/files/dos_path.h"
 #include "tests/manager/zpmgr_session.h"

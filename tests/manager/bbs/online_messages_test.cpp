@@ -6,7 +6,7 @@
 
 #include "foundation/records/external_program.h"
 #include "foundation/records/users_online_record.h"
-#include "foundation/windows.h"
+#include "foundation/ui/windows.h"
 #include "manager/bbs/bbs_records.h"
 #include "manager/bbs/online_message_blocks.h"
 #include "manager/bbs/online_messages.h"

@@ -5,10 +5,10 @@
 
 #include <sstream>
 
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 #include "foundation/records/event_record.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
 #include "manager/events/event_scheduler.h"
 #include "manager/runner/external_runner.h"
 #include "manager/screen/main_loop.h"

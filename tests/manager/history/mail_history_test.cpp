@@ -7,10 +7,10 @@
 
 #include <filesystem>
 
-#include "foundation/crc32.h"
-#include "foundation/number_texts.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
+#include "foundation/text/crc32.h"
+#include "foundation/text/number_texts.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
 #include "platform/files/dos_path.h"
 #include "platform/terminal/scan_codes.h"
 #include "tests/manager/manager_fixture.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/launcher.h"
-#include "foundation/log.h"
+#include "foundation/launch/launcher.h"
 #include "foundation/records/task_status_record.h"
-#include "foundation/signals.h"
+#include "foundation/run/log.h"
+#include "manager/context/signals.h"
 #include "manager/manager_context.h"
 #include "manager/manager_state.h"
 #include "manager/monitor/task_monitor.h"

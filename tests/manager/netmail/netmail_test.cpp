@@ -13,9 +13,8 @@
 #include <algorithm>
 #include <set>
 
-#include "foundation/nodelist_writer.h"
-#include "foundation/semaphores.h"
-#include "foundation/windows.h"
+#include "foundation/run/semaphores.h"
+#include "foundation/ui/windows.h"
 #include "manager/netmail/message_writer.h"
 #include "manager/netmail/netmail_dialogs.h"
 #include "manager/netmail/netmail_folder.h"
@@ -24,6 +23,7 @@
 #include "platform/files/dos_path.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/lock_holder.h"
+#include "utilities/zpmnlc/nodelist_writer.h"
 
 namespace zpm {
 namespace {

@@ -2,7 +2,7 @@
 // back, and the updater run as a real child program.
 #include <gtest/gtest.h>
 
-#include "foundation/nodelist_index.h"
+#include "foundation/nodelist/nodelist_index.h"
 #include "foundation/records/external_program.h"
 #include "foundation/records/nodelist_list.h"
 #include "manager/inbound/inbound_processing.h"

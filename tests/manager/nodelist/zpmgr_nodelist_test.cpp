@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "foundation/fido_address.h"
 #include "foundation/records/external_program.h"
+#include "foundation/text/fido_address.h"
 #include "manager/monitor/session_identification.h"
 #include "platform/files/dos_path.h"
 #include "tests/manager/zpmgr_session.h"

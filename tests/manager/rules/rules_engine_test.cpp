@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
+#include "foundation/config/rule_record.h"
 #include "foundation/records/rule_arguments.h"
-#include "foundation/records/rule_record.h"
 #include "foundation/records/task_status_record.h"
 #include "foundation/records/users_online_record.h"
-#include "foundation/semaphores.h"
+#include "foundation/run/semaphores.h"
 #include "manager/bbs/bbs_records.h"
 #include "manager/monitor/task_monitor.h"
 #include "manager/netmail/stored_message.h"

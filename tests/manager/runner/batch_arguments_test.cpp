@@ -4,8 +4,8 @@
 // and redirection written in the switches still works.
 #include <gtest/gtest.h>
 
+#include "foundation/config/rule_record.h"
 #include "foundation/records/external_program.h"
-#include "foundation/records/rule_record.h"
 #include "manager/events/event_scheduler.h"
 #include "manager/function_keys/function_keys.h"
 #include "manager/rules/rules_engine.h"

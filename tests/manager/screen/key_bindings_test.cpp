@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 #include "manager/screen/key_bindings.h"
 #include "platform/terminal/scan_codes.h"
 

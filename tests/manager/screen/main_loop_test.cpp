@@ -1,13 +1,13 @@
 // The main loop's poll, menus and keys on a fake clock.
 #include <gtest/gtest.h>
 
-#include "foundation/timers.h"
-#include "foundation/ui_keys.h"
+#include "foundation/run/timers.h"
+#include "foundation/ui/ui_keys.h"
 
 #include <filesystem>
 
-#include "foundation/crc32.h"
-#include "foundation/windows.h"
+#include "foundation/text/crc32.h"
+#include "foundation/ui/windows.h"
 #include "manager/screen/commands.h"
 #include "manager/screen/key_commands.h"
 #include "manager/screen/keyboard_lock.h"

@@ -3,7 +3,7 @@
 
 #include <regex>
 
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 #include "foundation/records/external_program.h"
 #include "platform/files/dos_path.h"
 #include "tests/manager/zpmgr_session.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "foundation/config_edit_lock.h"
-#include "foundation/config_record.h"
+#include "foundation/config/config_edit_lock.h"
+#include "foundation/config/config_record.h"
 #include "tests/manager/zpmgr_session.h"
 #include "tests/support/lock_holder.h"
 #include "tests/support/tmux_keys.h"

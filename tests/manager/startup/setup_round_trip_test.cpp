@@ -2,7 +2,7 @@
 // what zpmcfg saved, and Alt-C runs zpmcfg and goes on with the saved changes.
 #include <gtest/gtest.h>
 
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 #include "tests/manager/zpmgr_session.h"
 #include "tests/support/tmux_keys.h"
 

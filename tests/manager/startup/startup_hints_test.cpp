@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 #include "platform/files/dos_path.h"
 #include "tests/manager/zpmgr_session.h"
 #include "tests/support/lock_holder.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 #include "foundation/records/external_program.h"
 #include "platform/files/dos_path.h"
 #include "tests/manager/zpmgr_session.h"

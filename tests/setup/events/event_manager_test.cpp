@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "foundation/records/event_record.h"
-#include "foundation/records/record_file_pack.h"
 #include "manager/events/event_scheduler.h"
+#include "setup/editors/record_file_pack.h"
 #include "setup/entry_points.h"
 #include "setup/events/event_file.h"
 #include "tests/manager/manager_fixture.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "foundation/windows.h"
+#include "foundation/ui/windows.h"
 #include "setup/entry_points.h"
 #include "tests/setup/services_fixture.h"
 

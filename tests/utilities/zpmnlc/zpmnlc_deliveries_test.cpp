@@ -9,8 +9,8 @@
 
 #include <chrono>
 
-#include "foundation/crc32.h"
-#include "foundation/nodelist_index.h"
+#include "foundation/nodelist/nodelist_index.h"
+#include "foundation/text/crc32.h"
 #include "platform/base/bytes.h"
 #include "platform/files/dos_find.h"
 #include "tests/support/temp_dir.h"

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "foundation/nodelist_index.h"
+#include "foundation/nodelist/nodelist_index.h"
 #include "platform/files/dos_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/utilities/child_program.h"
