@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "foundation/run/log.h"
-#include "manager/manager_context.h"
+#include "manager/context/manager_context.h"
 #include "platform/terminal/keyboard.h"
 
 namespace bench {

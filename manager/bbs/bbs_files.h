@@ -12,7 +12,7 @@
 
 #include "foundation/records/field_record.h"
 #include "foundation/records/users_online_record.h"
-#include "manager/bbs/bbs_file_copies.h"
+#include "manager/state/bbs_file_copies.h"
 #include "platform/files/dos_file.h"
 
 namespace zpm {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/ui/screen.h"
-#include "manager/manager_context.h"
+#include "manager/context/manager_context.h"
 
 namespace zpm {
 

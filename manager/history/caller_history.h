@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/records/field_record.h"
-#include "manager/manager_context.h"
+#include "manager/context/manager_context.h"
 
 namespace zpm {
 

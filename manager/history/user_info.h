@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "foundation/records/field_record.h"
-#include "manager/manager_context.h"
+#include "manager/context/manager_context.h"
 
 namespace zpm {
 

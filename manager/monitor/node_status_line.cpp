@@ -3,8 +3,8 @@
 #include "foundation/ui/palette.h"
 #include "foundation/ui/ui_strings.h"
 #include "foundation/ui/windows.h"
-#include "manager/monitor/monitor_state.h"
 #include "manager/screen/node_window.h"
+#include "manager/state/monitor_state.h"
 
 namespace zpm {
 namespace {

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "foundation/text/fido_address.h"
-#include "manager/manager_context.h"
-#include "manager/monitor/monitor_state.h"
+#include "manager/context/manager_context.h"
+#include "manager/state/monitor_state.h"
 
 namespace zpm {
 

@@ -5,9 +5,9 @@
 #include "foundation/run/semaphores.h"
 #include "foundation/text/macros.h"
 #include "manager/bbs/bbs_lines.h"
+#include "manager/context/waits.h"
 #include "manager/netmail/netmail_folder.h"
 #include "manager/rules/number_list.h"
-#include "manager/waits.h"
 #include "platform/files/dos_path.h"
 
 namespace zpm {

@@ -9,7 +9,7 @@
 
 #include "foundation/launch/launcher.h"
 #include "foundation/records/external_program.h"
-#include "manager/manager_context.h"
+#include "manager/context/manager_context.h"
 #include "platform/files/working_directory.h"
 #include "platform/terminal/video_buffer.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "foundation/records/field_record.h"
-#include "manager/manager_context.h"
+#include "manager/context/manager_context.h"
 
 namespace zpm {
 

@@ -7,8 +7,8 @@
 #include "foundation/ui/screen.h"
 #include "foundation/ui/ui_strings.h"
 #include "foundation/ui/windows.h"
-#include "manager/manager_state.h"
 #include "manager/screen/node_window.h"
+#include "manager/state/manager_state.h"
 
 namespace zpm {
 namespace {

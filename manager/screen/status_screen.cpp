@@ -8,8 +8,8 @@
 #include "foundation/ui/screen.h"
 #include "foundation/ui/ui_strings.h"
 #include "foundation/ui/windows.h"
+#include "manager/context/version.h"
 #include "manager/screen/node_window.h"
-#include "manager/version.h"
 
 namespace zpm {
 namespace {

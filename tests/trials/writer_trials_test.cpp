@@ -12,7 +12,7 @@
 #include "manager/history/last_call_record.h"
 #include "manager/netmail/message_writer.h"
 #include "manager/netmail/stored_message.h"
-#include "manager/startup/manager_data_file.h"
+#include "manager/state/manager_data_file.h"
 #include "platform/files/dos_file.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/fake_clock.h"

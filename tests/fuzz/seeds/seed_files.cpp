@@ -10,7 +10,7 @@
 #include "manager/history/history_records.h"
 #include "manager/history/last_call_record.h"
 #include "manager/netmail/message_writer.h"
-#include "manager/startup/manager_data_file.h"
+#include "manager/state/manager_data_file.h"
 #include "platform/files/dos_file.h"
 #include "tests/fuzz/support/fuzz_manager.h"
 #include "utilities/linemark/users_online_writer.h"

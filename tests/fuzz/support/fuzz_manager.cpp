@@ -16,7 +16,7 @@
 #include "manager/netmail/netmail_dialogs.h"
 #include "manager/nodelist/nodelist_update.h"
 #include "manager/rules/rules_engine.h"
-#include "manager/startup/startup.h"
+#include "manager/run/startup.h"
 #include "platform/process/run_time_error.h"
 
 namespace zpm::fuzz {
