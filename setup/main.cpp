@@ -12,9 +12,9 @@
 #include "platform/base/environment.h"
 #include "platform/process/run_time_error.h"
 #include "platform/terminal/terminal_session.h"
-#include "setup/setup_session.h"
+#include "setup/run/run_setup.h"
+#include "setup/session/setup_session.h"
 #include "setup/startup/command_line.h"
-#include "setup/startup/run_setup.h"
 #include "setup/startup/setup_directories.h"
 #include "setup/startup/usage_text.h"
 

@@ -14,7 +14,7 @@
 #include "platform/files/file_operations.h"
 #include "platform/process/run_time_error.h"
 #include "platform/terminal/scan_codes.h"
-#include "setup/entry_points.h"
+#include "setup/session/entry_points.h"
 
 namespace zpm {
 namespace {

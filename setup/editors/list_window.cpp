@@ -6,7 +6,7 @@
 #include "foundation/ui/palette.h"
 #include "foundation/ui/ui_keys.h"
 #include "foundation/ui/windows.h"
-#include "setup/entry_points.h"
+#include "setup/session/entry_points.h"
 
 namespace zpm {
 

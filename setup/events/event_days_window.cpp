@@ -6,7 +6,7 @@
 #include "foundation/ui/ui_strings.h"
 #include "foundation/ui/windows.h"
 #include "setup/events/event_edit_window.h"
-#include "setup/mark_window.h"
+#include "setup/session/mark_window.h"
 
 namespace zpm {
 

@@ -8,9 +8,9 @@
 #include "foundation/ui/ui_keys.h"
 #include "platform/files/dos_path.h"
 #include "setup/events/event_file.h"
-#include "setup/save_question.h"
 #include "setup/screens/config_screen.h"
 #include "setup/screens/item_builders.h"
+#include "setup/session/save_question.h"
 
 namespace zpm {
 

@@ -14,10 +14,10 @@
 #include "setup/editors/list_help_line.h"
 #include "setup/editors/list_window.h"
 #include "setup/editors/record_file_pack.h"
-#include "setup/entry_points.h"
 #include "setup/events/event_edit_window.h"
 #include "setup/events/event_file.h"
-#include "setup/go_back_timer.h"
+#include "setup/session/entry_points.h"
+#include "setup/session/go_back_timer.h"
 
 namespace zpm {
 

@@ -10,7 +10,7 @@
 #include "foundation/ui/windows.h"
 #include "platform/base/environment.h"
 #include "platform/files/dos_path.h"
-#include "setup/entry_points.h"
+#include "setup/session/entry_points.h"
 
 namespace zpm {
 namespace {

@@ -4,7 +4,7 @@
 #include "foundation/text/text_trim.h"
 #include "foundation/ui/help_line.h"
 #include "foundation/ui/windows.h"
-#include "setup/entry_points.h"
+#include "setup/session/entry_points.h"
 
 namespace zpm {
 namespace {

@@ -6,8 +6,8 @@
 #include "foundation/ui/ui_keys.h"
 #include "foundation/ui/ui_strings.h"
 #include "foundation/ui/windows.h"
-#include "setup/entry_points.h"
-#include "setup/go_back_timer.h"
+#include "setup/session/entry_points.h"
+#include "setup/session/go_back_timer.h"
 
 namespace zpm {
 namespace {

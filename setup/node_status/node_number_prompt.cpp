@@ -4,7 +4,7 @@
 #include "foundation/ui/help_line.h"
 #include "foundation/ui/ui_keys.h"
 #include "foundation/ui/windows.h"
-#include "setup/window_frame.h"
+#include "setup/session/window_frame.h"
 
 namespace zpm {
 

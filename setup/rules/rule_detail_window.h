@@ -3,8 +3,8 @@
 #pragma once
 
 #include "foundation/records/field_record.h"
-#include "setup/setup_session.h"
-#include "setup/window_frame.h"
+#include "setup/session/setup_session.h"
+#include "setup/session/window_frame.h"
 
 namespace zpm {
 

@@ -3,9 +3,9 @@
 #include "foundation/ui/help_line.h"
 #include "foundation/ui/ui_keys.h"
 #include "foundation/ui/windows.h"
-#include "setup/entry_points.h"
-#include "setup/go_back_timer.h"
-#include "setup/window_frame.h"
+#include "setup/session/entry_points.h"
+#include "setup/session/go_back_timer.h"
+#include "setup/session/window_frame.h"
 
 namespace zpm {
 namespace {

@@ -6,7 +6,7 @@
 #include "foundation/records/external_program.h"
 #include "foundation/ui/ui_keys.h"
 #include "foundation/ui/windows.h"
-#include "setup/mark_window.h"
+#include "setup/session/mark_window.h"
 
 namespace zpm {
 namespace {

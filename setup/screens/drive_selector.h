@@ -3,7 +3,7 @@
 #pragma once
 
 #include "foundation/records/field_record.h"
-#include "setup/setup_session.h"
+#include "setup/session/setup_session.h"
 
 namespace zpm {
 

@@ -4,9 +4,9 @@
 
 #include "foundation/ui/ui_keys.h"
 #include "foundation/ui/windows.h"
-#include "setup/directory_names.h"
 #include "setup/screens/item_values.h"
 #include "setup/screens/path_field.h"
+#include "setup/session/directory_names.h"
 
 namespace zpm {
 namespace {

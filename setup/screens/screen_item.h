@@ -14,8 +14,8 @@
 #include "foundation/records/field_record.h"
 #include "foundation/ui/field_editor.h"
 #include "foundation/ui/screen.h"
-#include "setup/setup_session.h"
-#include "setup/window_frame.h"
+#include "setup/session/setup_session.h"
+#include "setup/session/window_frame.h"
 
 namespace zpm {
 

@@ -7,8 +7,8 @@
 #include "foundation/ui/ui_keys.h"
 #include "foundation/ui/ui_strings.h"
 #include "foundation/ui/windows.h"
-#include "setup/go_back_timer.h"
-#include "setup/window_frame.h"
+#include "setup/session/go_back_timer.h"
+#include "setup/session/window_frame.h"
 
 namespace zpm {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "foundation/config/config_writer.h"
 #include "foundation/ui/windows.h"
-#include "setup/save_question.h"
+#include "setup/session/save_question.h"
 #include "setup/startup/setup_frame.h"
 
 namespace zpm {

@@ -2,7 +2,7 @@
 
 #include "foundation/config/home_directory.h"
 #include "platform/base/environment.h"
-#include "setup/directory_names.h"
+#include "setup/session/directory_names.h"
 
 namespace zpm {
 

@@ -10,10 +10,10 @@
 #include "foundation/ui/windows.h"
 #include "platform/terminal/scan_codes.h"
 #include "setup/editors/list_window.h"
-#include "setup/entry_points.h"
-#include "setup/go_back_timer.h"
-#include "setup/menus/setup_menus.h"
+#include "setup/menus/menu_frames.h"
 #include "setup/screens/program_entry_editor.h"
+#include "setup/session/entry_points.h"
+#include "setup/session/go_back_timer.h"
 
 namespace zpm {
 

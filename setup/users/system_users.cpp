@@ -9,7 +9,7 @@
 #include "foundation/ui/ui_strings.h"
 #include "foundation/ui/windows.h"
 #include "setup/editors/list_window.h"
-#include "setup/menus/setup_menus.h"
+#include "setup/menus/menu_frames.h"
 #include "setup/screens/config_screen.h"
 #include "setup/screens/item_builders.h"
 

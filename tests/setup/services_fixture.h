@@ -6,7 +6,7 @@
 
 #include "foundation/config/config_record.h"
 #include "foundation/launch/launcher.h"
-#include "setup/setup_session.h"
+#include "setup/session/setup_session.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_dir.h"
 

@@ -9,8 +9,8 @@
 #include "foundation/config/new_configuration.h"
 #include "foundation/launch/launcher.h"
 #include "foundation/ui/windows.h"
-#include "setup/setup_session.h"
-#include "setup/startup/run_setup.h"
+#include "setup/run/run_setup.h"
+#include "setup/session/setup_session.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include "platform/base/bytes.h"
 #include "platform/files/dos_time.h"
 #include "setup/docs/doc_index.h"
-#include "setup/entry_points.h"
+#include "setup/session/entry_points.h"
 #include "tests/setup/services_fixture.h"
 
 namespace zpm::test {

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "foundation/ui/windows.h"
-#include "setup/entry_points.h"
+#include "setup/session/entry_points.h"
 #include "tests/setup/services_fixture.h"
 
 namespace zpm::test {

@@ -7,8 +7,8 @@
 #include "foundation/config/config_writer.h"
 #include "foundation/config/rule_record.h"
 #include "manager/rules/rules_engine.h"
-#include "setup/entry_points.h"
 #include "setup/rules/rule_texts.h"
+#include "setup/session/entry_points.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/setup/editors/editor_fixture.h"
 

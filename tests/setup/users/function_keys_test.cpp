@@ -4,7 +4,7 @@
 
 #include "foundation/records/external_program.h"
 #include "platform/terminal/scan_codes.h"
-#include "setup/entry_points.h"
+#include "setup/session/entry_points.h"
 #include "tests/setup/editors/editor_fixture.h"
 
 namespace zpm::test {

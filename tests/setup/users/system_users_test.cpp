@@ -5,7 +5,7 @@
 
 #include "foundation/text/crc32.h"
 #include "foundation/ui/password_dialogs.h"
-#include "setup/entry_points.h"
+#include "setup/session/entry_points.h"
 #include "tests/setup/editors/editor_fixture.h"
 
 namespace zpm::test {

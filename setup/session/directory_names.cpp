@@ -1,4 +1,4 @@
-#include "setup/directory_names.h"
+#include "setup/session/directory_names.h"
 
 #include "platform/files/dos_path.h"
 

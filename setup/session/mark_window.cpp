@@ -1,11 +1,11 @@
-#include "setup/mark_window.h"
+#include "setup/session/mark_window.h"
 
 #include <optional>
 
 #include "foundation/ui/help_line.h"
 #include "foundation/ui/ui_keys.h"
 #include "foundation/ui/windows.h"
-#include "setup/go_back_timer.h"
+#include "setup/session/go_back_timer.h"
 
 namespace zpm {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "foundation/run/version.h"
 #include "foundation/ui/windows.h"
-#include "setup/go_back_timer.h"
-#include "setup/menus/setup_menus.h"
+#include "setup/run/setup_menus.h"
+#include "setup/session/go_back_timer.h"
 
 namespace zpm {
 

@@ -1,4 +1,4 @@
-#include "setup/window_frame.h"
+#include "setup/session/window_frame.h"
 
 #include "foundation/ui/windows.h"
 

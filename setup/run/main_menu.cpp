@@ -1,7 +1,8 @@
 #include "foundation/text/crc32.h"
-#include "setup/entry_points.h"
 #include "setup/menus/menu.h"
-#include "setup/menus/setup_menus.h"
+#include "setup/menus/menu_frames.h"
+#include "setup/run/setup_menus.h"
+#include "setup/session/entry_points.h"
 #include "setup/startup/exit_setup.h"
 
 namespace zpm {
@@ -18,8 +19,6 @@ MenuResult Stay(void (*screen)(SetupSession&), SetupSession& session) {
 }
 
 }  // namespace
-
-WindowFrame MainMenuFrame() { return WindowFrame{Rect{30, 8, 49, 18}, "Main menu"}; }
 
 int RunMainMenu(SetupSession& session) {
   // Leaving by the timer counts the edits as well: an unattended run that times out

@@ -1,4 +1,4 @@
-#include "setup/startup/name_window.h"
+#include "setup/session/name_window.h"
 
 namespace zpm {
 

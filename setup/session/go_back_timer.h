@@ -8,7 +8,7 @@
 #include "foundation/ui/screen.h"
 #include "foundation/ui/ui_keys.h"
 #include "platform/terminal/keyboard.h"
-#include "setup/setup_session.h"
+#include "setup/session/setup_session.h"
 
 namespace zpm {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "setup/setup_session.h"
+#include "setup/session/setup_session.h"
 #include "setup/startup/command_line.h"
 
 namespace zpm {

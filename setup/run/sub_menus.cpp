@@ -1,17 +1,16 @@
 #include "foundation/ui/windows.h"
-#include "setup/entry_points.h"
 #include "setup/menus/menu.h"
-#include "setup/menus/setup_menus.h"
+#include "setup/menus/menu_frames.h"
+#include "setup/run/setup_menus.h"
 #include "setup/screens/config_screen.h"
 #include "setup/screens/screen_tables.h"
+#include "setup/session/entry_points.h"
 
 namespace zpm {
 namespace {
 
 using ScreenTable = ScreenDef (*)();
 using EntryPoint = void (*)(SetupSession&);
-
-int SubMenuTop(const Screen& screen) { return (screen.rows() - 10 + 1) / 2 + 1; }
 
 std::function<MenuResult()> OpensScreen(SetupSession& session, const WindowFrame& frame,
                                         ScreenTable table) {
@@ -41,16 +40,6 @@ void RunSubMenu(SetupSession& session, const WindowFrame& parent, Menu& menu) {
 }
 
 }  // namespace
-
-WindowFrame SystemDataMenuFrame(const Screen& screen) {
-  const int top = SubMenuTop(screen);
-  return WindowFrame{Rect{31, top, 52, top + 10}, "System data"};
-}
-
-WindowFrame MiscellaneousMenuFrame(const Screen& screen) {
-  const int top = SubMenuTop(screen);
-  return WindowFrame{Rect{31, top, 53, top + 11}, "Miscellaneous"};
-}
 
 void RunSystemDataMenu(SetupSession& session, const WindowFrame& parent) {
   const WindowFrame frame = SystemDataMenuFrame(session.screen);

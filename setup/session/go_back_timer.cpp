@@ -1,4 +1,4 @@
-#include "setup/go_back_timer.h"
+#include "setup/session/go_back_timer.h"
 
 #include "foundation/ui/ui_keys.h"
 #include "foundation/ui/windows.h"

@@ -1,4 +1,4 @@
-#include "setup/save_question.h"
+#include "setup/session/save_question.h"
 
 #include <string>
 
@@ -7,8 +7,8 @@
 #include "foundation/ui/windows.h"
 #include "platform/files/dos_file.h"
 #include "platform/files/dos_path.h"
-#include "setup/go_back_timer.h"
-#include "setup/startup/name_window.h"
+#include "setup/session/go_back_timer.h"
+#include "setup/session/name_window.h"
 
 namespace zpm {
 namespace {

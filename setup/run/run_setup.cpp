@@ -1,10 +1,10 @@
-#include "setup/startup/run_setup.h"
+#include "setup/run/run_setup.h"
 
 #include "foundation/config/config_loader.h"
 #include "foundation/config/new_configuration.h"
 #include "foundation/text/crc32.h"
-#include "setup/entry_points.h"
-#include "setup/menus/setup_menus.h"
+#include "setup/run/setup_menus.h"
+#include "setup/session/entry_points.h"
 #include "setup/startup/config_file.h"
 #include "setup/startup/exit_setup.h"
 #include "setup/startup/login.h"
