@@ -62,6 +62,8 @@ struct LoopState {
   Timer chime_timer;
   Timer event_timer;
   std::array<int, 3> menu_selection{};  // per menu, remembered between openings
+  bool running = false;                 // the main loop has started
+  bool timed_work_running = false;      // see RunTimedWork
 };
 
 // The event schedule as startup and the minute check see it.

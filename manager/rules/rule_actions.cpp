@@ -129,8 +129,10 @@ bool FreezeMailers(ManagerContext& context, const FieldRecord& rule) {
   return !StopRequested(context);
 }
 
+// A rule without a program fires without a word: nobody is there to be told.
 void ExecuteUtility(ManagerContext& context, const FieldRecord& rule) {
   ExternalProgram program = RuleProgram(rule);
+  if (!program.HasProgramFile()) return;
   std::string line =
       "\xC0"
       "Executing: '" +

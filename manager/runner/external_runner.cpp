@@ -170,7 +170,7 @@ bool RunChild(ManagerContext& context, const std::string& utility, const std::st
 std::optional<std::string> ProgramFileToRun(ManagerContext& context,
                                             const ExternalProgram& program) {
   std::string file = program.Get(program_field::kProgramFile);
-  if (file.empty()) {
+  if (!program.HasProgramFile()) {
     ReportError(context, "Unable to execute: Program not defined");
     WaitingLine(context);
     return std::nullopt;
@@ -314,6 +314,11 @@ void RestoreScreenAfterChild(ManagerContext& context, const ChildScreen& child) 
   if (!child.visible) return;
   RestoreScreen(context.screen, 1);
   context.screen.buffer().SetCursor(child.cursor);
+}
+
+void ReportProgramNotDefined(ManagerContext& context, const std::string& what) {
+  ReportError(context, "Unable to execute the " + what + ": Program not defined");
+  WaitingLine(context);
 }
 
 std::string FreeSpaceText(int64_t f) {

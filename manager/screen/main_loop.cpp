@@ -99,9 +99,30 @@ void AnimateIndicators(ManagerContext& context) {
   uint8_t normal = context.screen.palette()[slot::kNormalText];
   for (int i = 1; i <= layout.lines; ++i) {
     int& phase = context.state.loop.indicator_phase[i - 1];
-    WriteAt(context.screen, 11, layout.NodeRow(i), normal, std::string(1, kPhases[phase & 7]));
+    WriteBeneath(context.screen, 11, layout.NodeRow(i), normal, std::string(1, kPhases[phase & 7]));
     phase = (phase + 1) & 7;
   }
+}
+
+void RunTimedWork(ManagerContext& context) {
+  bool& running = context.state.loop.timed_work_running;
+  if (running) return;
+  running = true;
+  struct Done {
+    bool& running;
+    ~Done() { running = false; }
+  } done{running};
+  CallHook(context.hooks.repeat_default_event);
+  PollWhenDue(context);
+  SoundMailChime(context);
+  ClockTick(context, context.screen.palette()[slot::kClock]);
+}
+
+void WorkWhileDialogWaits(ManagerContext& context) {
+  const LoopState& loop = context.state.loop;
+  if (!loop.running || loop.timed_work_running) return;
+  AnimateIndicators(context);
+  RunTimedWork(context);
 }
 
 void RunLoopPass(ManagerContext& context) {
@@ -110,10 +131,7 @@ void RunLoopPass(ManagerContext& context) {
   if (BlankingOn(context) && !loop.blanked && TimerExpired(loop.blanking_timer, context.clock)) {
     BlankScreen(context);
   }
-  CallHook(context.hooks.repeat_default_event);
-  PollWhenDue(context);
-  SoundMailChime(context);
-  ClockTick(context, context.screen.palette()[slot::kClock]);
+  RunTimedWork(context);
   Keyboard& keyboard = context.screen.keyboard();
   if (keyboard.KeyWaiting()) {
     HandleKey(context, keyboard.ReadKey());
@@ -125,6 +143,7 @@ void RunLoopPass(ManagerContext& context) {
 }
 
 void RunMainLoop(ManagerContext& context) {
+  context.state.loop.running = true;
   for (;;) RunLoopPass(context);
 }
 

@@ -176,6 +176,8 @@ bool StartOnScreen(ManagerContext& context) {
     state.exit_hint = HeldLogHint(context.log.file_name());
     return false;
   }
+  // The sysop sees the screen at once, not after the wait.
+  screen.renderer().Present(screen.buffer());
   context.clock.Sleep(500);
   CallHook(context.hooks.show_last_calls);
   LinuxHostProbe probe;

@@ -73,7 +73,7 @@ TEST(SystemdUnit, ItsCommandsRunZpmgrDetachedAndStopItInOrder) {
   ASSERT_EQ(started.status, 0) << started.output;
   std::string capture = "tmux -L " + socket + " capture-pane -p -t zpmgr";
   EXPECT_TRUE(WaitFor([&] {
-    return RunShell(capture).output.find("Press Alt-H for help") != std::string::npos;
+    return RunShell(capture).output.find("Waiting for new mail or files") != std::string::npos;
   })) << RunShell(capture).output;
   EXPECT_TRUE(dir.Exists("zpm/sem/ZPALIVE.MGR"));
 

@@ -7,11 +7,12 @@ namespace zpm::init {
 namespace {
 
 // Every batch file starts alike: its output goes to DIRECTORY/batch.log, since
-// the task manager's screen stays its own while they run.
+// the task manager's screen stays its own while they run. The log is found from the
+// script's own place, so a script the sysop runs by hand logs there too.
 std::string BatchHead(std::string_view job) {
   return "#!/bin/sh\n# " + std::string(job) +
          "; run by zpmgr, written by zpminit.\n"
-         "exec >>\"${ZPMGR:-.}/batch.log\" 2>&1\n"
+         "exec >>\"$(dirname -- \"$0\")/../batch.log\" 2>&1\n"
          "echo \"$(date '+%Y-%m-%d %H:%M:%S') $0\"\n";
 }
 

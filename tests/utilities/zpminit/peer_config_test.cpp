@@ -7,6 +7,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_fifo.h"
 #include "utilities/zpminit/binkd_config.h"
+#include "utilities/zpminit/binkd_service.h"
 #include "utilities/zpminit/config_words.h"
 #include "utilities/zpminit/crashmail_config.h"
 
@@ -43,8 +44,9 @@ TEST(BinkdConfig, TakesAddressesDirectoriesFlagsAndIncludes) {
             "pid-file /run/ftn/binkd.pid\n"
             "sysname \"Night Owl BBS\"\n"
             "nodeinfo 115200,TCP,BINKP\n"
+            "perl-var nodelist fidonet:/var/lib/ftn/nodelist/nodelist.[0-9][0-9][0-9]\n"
             "include " +
-                dir.Path("more.inc") + "\n");
+                dir.Path("more.inc") + "\ninclude " + dir.Path("gone.inc") + "\n");
   BinkdReadResult read = ReadBinkdConfig(dir.Path("binkd.conf"));
   ASSERT_TRUE(read.ok) << read.error;
   const BinkdConfig& c = read.config;
@@ -62,6 +64,60 @@ TEST(BinkdConfig, TakesAddressesDirectoriesFlagsAndIncludes) {
   EXPECT_EQ(c.pid_file, "/run/ftn/binkd.pid");
   EXPECT_EQ(c.sysname, "Night Owl BBS");
   EXPECT_EQ(c.nodeinfo, "115200,TCP,BINKP");
+  EXPECT_EQ(c.nodelist, "/var/lib/ftn/nodelist/");
+  EXPECT_EQ(c.files_read, (std::vector<std::string>{dir.Path("binkd.conf"), dir.Path("more.inc")}));
+  EXPECT_EQ(c.skipped, (std::vector<std::string>{"cannot read " + dir.Path("gone.inc") +
+                                                 ": No such file or directory: its lines are "
+                                                 "left out"}));
+}
+
+TEST(BinkdConfig, TheNodelistHookNamesAnAbsoluteDirectoryOnly) {
+  TempDir dir;
+  const struct {
+    const char* value;
+    const char* directory;
+  } kCases[] = {
+      {"fidonet:/srv/nl/nodelist.[0-9][0-9][0-9]", "/srv/nl/"},
+      {"/srv/nl/nodelist.*", "/srv/nl/"},
+      {"d:\\\\fido\\\\nodelist\\\\nodelist.[0-9][0-9][0-9]", ""},
+      {"nodelist.[0-9][0-9][0-9]", ""},
+  };
+  for (const auto& c : kCases) {
+    dir.Write("binkd.conf", std::string("address 2:280/1\ninbound /in\nperl-var nodelist ") +
+                                c.value + "\nperl-var magichost *\n");
+    BinkdReadResult read = ReadBinkdConfig(dir.Path("binkd.conf"));
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.config.nodelist, c.directory) << c.value;
+  }
+}
+
+TEST(BinkdService, ThePackagesPlacesInOrderAndTheUnitsUser) {
+  TempDir root;
+  std::string r = root.path() + "/";
+  EXPECT_EQ(BinkdConfigCandidates(r).front(), r + "etc/binkd/binkd.cfg");
+  EXPECT_EQ(FindBinkdConfig(r), "");
+  root.MakeDir("usr/local/etc");
+  root.Write("usr/local/etc/binkd.conf", "");
+  EXPECT_EQ(FindBinkdConfig(r), r + "usr/local/etc/binkd.conf");
+  root.MakeDir("etc/binkd");
+  root.Write("etc/binkd/binkd.cfg", "");
+  EXPECT_EQ(FindBinkdConfig(r), r + "etc/binkd/binkd.cfg");
+
+  EXPECT_EQ(ReadBinkdService(r).unit, "");
+  root.MakeDir("lib/systemd/system");
+  root.Write("lib/systemd/system/binkd.service", "[Service]\nUser=ftn\nGroup=ftn\n");
+  BinkdService service = ReadBinkdService(r);
+  EXPECT_EQ(service.unit, r + "lib/systemd/system/binkd.service");
+  EXPECT_EQ(service.user, "ftn");
+  EXPECT_EQ(service.group, "ftn");
+  // A local unit comes before the package's; drop-ins after it, the last one winning.
+  root.MakeDir("etc/systemd/system/binkd.service.d");
+  root.Write("etc/systemd/system/binkd.service", "[Service]\n# User=nobody\nUser = fido\n");
+  root.Write("etc/systemd/system/binkd.service.d/b.conf", "[Service]\nGroup=fido\n");
+  root.Write("etc/systemd/system/binkd.service.d/a.conf", "[Service]\nGroup=uucp\n");
+  service = ReadBinkdService(r);
+  EXPECT_EQ(service.user, "fido");
+  EXPECT_EQ(service.group, "fido");
 }
 
 TEST(BinkdConfig, RefusesWhatCannotBeUsed) {
@@ -87,7 +143,7 @@ TEST(BinkdConfig, RefusesWhatCannotBeUsed) {
   EXPECT_NE(loop.error.find("includes nest too deeply"), std::string::npos) << loop.error;
   BinkdReadResult missing = ReadBinkdConfig(dir.Path("none.conf"));
   EXPECT_FALSE(missing.ok);
-  EXPECT_EQ(missing.error, "cannot read " + dir.Path("none.conf"));
+  EXPECT_EQ(missing.error, "cannot read " + dir.Path("none.conf") + ": No such file or directory");
 }
 
 TEST(BinkdConfig, IncludesFilesAndLinesAreBounded) {
