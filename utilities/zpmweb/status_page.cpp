@@ -19,9 +19,9 @@ body { background: #1c1c1c; color: #ddd; margin: 16px;
   box-sizing: border-box; border-radius: 3px; }
 #banner.running { background: #14401c; color: #cfc; }
 #banner.down { background: #8b1010; color: #fff; font-weight: bold; }
-#screen { display: inline-block; white-space: pre; font-size: 16px; line-height: 1.15;
+#screen { display: inline-block; white-space: pre; font-size: 16px; line-height: normal;
   background: #000; padding: 4px; }
-.row { height: 1.15em; }
+.row { min-height: 1em; }
 .f0 { color: #000 } .f1 { color: #0000aa } .f2 { color: #00aa00 } .f3 { color: #00aaaa }
 .f4 { color: #aa0000 } .f5 { color: #aa00aa } .f6 { color: #aa5500 } .f7 { color: #aaaaaa }
 .f8 { color: #555 } .f9 { color: #5555ff } .f10 { color: #55ff55 } .f11 { color: #55ffff }
