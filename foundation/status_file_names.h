@@ -1,9 +1,11 @@
 // What the task manager's status file and its readers agree on: the file's name in
 // the manager directory, the format number, the names of the node states, the poll
-// period and how old a last poll may be before a reader stops trusting the file.
+// period and how old a last poll may be before a reader stops trusting the file; and
+// where zpmweb, which serves it, listens and keeps its token (zpminit writes it).
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -27,5 +29,12 @@ inline constexpr std::array<std::string_view, 7> kNodeStateNames = {
 inline std::string_view NodeStateName(uint8_t code) {
   return code < kNodeStateNames.size() ? kNodeStateNames[code] : "unknown";
 }
+
+// zpmweb's port when its command line names none, and its token file in the manager
+// directory (readable by its owner only).
+inline constexpr int kWebPort = 8480;
+inline constexpr std::string_view kWebTokenFileName = "ZPMWEB.KEY";
+// The token's length in random bytes (written as twice as many hexadecimal digits).
+inline constexpr size_t kWebTokenBytes = 32;
 
 }  // namespace zpm::status_file

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "foundation/status_file_names.h"
+
 namespace zpm::web {
 
-inline constexpr int kDefaultPort = 8480;
+inline constexpr int kDefaultPort = status_file::kWebPort;
 inline constexpr const char* kDefaultHost = "127.0.0.1";
-// The token file's name in the manager directory when --token-file names none.
-inline constexpr const char* kTokenFileName = "ZPMWEB.KEY";
 
 struct ListenAddress {
   std::string host = kDefaultHost;  // without the brackets of an IPv6 address

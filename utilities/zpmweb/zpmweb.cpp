@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "foundation/home_directory.h"
+#include "foundation/status_file_names.h"
 #include "platform/dos_path.h"
 #include "platform/process_identity.h"
 #include "platform/process_signals.h"
@@ -23,7 +24,7 @@ std::string HomeOf(const WebOptions& options) {
 
 std::string TokenFileOf(const WebOptions& options, const std::string& home) {
   if (!options.token_file.empty()) return HostPath(options.token_file);
-  return HostPath(home + "/" + kTokenFileName);
+  return HostPath(home + "/" + std::string(status_file::kWebTokenFileName));
 }
 
 // Where a browser reaches a wildcard bind is the machine's name, which only the sysop
