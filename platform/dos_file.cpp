@@ -397,6 +397,19 @@ bool ReplaceFileAtomically(std::string_view dos_name, std::span<const uint8_t> d
   return WriteTemporaryFile(temp, target, data, error) && RenameIntoPlace(temp, target, error);
 }
 
+bool ReplaceFileUnsynced(std::string_view dos_name, std::span<const uint8_t> data, int* error) {
+  std::string target = HostPath(dos_name);
+  std::string temp = TemporaryNameFor(target);
+  int fd = WriteUnsynced(temp, target, data, error);
+  if (fd < 0) return false;
+  if (::close(fd) != 0) {
+    SetError(error, DosErrorOf(errno));
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return RenameIntoPlace(temp, target, error);
+}
+
 bool ReplacePrivateFileAtomically(std::string_view dos_name, std::span<const uint8_t> data,
                                   int* error) {
   std::string target = HostPath(dos_name);

@@ -27,6 +27,7 @@ int ScreenLogWindow::Slots() const { return NodeWindowOf(state_.config.record).l
 
 void ScreenLogWindow::AddLine(std::string_view line) {
   lines_.emplace_back(line);
+  ++added_;
   if (lines_.size() > kKeptLogLines) lines_.pop_front();
   Redraw();
   int slots = Slots();

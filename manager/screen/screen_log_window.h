@@ -4,6 +4,7 @@
 // a dialog covers the window is there, in its place, once the dialog has gone.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -33,6 +34,8 @@ class ScreenLogWindow : public LogWindow {
   std::vector<std::string> Lines() const;
   // The last kKeptLogLines lines as they came, oldest first, not cut to the width.
   const std::deque<std::string>& Kept() const { return lines_; }
+  // Lines added since the start: tells a reader of Kept() that it changed.
+  uint64_t added() const { return added_; }
   // Blanks every line of the window.
   void Clear();
   // Draws the lines again, as many as the node window leaves room for (after the
@@ -46,6 +49,7 @@ class ScreenLogWindow : public LogWindow {
   const ManagerState& state_;
   std::function<void()> on_line_;
   std::deque<std::string> lines_;  // the newest last
+  uint64_t added_ = 0;
 };
 
 }  // namespace zpm

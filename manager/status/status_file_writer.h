@@ -1,6 +1,6 @@
-// Writes the status file: the whole document replaced atomically, and only when its
-// text differs from what was written last, so that an idle manager leaves the disk
-// alone between its polls.
+// Writes the status file: the whole document replaced through a rename (a reader sees
+// the old or the new one whole), and only when its text differs from what was written
+// last, so that an idle manager leaves the disk alone between its polls.
 #pragma once
 
 #include <string>

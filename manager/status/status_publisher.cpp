@@ -18,12 +18,23 @@ StatusPublisher::StatusPublisher(ManagerContext& context, const ScreenLogWindow&
 
 // A poll restarts the poll timer with its full length (a zero-length restart only
 // asks for the next poll at once).
-void StatusPublisher::NotePoll() {
+bool StatusPublisher::NotePoll() {
   const Timer& timer = context_.state.loop.poll_timer;
-  if (timer.end == timer.start) return;
-  if (timer.start == seen_poll_timer_.start && timer.end == seen_poll_timer_.end) return;
+  if (timer.end == timer.start) return false;
+  if (timer.start == seen_poll_timer_.start && timer.end == seen_poll_timer_.end) return false;
   seen_poll_timer_ = timer;
   run_.last_poll = context_.clock.UnixNow();
+  return true;
+}
+
+bool StatusPublisher::Due() {
+  bool polled = NotePoll();
+  bool logged = log_window_.added() != seen_log_lines_;
+  seen_log_lines_ = log_window_.added();
+  int minute = context_.clock.Now().minute;
+  bool new_minute = minute != seen_minute_;
+  seen_minute_ = minute;
+  return polled || logged || new_minute || writer_.writes() == 0;
 }
 
 void StatusPublisher::RefreshEvents() {
@@ -45,7 +56,7 @@ void StatusPublisher::Publish() {
 }
 
 void StatusPublisher::AfterPass() {
-  NotePoll();
+  if (!Due()) return;
   RefreshEvents();
   Publish();
 }

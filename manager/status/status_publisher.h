@@ -31,7 +31,10 @@ class StatusPublisher {
   const StatusFileWriter& writer() const { return writer_; }
 
  private:
-  void NotePoll();
+  // True after a poll, a new log line or a new minute: between them nothing that the
+  // document holds changes, and building it would be wasted.
+  bool NotePoll();
+  bool Due();
   void RefreshEvents();
   void Publish();
 
@@ -40,6 +43,8 @@ class StatusPublisher {
   StatusFileWriter writer_;
   StatusRun run_;
   Timer seen_poll_timer_;
+  uint64_t seen_log_lines_ = 0;
+  int seen_minute_ = -1;
   // EVENT.MGR as read at the last change of the minute, for the next event.
   std::vector<EventRecord> events_;
   int events_minute_ = -1;
