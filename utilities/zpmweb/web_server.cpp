@@ -5,6 +5,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/listen_backlog.h"
 #include "platform/random_bytes.h"
 #include "utilities/zpmweb/manager_condition.h"
 #include "utilities/zpmweb/metrics_text.h"
@@ -59,7 +60,10 @@ WebServer::WebServer(ServerSetup setup)
       status_(setup_.home),
       server_(std::make_unique<httplib::Server>()) {
   server_->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
-  server_->set_keep_alive_timeout(2);
+  // One request a connection: the library waits for a kept connection's next request
+  // by polling it every few milliseconds, which a hundred idle browsers would turn into
+  // thousands of wake-ups a second; a new connection costs less.
+  server_->set_keep_alive_max_count(1);
   server_->set_read_timeout(5);
   server_->set_write_timeout(5);
   server_->set_payload_max_length(1024);
@@ -67,13 +71,23 @@ WebServer::WebServer(ServerSetup setup)
                                 {"X-Content-Type-Options", "nosniff"},
                                 {"X-Frame-Options", "DENY"},
                                 {"Referrer-Policy", "no-referrer"}});
+  // The library's own options (address reuse), and the socket noted for its queue.
+  server_->set_socket_options([this](int sock) {
+    httplib::default_socket_options(sock);
+    listening_socket_ = static_cast<int>(sock);
+  });
   Route();
 }
 
 WebServer::~WebServer() = default;
 
 bool WebServer::Bind(std::string& error) {
-  if (server_->bind_to_port(setup_.listen.host, setup_.listen.port)) return true;
+  if (server_->bind_to_port(setup_.listen.host, setup_.listen.port)) {
+    // The library listens with a queue of 5: a hundred browsers that ask at the same
+    // moment would lose connections and wait a second to try again.
+    WidenListenBacklog(listening_socket_, kListenBacklog);
+    return true;
+  }
   error = "cannot listen on " + ListenText(setup_.listen);
   return false;
 }

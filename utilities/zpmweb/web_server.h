@@ -22,9 +22,9 @@ struct Response;
 
 namespace zpm::web {
 
-// Requests served at once: every browser keeps a connection open between its
-// fetches, and a hundred of them must not wait for each other.
+// Requests served at once: a hundred browsers must not wait for each other.
 inline constexpr size_t kServerThreads = 128;
+inline constexpr int kListenBacklog = 256;
 
 struct ServerSetup {
   ListenAddress listen;
@@ -59,6 +59,7 @@ class WebServer {
   std::unique_ptr<AccessToken> access_;
   StatusSource status_;
   std::unique_ptr<httplib::Server> server_;
+  int listening_socket_ = -1;
 };
 
 }  // namespace zpm::web
