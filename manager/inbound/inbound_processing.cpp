@@ -91,6 +91,7 @@ bool RunProcessor(ManagerContext& context, ProgramSlot slot) {
     return false;
   }
   RunAndReport(context, program);
+  if (slot.offset == cfg::kTossMailProgram.offset) ++context.state.counts.tosses;
   return true;
 }
 
@@ -330,6 +331,7 @@ void ScanMessageBase(ManagerContext& context, const std::string& semaphore) {
     // runs makes it again and is scanned next.
     RemoveSemaphore(context, semaphore);
     RunAndReport(context, program);
+    ++context.state.counts.scans;
     WaitingUnlessRescanPending(context);
     PollAtOnce(context);
     return;

@@ -162,6 +162,30 @@ TEST(Zpminit, WrittenFilesFollowTheUmask) {
   EXPECT_EQ(info.st_mode & 0777, 0777 & ~mask);
 }
 
+TEST(Zpminit, WritesZpmwebsTokenForItsOwnerAloneAndNamesTheAddress) {
+  BinkdSystem system;
+  auto run = system.Init();
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  std::string key = system.installation + "/ZPMWEB.KEY";
+  struct stat info {};
+  ASSERT_EQ(stat(key.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);  // whatever the umask
+  std::string token = system.dir.Read("zpm/ZPMWEB.KEY");
+  EXPECT_EQ(token.size(), 65u) << token;  // 64 hexadecimal digits and the line's end
+  EXPECT_TRUE(Contains(run.output, "serves http://127.0.0.1:8480/")) << run.output;
+  EXPECT_FALSE(Contains(run.output, token.substr(0, 64))) << "the token is never shown";
+
+  ASSERT_EQ(system.Init().exit_code, 0);
+  EXPECT_EQ(system.dir.Read("zpm/ZPMWEB.KEY"), token) << "a second run keeps it";
+  chmod(key.c_str(), 0644);  // a token others may read is no secret: a new one replaces it
+  auto again = system.Init();
+  EXPECT_TRUE(Contains(again.output, "damaged    " + key)) << again.output;
+  ASSERT_EQ(system.Init({"--force"}).exit_code, 0);
+  EXPECT_NE(system.dir.Read("zpm/ZPMWEB.KEY"), token);
+  ASSERT_EQ(stat(key.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
 TEST(Zpminit, ControlCharactersInANameFromAPeersConfigurationAreShownAsEscapes) {
   BinkdSystem system;
   std::string prefs = system.dir.Read("crashmail.prefs");
