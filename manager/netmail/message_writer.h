@@ -42,11 +42,11 @@ inline constexpr int64_t kFirstMessageNumber = 2;
 // either case; names that are not numbers count as 0), and never below 2.
 int64_t NextMessageNumber(std::string_view netmail_directory);
 
-// The kludge lines of a message from the main address to destination, each ended
-// by a carriage return. The MSGID serial is the packed date and time, raised above
-// the serial used last in this run so that messages written within one 2-second
+// The text of a message from the main address to destination: its kludge lines, each
+// ended by a carriage return, and the closing zero byte. The MSGID serial is the packed date and
+// time, raised above the serial used last in this run so that messages written within one 2-second
 // step stay distinct.
-std::string MessageKludges(ManagerContext& context, const FidoAddress& destination);
+std::string MessageText(ManagerContext& context, const FidoAddress& destination);
 
 // A file request for one file specification (the subject) to the node. False when
 // the message file could not be created; ZPRESCAN.NOW is then left alone. With
