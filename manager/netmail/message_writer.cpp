@@ -165,12 +165,20 @@ std::string MessageText(ManagerContext& context, const FidoAddress& destination)
   return text;
 }
 
-bool WriteFileRequestMessage(ManagerContext& context, const NodeRecord& node,
-                             std::string_view file_spec) {
+size_t WriteFileRequestTo(ManagerContext& context, const NodeRecord& node,
+                          const std::vector<std::string>& file_specs) {
   if (!OutboundDirectory().empty()) {
-    return SendThroughOutbound(context, node.address, RequestLines(file_spec));
+    // One request: its names go to the .req file together, under one .bsy flag.
+    std::string lines;
+    for (const std::string& spec : file_specs) lines += RequestLines(spec);
+    return SendThroughOutbound(context, node.address, lines) ? file_specs.size() : 0;
   }
-  return WriteMessage(context, {node.address, node.sysop, file_spec, kRequestAttributes});
+  size_t written = 0;
+  for (const std::string& spec : file_specs) {
+    if (!WriteMessage(context, {node.address, node.sysop, spec, kRequestAttributes})) break;
+    ++written;
+  }
+  return written;
 }
 
 bool WritePollMessageTo(ManagerContext& context, const FidoAddress& address,

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <set>
 
 #include "foundation/records/bl_sys.h"
 #include "platform/file_owners.h"
@@ -162,6 +163,32 @@ void TakeSystem(const BinkdConfig& binkd, InstallationPlan& plan) {
   TakeNodeinfo(binkd.nodeinfo, plan);
 }
 
+// Where zpmgr, given only ZPM_OUTBOUND, would put a zone's files.
+std::string DefaultZoneDirectory(const InstallationPlan& plan, int zone) {
+  std::string directory = WithoutSlash(plan.outbound);
+  return zone == plan.akas[0].zone ? directory : ZoneSibling(directory, zone);
+}
+
+// Every zone binkd's configuration names (by a domain or an address) whose files
+// binkd keeps elsewhere: a zone of another domain lies in that domain's outbound.
+void TakeZoneOutbounds(const BinkdConfig& binkd, InstallationPlan& plan) {
+  if (plan.outbound.empty()) return;
+  std::set<int> zones;
+  for (const BinkdDomain& domain : binkd.domains) zones.insert(domain.zone);
+  for (const FidoAddress& address : binkd.addresses) zones.insert(address.zone);
+  for (int zone : zones) {
+    std::string directory = BinkdZoneDirectory(binkd, zone);
+    if (zone <= 0 || directory.empty() || directory == DefaultZoneDirectory(plan, zone)) continue;
+    if (directory[0] != '/') {
+      plan.notes.push_back("binkd's outbound for zone " + std::to_string(zone) + " (" + directory +
+                           ") is relative: polls for that zone go beside " +
+                           WithoutSlash(plan.outbound));
+      continue;
+    }
+    plan.zone_outbounds.emplace_back(zone, directory);
+  }
+}
+
 bool TakeBinkd(const std::string& file, const std::string& root, InstallationPlan& plan,
                PlanResult& result, std::string& nodelist) {
   BinkdReadResult read = ReadBinkdConfig(file);
@@ -178,6 +205,7 @@ bool TakeBinkd(const std::string& file, const std::string& root, InstallationPla
   if (plan.outbound.empty())
     plan.notes.push_back("binkd has no outbound for zone " + std::to_string(plan.akas[0].zone) +
                          ": polls are written as netmail");
+  TakeZoneOutbounds(binkd, plan);
   TakeSystem(binkd, plan);
   TakeService(binkd, root, plan);
   TakeFlag(binkd, plan);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/fido_address.h"
@@ -24,6 +25,10 @@ struct InstallationPlan {
   // Host directories (absolute, with a trailing "/"); sec_inbound empty when
   // the secure sessions use the Inbound too.
   std::string inbound, sec_inbound, nodelist, netmail, outbound;
+  // The zones whose files binkd keeps elsewhere than zpmgr would put them beside
+  // outbound (a zone of another binkd domain): zone and host directory, no "/" at
+  // the end. They become ZPM_OUTBOUND_<zone> in the start script.
+  std::vector<std::pair<int, std::string>> zone_outbounds;
   // The flag file that tells zpmgr mail has arrived: its directory and its name
   // as a semaphore name (a wildcard where binkd's name has a "!").
   std::string received_directory, received_name;

@@ -116,6 +116,31 @@ TEST(Zpminit, UsesBinkdsOwnFlagForArrivingMail) {
   EXPECT_EQ(setup.Get(cfg::kSemaphore2), probe.dir.Path("flags") + "/");
 }
 
+// The manager learns where binkd keeps the zones of other domains from the start script.
+TEST(Zpminit, ZonesOfOtherDomainsGoIntoTheStartScript) {
+  BinkdSystem probe;
+  std::string ftn = probe.dir.Path("ftn");
+  BinkdSystem system("domain othernet " + ftn + "/othernet 3\n");
+  ASSERT_EQ(system.Init().exit_code, 0);
+  std::string start = system.dir.Read("zpm/start-zpmgr");
+  EXPECT_TRUE(Contains(start, "ZPM_OUTBOUND='" + system.dir.Path("ftn") + "/outb'\n")) << start;
+  EXPECT_TRUE(Contains(start, "ZPM_OUTBOUND_3='" + ftn + "/othernet'\nexport ZPM_OUTBOUND_3\n"))
+      << start;
+  EXPECT_FALSE(Contains(start, "ZPM_OUTBOUND_2")) << start;  // the main zone: ZPM_OUTBOUND
+
+  // A main address outside its domain's default zone lies in a sibling for binkd.
+  BinkdSystem other_main;
+  std::string conf = other_main.dir.Read("binkd.conf");
+  conf.replace(conf.find("address 2:280/4711@fidonet 2:280/4711.1@fidonet"), 47,
+               "address 1:280/4711@fidonet");
+  other_main.dir.Write("binkd.conf", conf);
+  ASSERT_EQ(other_main.Init().exit_code, 0);
+  start = other_main.dir.Read("zpm/start-zpmgr");
+  std::string outb = other_main.dir.Path("ftn") + "/outb";
+  EXPECT_TRUE(Contains(start, "ZPM_OUTBOUND_1='" + outb + ".001'\n")) << start;
+  EXPECT_TRUE(Contains(start, "ZPM_OUTBOUND_2='" + outb + "'\n")) << start;
+}
+
 TEST(Zpminit, NamesLongerThanTheirFieldAreLeftOutWithANote) {
   BinkdSystem probe;
   std::string pid = probe.dir.Path("run/") + std::string(60, 'p') + ".pid";
