@@ -1,5 +1,6 @@
 #include "utilities/zpminit/installation_plan.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <set>
@@ -17,6 +18,11 @@ namespace {
 // The line zpminit asks for when binkd's configuration has no flag for arriving mail: the
 // packets and the day-of-week bundles.
 constexpr std::string_view kMailMasks = "*.pkt *.su? *.mo? *.tu? *.we? *.th? *.fr? *.sa?";
+// A nodelist or nodediff that arrives without mail must make the flag too, or it is
+// never compiled. binkd matches a mask against the whole path of the received file in
+// lower case, so a name needs "*/" before it. The names are NODELIST.MGR's entry.
+constexpr std::array<std::string_view, 2> kNodelistMasks = {"*/nodelist.*", "*/nodediff.*"};
+constexpr std::array<std::string_view, 2> kNodelistSamples = {"nodelist.123", "nodediff.123"};
 constexpr std::string_view kReceivedFlag = "received.flg";
 constexpr std::string_view kReceivedName = "received.*";
 constexpr std::string_view kFlagDirectory = "flags/";
@@ -42,6 +48,52 @@ bool MaskCoversMail(const std::string& mask) {
     if (day == prefix) return true;
   }
   return false;
+}
+
+// binkd's wildcard match: "*" any characters ("/" too), "?" one; letters in any case.
+bool BinkdMaskMatches(std::string_view mask, std::string_view path) {
+  size_t m = 0, p = 0, star = std::string_view::npos, resume = 0;
+  auto same = [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
+  };
+  while (p < path.size()) {
+    if (m < mask.size() && (mask[m] == '?' || (mask[m] != '*' && same(mask[m], path[p])))) {
+      ++m, ++p;
+    } else if (m < mask.size() && mask[m] == '*') {
+      star = m++;
+      resume = p;
+    } else if (star != std::string_view::npos) {
+      m = star + 1;
+      p = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == '*') ++m;
+  return m == mask.size();
+}
+
+// True when a flag line for file fires for a file of that name in the inbound.
+bool FileFlagged(const BinkdConfig& binkd, const std::string& file, std::string_view name) {
+  std::string path = WithSlash(binkd.inbound) + std::string(name);
+  for (const BinkdFlag& flag : binkd.flags) {
+    if (flag.file != file) continue;
+    for (const std::string& mask : flag.masks) {
+      if (BinkdMaskMatches(mask, path)) return true;
+    }
+  }
+  return false;
+}
+
+// The masks to add so that the flag file is made for a lone nodelist or nodediff.
+std::string MissingNodelistMasks(const BinkdConfig& binkd, const std::string& file) {
+  std::string masks;
+  for (size_t k = 0; k < kNodelistMasks.size(); ++k) {
+    if (!FileFlagged(binkd, file, kNodelistSamples[k]))
+      masks += " " + std::string(kNodelistMasks[k]);
+  }
+  return masks;
 }
 
 bool FlagCoversMail(const BinkdFlag& flag) {
@@ -85,13 +137,16 @@ void TakeFlag(const BinkdConfig& binkd, InstallationPlan& plan) {
     size_t slash = flag.file.rfind('/');
     plan.received_directory = flag.file.substr(0, slash + 1);
     plan.received_name = FlagSemaphoreName(flag.file.substr(slash + 1));
+    std::string masks = MissingNodelistMasks(binkd, flag.file);
+    if (!masks.empty()) plan.missing_nodelist_flag_line = "flag " + flag.file + masks;
     return;
   }
   std::string directory = FlagDirectory(binkd, plan);
   plan.received_directory = directory;
   plan.received_name = kReceivedName;
-  plan.missing_flag_line =
-      "flag " + directory + std::string(kReceivedFlag) + " " + std::string(kMailMasks);
+  plan.missing_flag_line = "flag " + directory + std::string(kReceivedFlag) + " " +
+                           std::string(kMailMasks) + " " + std::string(kNodelistMasks[0]) + " " +
+                           std::string(kNodelistMasks[1]);
 }
 
 // The user binkd runs as: its unit's, else the owner of its inbound; the group the

@@ -33,6 +33,9 @@ struct InstallationPlan {
   // as a semaphore name (a wildcard where binkd's name has a "!").
   std::string received_directory, received_name;
   std::string missing_flag_line;  // the binkd line to add; empty when binkd has one
+  // When binkd has a flag for mail that a lone nodelist or nodediff does not make:
+  // the line that adds them to it; else empty.
+  std::string missing_nodelist_flag_line;
   std::string crashmail_config;   // absolute host path; empty without crashmail
   std::string binkd_pid_file;     // binkd's pid-file, when it gives one
   std::string name, sysop, location, flags;

@@ -25,8 +25,9 @@ TEST(Zpminit, BesideBinkdAndCrashmailWritesEveryFile) {
   ASSERT_EQ(run.exit_code, 0) << run.output;
   const std::string& inst = system.installation;
   std::string ftn = system.dir.Path("ftn");
-  EXPECT_TRUE(Contains(
-      run.output, "add this line to it:\n  flag " + inst + "/sem/received.flg *.pkt *.su? *.mo?"))
+  EXPECT_TRUE(Contains(run.output, "add this line to it:\n  flag " + inst +
+                                       "/sem/received.flg *.pkt *.su? *.mo? *.tu? *.we? *.th? "
+                                       "*.fr? *.sa? */nodelist.* */nodediff.*\n"))
       << run.output;
 
   BlSysResult bl = ReadBlSys(inst + "/");
@@ -107,13 +108,43 @@ TEST(Zpminit, KeepsWhatIsThereUnlessForced) {
 
 TEST(Zpminit, UsesBinkdsOwnFlagForArrivingMail) {
   BinkdSystem probe;
-  BinkdSystem system("flag " + probe.dir.Path("flags") + "/toss!.now *.pkt *.su?\n");
+  std::string flag = probe.dir.Path("flags") + "/toss!.now";
+  BinkdSystem system("flag " + flag + " *.pkt *.su?\n");
   auto run = system.Init();
   ASSERT_EQ(run.exit_code, 0) << run.output;
-  EXPECT_FALSE(Contains(run.output, "add this line")) << run.output;
+  EXPECT_FALSE(Contains(run.output, "has no flag for arriving mail")) << run.output;
   ConfigRecord setup = ReadSetup(system.installation);
   EXPECT_EQ(setup.Get(cfg::kReceived), "toss?.now");
   EXPECT_EQ(setup.Get(cfg::kSemaphore2), probe.dir.Path("flags") + "/");
+  // A lone nodelist or nodediff must make that flag too, or it is never compiled.
+  EXPECT_TRUE(Contains(run.output,
+                       "makes no flag for a nodelist or nodediff that arrives "
+                       "alone; add this line to it:\n  flag " +
+                           flag + " */nodelist.* */nodediff.*\n"))
+      << run.output;
+}
+
+TEST(Zpminit, AFlagForNodelistsIsAskedForOnlyWhereBinkdsMissesThem) {
+  BinkdSystem probe;
+  std::string flag = probe.dir.Path("flags") + "/in.flg";
+  const std::pair<std::string, std::string> kCases[] = {
+      {"*.pkt */NODELIST.*", " */nodediff.*"},                        // binkd matches in lower case
+      {"*.pkt nodelist.* nodediff.*", " */nodelist.* */nodediff.*"},  // the whole path
+      {"*.pkt\nflag " + flag + " */nodelist.??? */nodediff.*", ""},   // a second line
+      {"*", ""},
+      {"*.pkt\nflag /elsewhere.flg */nodelist.* */nodediff.*", " */nodelist.* */nodediff.*"},
+  };
+  for (const auto& [masks, missing] : kCases) {
+    BinkdSystem system("flag " + flag + " " + masks + "\n");
+    auto run = system.Init();
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(Contains(run.output,
+                       "arrives alone; add this line to it:\n  flag " + flag + missing + "\n"),
+              !missing.empty())
+        << masks << "\n"
+        << run.output;
+    EXPECT_EQ(Contains(run.output, "arrives alone"), !missing.empty()) << masks;
+  }
 }
 
 // The manager learns where binkd keeps the zones of other domains from the start script.
