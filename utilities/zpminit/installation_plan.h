@@ -36,8 +36,8 @@ struct InstallationPlan {
   // When binkd has a flag for mail that a lone nodelist or nodediff does not make:
   // the line that adds them to it; else empty.
   std::string missing_nodelist_flag_line;
-  std::string crashmail_config;   // absolute host path; empty without crashmail
-  std::string binkd_pid_file;     // binkd's pid-file, when it gives one
+  std::string crashmail_config;  // absolute host path; empty without crashmail
+  std::string binkd_pid_file;    // binkd's pid-file, when it gives one
   std::string name, sysop, location, flags;
   int max_bps = 0;
   // When binkd runs as another user: that user and its group, who share the flag
