@@ -17,10 +17,9 @@ namespace {
 
 // The line zpminit asks for when binkd's configuration has no flag for arriving mail: the
 // packets and the day-of-week bundles.
-constexpr std::string_view kMailMasks = "*.pkt *.su? *.mo? *.tu? *.we? *.th? *.fr? *.sa?";
 // A nodelist or nodediff that arrives without mail must make the flag too, or it is
-// never compiled. binkd matches a mask against the whole path of the received file in
-// lower case, so a name needs "*/" before it. The names are NODELIST.MGR's entry.
+// never compiled: kFlagNodelistMasks one by one, with a name each matches. The names
+// are NODELIST.MGR's entry.
 constexpr std::array<std::string_view, 2> kNodelistMasks = {"*/nodelist.*", "*/nodediff.*"};
 constexpr std::array<std::string_view, 2> kNodelistSamples = {"nodelist.123", "nodediff.123"};
 constexpr std::string_view kReceivedFlag = "received.flg";
@@ -145,8 +144,7 @@ void TakeFlag(const BinkdConfig& binkd, InstallationPlan& plan) {
   plan.received_directory = directory;
   plan.received_name = kReceivedName;
   plan.missing_flag_line = "flag " + directory + std::string(kReceivedFlag) + " " +
-                           std::string(kMailMasks) + " " + std::string(kNodelistMasks[0]) + " " +
-                           std::string(kNodelistMasks[1]);
+                           std::string(kFlagMailMasks) + " " + std::string(kFlagNodelistMasks);
 }
 
 // The user binkd runs as: its unit's, else the owner of its inbound; the group the

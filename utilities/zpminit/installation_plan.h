@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,13 @@ namespace zpm::init {
 // a longer one (binkd's pid-file or flag) is left out with a note, never cut.
 inline constexpr size_t kFileNameFieldMax = 50;
 inline constexpr size_t kLongestStoredName = kFileNameFieldMax - 3;
+
+// The masks of the flag line zpminit asks binkd for: the packets, the day-of-week
+// bundles, and a nodelist or nodediff that arrives without mail. binkd matches a mask
+// against the whole path of the received file in lower case, so a name needs "*/".
+inline constexpr std::string_view kFlagMailMasks =
+    "*.pkt *.su? *.mo? *.tu? *.we? *.th? *.fr? *.sa?";
+inline constexpr std::string_view kFlagNodelistMasks = "*/nodelist.* */nodediff.*";
 
 struct InstallationPlan {
   std::string root;               // absolute host directory, no trailing "/"
