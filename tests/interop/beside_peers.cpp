@@ -42,6 +42,7 @@ void BesidePeers::SetUp() {
   config.SetUser(0, user);
   installation.WriteConfig();
   Load();
+  state.akas[0] = kOurNode;  // as startup takes it from BL.SYS
   WriteLinkNodelist(dir().Path("nodelist"));
   std::tie(our_port_, link_port_) = TwoLoopbackPorts();
   ASSERT_NE(our_port_, 0);
@@ -122,6 +123,7 @@ BinkdSite BesidePeers::LinkBinkd() {
 }
 
 std::optional<int> BesidePeers::LinkCallsUs(const std::string& link_conf) {
+  EXPECT_TRUE(WaitForListener(our_port_));
   return RunToEnd({kBinkd, "-p", "-P", AddressText(kOurNode) + "@fidonet", link_conf},
                   dir().Path("link/out.txt"), std::chrono::seconds(20));
 }

@@ -54,6 +54,20 @@ int FreeLoopbackPort() {
   return port;
 }
 
+bool WaitForListener(int port) {
+  auto accepts = [port] {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+  };
+  return WaitUntil(accepts, std::chrono::seconds(10));
+}
+
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
   auto end = std::chrono::steady_clock::now() + timeout;
   while (!condition()) {
@@ -118,7 +132,8 @@ std::string WriteCrashmailPrefs(const CrashmailSite& site) {
       d + "/tmp\"\nCREATEPKTDIR \"" + d + "/tmp\"\n" + "PACKETDIR \"" + d +
       "/packets\"\nFORCEINTL\nMSG_HIGHWATER\n" + "AKA " + Text(site.aka) +
       "\nDOMAIN \"fidonet\"\n" + "NODE " + Text(site.link) + " \"\" \"\"\n" + "ROUTE \"" +
-      Text(site.link) + "\" \"" + Text(site.link) + "\" " + Text(site.aka) + "\n" +
+      Text(site.link) + "\" \"" + Text(site.link) + "\" " + Text(site.aka) + "\n" + "ROUTE \"" +
+      Text(site.link) + ".*\" \"" + Text(site.link) + "\" " + Text(site.aka) + "\n" +
       "NETMAIL \"NETMAIL\" " + Text(site.aka) + " MSG \"" + site.netmail + "\"\n" +
       "AREA \"BAD\" " + Text(site.aka) + " MSG \"" + d + "/bad\"\n";
   std::string name = d + "/crashmail.prefs";

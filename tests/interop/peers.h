@@ -26,6 +26,9 @@ bool PeersInstalled();
 // A TCP port on 127.0.0.1 that nobody listens on at the moment of the call.
 int FreeLoopbackPort();
 
+// True once something accepts connections on 127.0.0.1:port (tried for 10 seconds).
+bool WaitForListener(int port);
+
 // Polls condition every 50 ms until it holds or timeout passes.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
@@ -60,7 +63,7 @@ struct CrashmailSite {
   std::string inbound;
   std::string outbound;
   std::string netmail;
-  FidoAddress link;
+  FidoAddress link;  // routed to, and its points through it
 };
 // Writes <directory>/crashmail.prefs; its name.
 std::string WriteCrashmailPrefs(const CrashmailSite& site);
