@@ -19,6 +19,7 @@
 #include "manager/netmail/header_cache.h"
 #include "manager/startup/manager_data_file.h"
 #include "manager/startup/startup_options.h"
+#include "platform/dos_file.h"
 
 namespace zpm {
 
@@ -87,6 +88,7 @@ struct ManagerState {
   HostInfo host;
   MonitorState monitor;                // what the task status monitor keeps per node
   NetmailHeaderCache netmail_headers;  // what the netmail folder scan read before
+  DosFile run_marker;                  // ZPMGR.RUN, held for the whole run
   std::string exit_message;
   std::string exit_hint;  // a line below the exit message: what to do about it
 };

@@ -107,7 +107,7 @@ bool WaitForFreeze(ManagerContext& context) {
     } else if (keyboard.KeyWaiting()) {
       cancelled = keyboard.ReadKey().character == key_char::kEsc;
     } else {
-      WaitAtMost(context, MillisecondsLeft(wait, context.clock));
+      WaitUntilDue(context, DueWait().Until(wait, context.clock));
     }
   }
   WriteAt(screen, 1, bottom, 0x07, std::string(screen.columns(), ' '));
@@ -117,7 +117,9 @@ bool WaitForFreeze(ManagerContext& context) {
 void PauseForKey(ManagerContext& context) {
   Screen& screen = context.screen;
   WriteAt(screen, 1, screen.rows(), 0x07, PadRight(kPausePrompt, screen.columns()));
-  while (!screen.keyboard().KeyWaiting() && !StopRequested(context)) WaitAtMost(context, 1000);
+  while (!screen.keyboard().KeyWaiting() && !StopRequested(context)) {
+    WaitUntilDue(context, DueWait());
+  }
   if (screen.keyboard().KeyWaiting()) screen.keyboard().ReadKey();
   WriteAt(screen, 1, screen.rows(), 0x07, std::string(screen.columns(), ' '));
 }

@@ -44,20 +44,23 @@ bool MakeDirectoriesFor(const InstallationPlan& plan, InstallationWriter& writer
   return writer.report().complete;
 }
 
-bool WriteScript(const std::string& host_path, const std::string& text) {
-  std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  return ReplaceFileAtomically(host_path, bytes) && MakeExecutable(host_path);
+bool WriteScript(const std::string& host_path, const ScriptFile& script) {
+  std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(script.text.data()),
+                                 script.text.size());
+  return ReplaceFileAtomically(host_path, bytes) &&
+         (!script.executable || MakeExecutable(host_path));
 }
 
 void WriteScripts(const InstallationPlan& plan, PathStore& store, InstallationWriter& writer) {
   std::vector<ScriptFile> scripts =
       PlannedBatchFiles(plan, SuiteProgramForScript("zpmnlc", "utilities"));
+  scripts.push_back(PlannedErrorlevels());
   // The start script comes last: it carries every drive letter handed out
   // before.
   scripts.push_back(PlannedStartScript(plan, store, SuiteProgramForScript("zpmgr", "manager")));
   for (const ScriptFile& script : scripts) {
     writer.File({script.relative, [](const std::string&) { return true; },
-                 [&](const std::string& name) { return WriteScript(name, script.text); }});
+                 [&](const std::string& name) { return WriteScript(name, script); }});
   }
 }
 

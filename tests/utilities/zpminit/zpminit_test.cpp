@@ -66,8 +66,10 @@ TEST(Zpminit, BesideBinkdAndCrashmailWritesEveryFile) {
   std::string start = system.dir.Read("zpm/start-zpmgr");
   EXPECT_TRUE(Contains(start, "ZPMGR='" + inst + "'\nexport ZPMGR\n")) << start;
   EXPECT_TRUE(Contains(start, "ZPM_OUTBOUND='" + ftn + "/outb'\n")) << start;
-  EXPECT_TRUE(Contains(start, "/manager/zpmgr' \"$@\"\n")) << start;
+  EXPECT_TRUE(Contains(start, "/manager/zpmgr'\n")) << start;
   EXPECT_TRUE(IsExecutable(inst + "/start-zpmgr"));
+  EXPECT_TRUE(Contains(system.dir.Read("zpm/errorlevels"), "\n10  stop\n"));
+  EXPECT_FALSE(IsExecutable(inst + "/errorlevels"));
   std::string toss_script = system.dir.Read("zpm/batch/tossmail.bat");
   for (const char* inbound : {"/unsecure/", "/inb/"}) {
     EXPECT_TRUE(Contains(toss_script, "crashmail SETTINGS '" + system.crashmail_prefs +
@@ -323,7 +325,7 @@ TEST(Zpminit, ANodelistWithoutACompilerIsReported) {
   EXPECT_TRUE(Contains(run.output, "zpminit: zpmnlc was not found beside zpminit or on PATH"))
       << run.output;
   // Everything else is in place; the scripts look the programs up when they run.
-  EXPECT_TRUE(Contains(system.dir.Read("zpm/start-zpmgr"), "exec 'zpmgr' \"$@\"\n"));
+  EXPECT_TRUE(Contains(system.dir.Read("zpm/start-zpmgr"), "zpmgr='zpmgr'\n"));
   EXPECT_TRUE(Contains(system.dir.Read("zpm/batch/nodelist.bat"), "exec 'zpmnlc' --nodelist"));
 }
 
