@@ -42,11 +42,10 @@ TEST_F(BesidePeers, PollsAndRequestsReachBinkdsOutboundAndCrashmailExportsNetmai
     zpmgr->SendText(line);
     zpmgr->SendKeys({"Enter"});
   }
-  auto requested = [&] {
-    return dir().Exists("outb/01180001.req") &&
-           dir().Read("outb/01180001.req").find("nodelist.z*\r\n") != std::string::npos;
-  };
-  EXPECT_TRUE(WaitUntil(requested, seconds(15))) << zpmgr->CapturePane();
+  // Logged once the request is written whole and the node's .bsy is gone again.
+  std::string logged = "File request for 2:280/1: '" + dir().Path("outb/01180001.req") + "'";
+  EXPECT_TRUE(WaitUntil([&] { return Logged(logged); }, seconds(15))) << zpmgr->CapturePane();
+  EXPECT_EQ(LogCount(logged), 1);  // one request, however many files
   EXPECT_EQ(dir().Read("outb/01180001.req"), "files\r\nnodelist.z*\r\n");
   EXPECT_EQ(dir().Read("outb/01180001.clo"), "");
   EXPECT_FALSE(dir().Exists("outb/01180001.bsy"));
