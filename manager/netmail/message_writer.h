@@ -44,9 +44,9 @@ inline constexpr int64_t kFirstMessageNumber = 2;
 int64_t NextMessageNumber(std::string_view netmail_directory);
 
 // The text of a message from the main address to destination: its kludge lines, each
-// ended by a carriage return, and the closing zero byte. The MSGID serial is the packed date and
-// time, raised above the serial used last in this run so that messages written within one 2-second
-// step stay distinct.
+// ended by a carriage return, and the closing zero byte. The MSGID serial is the
+// packed date and time, raised above the serial used last in this run so that
+// messages written within one 2-second step stay distinct.
 std::string MessageText(ManagerContext& context, const FidoAddress& destination);
 
 // A file request to the node: a message for each file specification (its subject),
