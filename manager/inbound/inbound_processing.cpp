@@ -278,6 +278,9 @@ void ScanWithoutProgram(ManagerContext& context, const std::string& semaphore) {
 }  // namespace
 
 bool IsMailPacketName(std::string_view name) {
+  // binkd keeps the names the sending tossers gave (r2a00001.pkt) and crashmail tosses
+  // any *.pkt: the mailer's eight hex digits are asked of bundles only.
+  if (EqualsIgnoringCase(SplitPath(name).ext, ".PKT")) return true;
   if (name.size() < 8) return false;
   for (size_t i = 0; i < 8; ++i) {
     if (!IsHexDigit(UpperAscii(name[i]))) return false;

@@ -103,6 +103,11 @@ void Advise(const InstallationPlan& plan, const std::vector<std::string>& notes,
         << " has no flag for arriving mail; add this line to it:\n  "
         << VisibleText(plan.missing_flag_line) << "\n";
   }
+  if (!plan.missing_nodelist_flag_line.empty()) {
+    out << VisibleText(plan.files_read.front())
+        << " makes no flag for a nodelist or nodediff that arrives alone; add this line to it:\n  "
+        << VisibleText(plan.missing_nodelist_flag_line) << "\n";
+  }
   out << "Start the task manager with " << VisibleText(WithSlash(plan.root)) << kStartScript
       << "\n";
   AdviseWeb(VisibleText(plan.root), out);
