@@ -28,6 +28,7 @@
 #include "manager/run/startup.h"
 #include "manager/screen/screen_log_window.h"
 #include "manager/state/host.h"
+#include "manager/status/status_publisher.h"
 #include "platform/base/environment.h"
 #include "platform/process/clock.h"
 #include "platform/process/process_signals.h"
@@ -63,7 +64,10 @@ void OnCrashSignal(int signal_number) {
 class ProcessEnd : public ProgramEnd {
  public:
   ProcessEnd(Terminal& terminal, const ManagerState& state) : terminal_(terminal), state_(state) {}
+  // Runs first when the program ends (the status file's last word).
+  void set_on_end(std::function<void()> on_end) { on_end_ = std::move(on_end); }
   [[noreturn]] void End(int errorlevel) override {
+    if (on_end_) on_end_();
     terminal_.Stop();
     if (!state_.exit_message.empty()) std::cout << state_.exit_message << std::endl;
     if (!state_.exit_hint.empty()) std::cout << state_.exit_hint << std::endl;
@@ -73,6 +77,7 @@ class ProcessEnd : public ProgramEnd {
  private:
   Terminal& terminal_;
   const ManagerState& state_;
+  std::function<void()> on_end_;
 };
 
 int Run(ManagerState& state) {
@@ -115,10 +120,14 @@ int Run(ManagerState& state) {
   ConnectRules(context);
   ConnectCallerHistory(context);
   ConnectMailHistory(context);
+  StatusPublisher status(context, log_window);
+  ConnectStatusFile(context, status);
+  end.set_on_end([&] { status.End(state.exit_message); });
   screen.hooks().alt_z = [&](int) { PromptShell(launcher, AnsiConsolePresent()); };
 
   crash_report = [&](int code) {
     std::string message = ReportRunTimeError(context, code, "0000:0000", log_window.Lines());
+    status.End(message);
     terminal.Stop();
     std::cout << message << std::endl;
   };
@@ -134,6 +143,7 @@ int Run(ManagerState& state) {
   } catch (const RunTimeError& error) {
     std::string message =
         ReportRunTimeError(context, error.code(), error.address(), log_window.Lines());
+    status.End(message);
     terminal.Stop();
     std::cout << message << std::endl;
     return 1;

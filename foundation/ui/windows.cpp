@@ -257,6 +257,11 @@ void WriteBeneath(Screen& screen, int column, int row, uint8_t attribute, std::s
   });
 }
 
+Cell ReadBeneath(Screen& screen, int column, int row) {
+  if (const Cell* covered = screen.CoveredCell(column, row)) return *covered;
+  return screen.buffer().At(column, row);
+}
+
 void SetCursorBeneath(Screen& screen, int column, int row) {
   if (CursorState* covered = screen.CoveredCursor()) {
     covered->column = column;

@@ -81,5 +81,8 @@ void FreeScreen(Screen& screen, int slot);
 // goes where the oldest copy will put it back.
 void WriteBeneath(Screen& screen, int column, int row, uint8_t attribute, std::string_view text);
 void SetCursorBeneath(Screen& screen, int column, int row);
+// The cell as it shows once every window and saved screen has gone: what the status
+// screen holds beneath the dialogs.
+Cell ReadBeneath(Screen& screen, int column, int row);
 
 }  // namespace zpm

@@ -8,8 +8,9 @@
 
 namespace zpm {
 
-// The name tests: eight hexadecimal digits for packets and bundles, a digit or "I"
-// before the last character for file packets.
+// The name tests: every *.PKT is a mail packet (as binkd and crashmail take them),
+// a bundle needs eight hexadecimal digits, a file packet a digit or "I" before the
+// last character.
 bool IsMailPacketName(std::string_view name);
 bool IsFilePacketName(std::string_view name);
 

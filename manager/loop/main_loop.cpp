@@ -115,6 +115,7 @@ void RunTimedWork(ManagerContext& context) {
   PollWhenDue(context);
   SoundMailChime(context);
   ClockTick(context, context.screen.palette()[slot::kClock]);
+  CallHook(context.hooks.publish_status);
 }
 
 void WorkWhileDialogWaits(ManagerContext& context) {

@@ -238,6 +238,7 @@ class NodeMonitorPass {
 
   bool StartSession(const std::string& address_text) {
     node_.remote_address = address_text;
+    ++context_.state.counts.sessions_started;
     if (pass_.announce) {
       context_.log.WriteStatus(log_char::kSession,
                                "Task " + Task() + ": Mail session started with " + address_text);

@@ -259,11 +259,7 @@ void WriteFileRequest(ManagerContext& context) {
   DrawSeparator(screen, kRequestWindow, kSeparatorRow);
   ShowNode(screen, *node);
   if (std::optional<std::vector<std::string>> specs = AskFileSpecs(screen)) {
-    size_t written = 0;
-    for (const std::string& spec : *specs) {
-      if (!WriteFileRequestMessage(context, *node, spec)) break;
-      ++written;
-    }
+    size_t written = WriteFileRequestTo(context, *node, *specs);
     if (written > 0) {
       context.log.WriteStatus(log_char::kBrief, "File request to " + NodeName(*node) + ": " +
                                                     std::to_string(written) + " file(s)");

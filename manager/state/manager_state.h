@@ -67,6 +67,13 @@ struct LoopState {
   bool timed_work_running = false;      // see RunTimedWork
 };
 
+// What the run has done since it started, for the status file and its metrics.
+struct RunCounts {
+  uint64_t tosses = 0;            // runs of the Toss mail program
+  uint64_t scans = 0;             // runs of the Scan mail program
+  uint64_t sessions_started = 0;  // mail sessions whose start the monitor handled
+};
+
 // The event schedule as startup and the minute check see it.
 struct EventState {
   EventRecord default_event;
@@ -84,6 +91,7 @@ struct ManagerState {
   std::string audio_start;                   // working copies of Audio start and end time
   std::string audio_end;
   LoopState loop;
+  RunCounts counts;
   EventState events;
   HostInfo host;
   MonitorState monitor;                // what the task status monitor keeps per node

@@ -299,18 +299,24 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(std::string_view dos_name, siz
 
 namespace {
 
-// Creates temp (mode taken from target when it exists) and writes data into it; the
-// open descriptor, or -1 with temp removed.
+// Creates temp (mode taken from target when it exists; a private file is its owner's
+// alone from its first byte) and writes data into it; the open descriptor, or -1 with
+// temp removed.
 int WriteUnsynced(const std::string& temp, const std::string& target, std::span<const uint8_t> data,
-                  int* error) {
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                  int* error, bool private_file = false) {
+  int fd =
+      ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, private_file ? 0600 : 0644);
   DistrustDirectoryListings();
   if (fd < 0) {
     SetError(error, DosErrorOf(errno, ParentExists(target)));
     return -1;
   }
   struct stat old {};
-  if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
+  if (private_file) {
+    fchmod(fd, 0600);  // also when a left-over temporary file had another mode
+  } else if (stat(target.c_str(), &old) == 0) {
+    fchmod(fd, old.st_mode & 07777);
+  }
   size_t done = 0;
   while (done < data.size()) {
     ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -346,8 +352,8 @@ bool SyncAndClose(int fd, const std::string& temp, int* error) {
 
 // Writes data to temp and syncs it; on failure temp is removed.
 bool WriteTemporaryFile(const std::string& temp, const std::string& target,
-                        std::span<const uint8_t> data, int* error) {
-  int fd = WriteUnsynced(temp, target, data, error);
+                        std::span<const uint8_t> data, int* error, bool private_file = false) {
+  int fd = WriteUnsynced(temp, target, data, error, private_file);
   return fd >= 0 && SyncAndClose(fd, temp, error);
 }
 
@@ -389,6 +395,27 @@ bool ReplaceFileAtomically(std::string_view dos_name, std::span<const uint8_t> d
   std::string target = HostPath(dos_name);
   std::string temp = TemporaryNameFor(target);
   return WriteTemporaryFile(temp, target, data, error) && RenameIntoPlace(temp, target, error);
+}
+
+bool ReplaceFileUnsynced(std::string_view dos_name, std::span<const uint8_t> data, int* error) {
+  std::string target = HostPath(dos_name);
+  std::string temp = TemporaryNameFor(target);
+  int fd = WriteUnsynced(temp, target, data, error);
+  if (fd < 0) return false;
+  if (::close(fd) != 0) {
+    SetError(error, DosErrorOf(errno));
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return RenameIntoPlace(temp, target, error);
+}
+
+bool ReplacePrivateFileAtomically(std::string_view dos_name, std::span<const uint8_t> data,
+                                  int* error) {
+  std::string target = HostPath(dos_name);
+  std::string temp = TemporaryNameFor(target);
+  return WriteTemporaryFile(temp, target, data, error, true) &&
+         RenameIntoPlace(temp, target, error);
 }
 
 bool CreateFileAtomically(std::string_view dos_name, std::span<const uint8_t> data, int* error) {

@@ -145,6 +145,15 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(std::string_view dos_name, siz
 // rename, so that a full disk or a crash leaves either the old or the new file whole.
 bool ReplaceFileAtomically(std::string_view dos_name, std::span<const uint8_t> data,
                            int* error = nullptr);
+// The same without waiting for the disk: for a file rewritten every few seconds that
+// nothing is lost with (a status report). Readers still see the old or the new file
+// whole; after a crash of the machine it may be the old one.
+bool ReplaceFileUnsynced(std::string_view dos_name, std::span<const uint8_t> data,
+                         int* error = nullptr);
+// The same as ReplaceFileAtomically for a secret: the file (and its temporary file) may be read and
+// written by its owner alone (mode 0600), whatever the file it replaces allowed.
+bool ReplacePrivateFileAtomically(std::string_view dos_name, std::span<const uint8_t> data,
+                                  int* error = nullptr);
 // Writes data to a temporary file in the same directory and gives it the name only
 // when no file holds that name yet, so that a reader never sees a half-written file
 // and nobody else's file is replaced. A name that is taken gives kFileExists.

@@ -24,4 +24,10 @@ bool MayCreateFilesIn(const std::string& host_directory) {
   return ::access(host_directory.c_str(), W_OK | X_OK) == 0;
 }
 
+bool OthersMayAccess(const std::string& host_path) {
+  struct stat st {};
+  if (::stat(host_path.c_str(), &st) != 0) return false;
+  return (st.st_mode & (S_IRWXG | S_IRWXO)) != 0;
+}
+
 }  // namespace zpm

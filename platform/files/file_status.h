@@ -23,4 +23,8 @@ bool MayExecute(const std::string& host_path);
 // True when this process may create files in the directory.
 bool MayCreateFilesIn(const std::string& host_directory);
 
+// True when the file's group or other users may read, write or run it (a secret kept
+// in it is then no secret); false for a missing file.
+bool OthersMayAccess(const std::string& host_path);
+
 }  // namespace zpm

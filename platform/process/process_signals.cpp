@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <csignal>
 #include <initializer_list>
 
@@ -20,6 +22,30 @@ void InstallCrashSignals(SignalHandler handler) {
 }
 
 void RestoreDefaultAction(int signal_number) { std::signal(signal_number, SIG_DFL); }
+
+namespace {
+
+sigset_t StopSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&set, s);
+  return set;
+}
+
+}  // namespace
+
+void BlockStopSignals() {
+  sigset_t set = StopSignalSet();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+int WaitForStopSignal() {
+  sigset_t set = StopSignalSet();
+  int received = 0;
+  while (sigwait(&set, &received) != 0) {
+  }
+  return received;
+}
 
 void EndProcessAtOnce(int status) { _exit(status); }
 

@@ -14,6 +14,13 @@ void InstallCrashSignals(SignalHandler handler);
 // Gives the signal back its default action, so a second one ends the process.
 void RestoreDefaultAction(int signal_number);
 
+// For a program of several threads: blocks the stop signals in the calling thread
+// (and so in every thread it starts afterwards), so that WaitForStopSignal alone
+// receives them.
+void BlockStopSignals();
+// Waits until a blocked stop signal arrives; its number.
+int WaitForStopSignal();
+
 // Ends the process at once, without exit handlers: what a crash handler may still do.
 [[noreturn]] void EndProcessAtOnce(int status);
 

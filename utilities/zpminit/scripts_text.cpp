@@ -76,6 +76,9 @@ ScriptFile PlannedStartScript(const InstallationPlan& plan, const PathStore& sto
       "#     status (the systemd unit's form)\n";
   text += Export("ZP", plan.root) + Export("ZPMGR", plan.root);
   if (!plan.outbound.empty()) text += Export("ZPM_OUTBOUND", WithoutSlash(plan.outbound));
+  for (const auto& [zone, directory] : plan.zone_outbounds) {
+    text += Export("ZPM_OUTBOUND_" + std::to_string(zone), directory);
+  }
   for (const auto& [letter, dir] : store.drives()) {
     text += Export("ZPM_DRIVE_" + std::string(1, letter), dir);
   }

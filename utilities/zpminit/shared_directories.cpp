@@ -36,8 +36,10 @@ std::string Words(const std::vector<std::string>& texts) {
 std::vector<std::string> DirectoriesToShare(const InstallationPlan& plan) {
   std::vector<std::string> dirs;
   std::string nodelist = plan.binkds_nodelist ? plan.nodelist : "";
-  for (const std::string& dir :
-       {plan.received_directory, plan.sec_inbound, plan.inbound, plan.outbound, nodelist}) {
+  std::vector<std::string> shared = {plan.received_directory, plan.sec_inbound, plan.inbound,
+                                     plan.outbound, nodelist};
+  for (const auto& zone : plan.zone_outbounds) shared.push_back(zone.second);
+  for (const std::string& dir : shared) {
     std::string name = WithoutSlash(dir);
     if (!dir.empty() && std::find(dirs.begin(), dirs.end(), name) == dirs.end())
       dirs.push_back(name);

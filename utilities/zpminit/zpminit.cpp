@@ -18,6 +18,7 @@
 #include "utilities/zpminit/scripts_text.h"
 #include "utilities/zpminit/shared_directories.h"
 #include "utilities/zpminit/suite_programs.h"
+#include "utilities/zpminit/web_token.h"
 
 namespace zpm::init {
 namespace {
@@ -102,8 +103,14 @@ void Advise(const InstallationPlan& plan, const std::vector<std::string>& notes,
         << " has no flag for arriving mail; add this line to it:\n  "
         << VisibleText(plan.missing_flag_line) << "\n";
   }
+  if (!plan.missing_nodelist_flag_line.empty()) {
+    out << VisibleText(plan.files_read.front())
+        << " makes no flag for a nodelist or nodediff that arrives alone; add this line to it:\n  "
+        << VisibleText(plan.missing_nodelist_flag_line) << "\n";
+  }
   out << "Start the task manager with " << VisibleText(WithSlash(plan.root)) << kStartScript
       << "\n";
+  AdviseWeb(VisibleText(plan.root), out);
 }
 
 int Install(const InstallationPlan& plan, bool force, std::ostream& out, std::ostream& err) {
@@ -114,6 +121,7 @@ int Install(const InstallationPlan& plan, bool force, std::ostream& out, std::os
     PathStore store;
     for (const InstallationFile& file : RecordFiles(plan, store)) writer.File(file);
     WriteScripts(plan, store, writer);
+    writer.File(WebTokenFile());
   }
   for (const std::string& line : writer.report().lines) out << VisibleText(line) << "\n";
   if (!writer.report().complete) {
