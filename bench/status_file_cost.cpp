@@ -12,17 +12,17 @@
 
 #include "bench/headless_parts.h"
 #include "bench/temp_root.h"
-#include "foundation/launcher.h"
+#include "foundation/launch/launcher.h"
 #include "foundation/records/task_status_record.h"
-#include "foundation/screen.h"
-#include "foundation/signals.h"
+#include "foundation/ui/screen.h"
+#include "manager/context/signals.h"
 #include "manager/monitor/task_monitor.h"
 #include "manager/screen/screen_log_window.h"
 #include "manager/screen/status_screen.h"
 #include "manager/status/status_publisher.h"
-#include "platform/renderer.h"
-#include "platform/speaker.h"
-#include "platform/video_buffer.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/speaker.h"
+#include "platform/terminal/video_buffer.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "manager/context/manager_context.h"
 #include "manager/history/last_call_record.h"
-#include "manager/manager_context.h"
 
 namespace zpm {
 

@@ -5,15 +5,15 @@
 #include <cctype>
 #include <set>
 
-#include "foundation/macros.h"
-#include "foundation/semaphores.h"
-#include "foundation/text_trim.h"
-#include "foundation/timers.h"
+#include "foundation/run/semaphores.h"
+#include "foundation/run/timers.h"
+#include "foundation/text/macros.h"
+#include "foundation/text/text_trim.h"
+#include "manager/context/waits.h"
 #include "manager/runner/external_runner.h"
-#include "manager/waits.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/opened_directory.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/opened_directory.h"
 
 namespace zpm {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/fido_address.h"
-#include "manager/manager_context.h"
-#include "manager/monitor/monitor_state.h"
+#include "foundation/text/fido_address.h"
+#include "manager/context/manager_context.h"
+#include "manager/state/monitor_state.h"
 
 namespace zpm {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/records/task_status_record.h"
-#include "manager/monitor/monitor_state.h"
+#include "manager/state/monitor_state.h"
 
 namespace zpm {
 

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "foundation/log.h"
-#include "foundation/semaphores.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
-#include "platform/file_operations.h"
-#include "platform/file_status.h"
+#include "foundation/run/log.h"
+#include "foundation/run/semaphores.h"
+#include "platform/base/environment.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_operations.h"
+#include "platform/files/file_status.h"
 
 namespace zpm {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/fido_address.h"
-#include "manager/manager_context.h"
+#include "foundation/text/fido_address.h"
+#include "manager/context/manager_context.h"
 
 namespace zpm {
 

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "foundation/config_record.h"
-#include "foundation/number_texts.h"
-#include "foundation/semaphores.h"
-#include "foundation/time_texts.h"
+#include "foundation/config/config_record.h"
+#include "foundation/run/semaphores.h"
+#include "foundation/text/number_texts.h"
+#include "foundation/text/time_texts.h"
 #include "manager/netmail/bso_outbound.h"
 #include "manager/netmail/netmail_folder.h"
 #include "manager/netmail/stored_message.h"
-#include "platform/dos_file.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/fido_address.h"
-#include "manager/manager_context.h"
+#include "foundation/text/fido_address.h"
+#include "manager/context/manager_context.h"
 
 namespace zpm {
 

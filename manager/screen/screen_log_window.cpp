@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "foundation/palette.h"
-#include "foundation/screen.h"
-#include "foundation/text_trim.h"
-#include "foundation/ui_strings.h"
-#include "foundation/windows.h"
-#include "manager/manager_state.h"
+#include "foundation/text/text_trim.h"
+#include "foundation/ui/palette.h"
+#include "foundation/ui/screen.h"
+#include "foundation/ui/ui_strings.h"
+#include "foundation/ui/windows.h"
 #include "manager/screen/node_window.h"
+#include "manager/state/manager_state.h"
 
 namespace zpm {
 namespace {

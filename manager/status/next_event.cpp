@@ -1,6 +1,6 @@
 #include "manager/status/next_event.h"
 
-#include "platform/dos_time.h"
+#include "platform/files/dos_time.h"
 
 namespace zpm {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/records/event_record.h"
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 
 namespace zpm {
 

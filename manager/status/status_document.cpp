@@ -3,12 +3,12 @@
 #include <cctype>
 #include <cstdio>
 
-#include "foundation/status_file_names.h"
-#include "foundation/text_trim.h"
-#include "foundation/windows.h"
+#include "foundation/records/status_file_names.h"
+#include "foundation/text/text_trim.h"
+#include "foundation/ui/windows.h"
+#include "manager/context/version.h"
 #include "manager/screen/node_window.h"
-#include "manager/version.h"
-#include "platform/cp437.h"
+#include "platform/terminal/cp437.h"
 
 namespace zpm {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "manager/manager_context.h"
+#include "manager/context/manager_context.h"
 #include "manager/status/next_event.h"
 #include "manager/status/status_run.h"
 

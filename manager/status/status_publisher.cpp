@@ -1,10 +1,10 @@
 #include "manager/status/status_publisher.h"
 
-#include "foundation/launcher.h"
-#include "foundation/status_file_names.h"
+#include "foundation/launch/launcher.h"
+#include "foundation/records/status_file_names.h"
 #include "manager/screen/screen_log_window.h"
 #include "manager/status/status_document.h"
-#include "platform/process_identity.h"
+#include "platform/process/process_identity.h"
 
 namespace zpm {
 

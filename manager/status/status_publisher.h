@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "manager/manager_context.h"
+#include "manager/context/manager_context.h"
 #include "manager/status/next_event.h"
 #include "manager/status/status_file_writer.h"
 #include "manager/status/status_run.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/nodelist_writer.h"
+#include "utilities/zpmnlc/nodelist_writer.h"
 
 namespace zpm::test {
 namespace {

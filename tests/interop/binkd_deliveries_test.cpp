@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "foundation/nodelist_index.h"
+#include "foundation/nodelist/nodelist_index.h"
 #include "foundation/records/nodelist_list.h"
 #include "manager/netmail/bso_outbound.h"
 #include "manager/netmail/message_writer.h"

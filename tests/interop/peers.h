@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/fido_address.h"
+#include "foundation/text/fido_address.h"
 
 namespace zpm::test {
 

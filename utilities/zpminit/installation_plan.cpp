@@ -6,7 +6,7 @@
 #include <set>
 
 #include "foundation/records/bl_sys.h"
-#include "platform/file_owners.h"
+#include "platform/files/file_owners.h"
 #include "utilities/zpminit/binkd_config.h"
 #include "utilities/zpminit/binkd_service.h"
 #include "utilities/zpminit/crashmail_config.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/fido_address.h"
+#include "foundation/text/fido_address.h"
 #include "utilities/zpminit/init_options.h"
 
 namespace zpm::init {

@@ -1,6 +1,6 @@
 #include "utilities/zpminit/scripts_text.h"
 
-#include "foundation/command_tail.h"
+#include "foundation/launch/command_tail.h"
 #include "utilities/zpminit/installation_records.h"
 #include "utilities/zpminit/supervisor_text.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "foundation/command_tail.h"
-#include "platform/file_owners.h"
-#include "platform/file_status.h"
-#include "platform/make_directories.h"
+#include "foundation/launch/command_tail.h"
+#include "platform/files/file_owners.h"
+#include "platform/files/file_status.h"
+#include "platform/files/make_directories.h"
 #include "utilities/zpminit/path_store.h"
 
 namespace zpm::init {

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <span>
 
-#include "foundation/status_file_names.h"
-#include "platform/dos_file.h"
-#include "platform/file_status.h"
-#include "platform/random_bytes.h"
+#include "foundation/records/status_file_names.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/file_status.h"
+#include "platform/process/random_bytes.h"
 
 namespace zpm::init {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <span>
 
-#include "foundation/program_identity.h"
-#include "foundation/visible_text.h"
-#include "platform/dos_file.h"
-#include "platform/executable_files.h"
-#include "platform/file_status.h"
-#include "platform/make_directories.h"
-#include "platform/working_directory.h"
+#include "foundation/run/program_identity.h"
+#include "foundation/text/visible_text.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/executable_files.h"
+#include "platform/files/file_status.h"
+#include "platform/files/make_directories.h"
+#include "platform/files/working_directory.h"
 #include "utilities/zpminit/binkd_service.h"
 #include "utilities/zpminit/init_options.h"
 #include "utilities/zpminit/installation_records.h"

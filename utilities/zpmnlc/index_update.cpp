@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <optional>
 
-#include "foundation/nodelist_format.h"
-#include "foundation/nodelist_index.h"
-#include "foundation/nodelist_switch.h"
-#include "platform/bytes.h"
-#include "platform/dos_file.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/file_operations.h"
+#include "foundation/nodelist/nodelist_format.h"
+#include "foundation/nodelist/nodelist_index.h"
+#include "foundation/nodelist/nodelist_switch.h"
+#include "platform/base/bytes.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_operations.h"
 #include "utilities/zpmnlc/file_copy.h"
 #include "utilities/zpmnlc/nodediff_apply.h"
 #include "utilities/zpmnlc/nodelist_compile.h"

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
-#include "platform/file_operations.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_operations.h"
 #include "utilities/zpmnlc/nodelist_crc.h"
 #include "utilities/zpmnlc/nodelist_lines.h"
 #include "utilities/zpmnlc/text_line_reader.h"

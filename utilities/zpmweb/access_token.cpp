@@ -8,7 +8,7 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/file_status.h"
+#include "platform/files/file_status.h"
 
 namespace zpm::web {
 namespace {

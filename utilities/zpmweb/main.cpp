@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/program_identity.h"
+#include "foundation/run/program_identity.h"
 #include "utilities/zpmweb/web_options.h"
 #include "utilities/zpmweb/zpmweb.h"
 

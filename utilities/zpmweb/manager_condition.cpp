@@ -1,6 +1,6 @@
 #include "utilities/zpmweb/manager_condition.h"
 
-#include "foundation/status_file_names.h"
+#include "foundation/records/status_file_names.h"
 
 namespace zpm::web {
 namespace {

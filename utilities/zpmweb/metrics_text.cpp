@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <map>
 
-#include "foundation/status_file_names.h"
+#include "foundation/records/status_file_names.h"
 
 namespace zpm::web {
 namespace {

@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/status_file_names.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
+#include "foundation/records/status_file_names.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm::web {
 

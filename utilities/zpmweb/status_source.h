@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/change_stamp.h"
+#include "platform/files/change_stamp.h"
 
 namespace zpm::web {
 

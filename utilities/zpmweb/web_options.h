@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/status_file_names.h"
+#include "foundation/records/status_file_names.h"
 
 namespace zpm::web {
 

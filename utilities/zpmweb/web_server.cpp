@@ -5,8 +5,8 @@
 #include <array>
 #include <utility>
 
-#include "platform/listen_backlog.h"
-#include "platform/random_bytes.h"
+#include "platform/process/listen_backlog.h"
+#include "platform/process/random_bytes.h"
 #include "utilities/zpmweb/manager_condition.h"
 #include "utilities/zpmweb/metrics_text.h"
 #include "utilities/zpmweb/status_page.h"

@@ -4,12 +4,12 @@
 #include <optional>
 #include <thread>
 
-#include "foundation/home_directory.h"
-#include "foundation/status_file_names.h"
-#include "platform/dos_path.h"
-#include "platform/process_identity.h"
-#include "platform/process_signals.h"
-#include "platform/random_bytes.h"
+#include "foundation/config/home_directory.h"
+#include "foundation/records/status_file_names.h"
+#include "platform/files/dos_path.h"
+#include "platform/process/process_identity.h"
+#include "platform/process/process_signals.h"
+#include "platform/process/random_bytes.h"
 #include "utilities/zpmweb/access_token.h"
 #include "utilities/zpmweb/web_options.h"
 #include "utilities/zpmweb/web_server.h"

@@ -3,8 +3,8 @@
 
 #include "foundation/records/external_program.h"
 #include "manager/inbound/inbound_processing.h"
-#include "manager/screen/semaphore_poll.h"
-#include "platform/dos_path.h"
+#include "manager/loop/semaphore_poll.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/launch_fixtures.h"
 

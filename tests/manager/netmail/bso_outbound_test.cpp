@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "manager/context/exit_program.h"
+#include "manager/loop/semaphore_poll.h"
 #include "manager/netmail/message_writer.h"
-#include "manager/screen/semaphore_poll.h"
-#include "manager/startup/exit_program.h"
 #include "tests/manager/manager_fixture.h"
 
 namespace zpm {

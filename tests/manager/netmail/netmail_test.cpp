@@ -13,17 +13,17 @@
 #include <algorithm>
 #include <set>
 
-#include "foundation/nodelist_writer.h"
-#include "foundation/semaphores.h"
-#include "foundation/windows.h"
+#include "foundation/run/semaphores.h"
+#include "foundation/ui/windows.h"
 #include "manager/netmail/message_writer.h"
 #include "manager/netmail/netmail_dialogs.h"
 #include "manager/netmail/netmail_folder.h"
 #include "manager/netmail/stored_message.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/lock_holder.h"
+#include "utilities/zpmnlc/nodelist_writer.h"
 
 namespace zpm {
 namespace {

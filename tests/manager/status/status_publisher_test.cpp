@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/timers.h"
+#include "foundation/run/timers.h"
 #include "manager/monitor/task_monitor.h"
 #include "manager/screen/status_screen.h"
 #include "manager/status/status_document.h"

@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "foundation/nodelist_index.h"
-#include "platform/dos_file.h"
+#include "foundation/nodelist/nodelist_index.h"
+#include "platform/files/dos_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/utilities/child_program.h"
 #include "tests/utilities/zpmnlc/nodelist_texts.h"
