@@ -168,6 +168,13 @@ class DirectoryListings::Memo {
     trusted_.clear();
   }
 
+  void Changed(const std::string& name) {
+    std::string dir = ListingKey(name);
+    std::lock_guard lock(mutex_);
+    trusted_.erase(dir);
+    std::erase_if(entries_, [&](const Entry& entry) { return entry.first == dir; });
+  }
+
  private:
   using Entry = std::pair<std::string, Listing>;
 
@@ -244,6 +251,8 @@ void DirectoryListings::BeginPass() { memo_->BeginPass(); }
 void DirectoryListings::EndPass() { memo_->EndPass(); }
 
 void DirectoryListings::Distrust() { memo_->Distrust(); }
+
+void DirectoryListings::Changed(const std::string& dir) { memo_->Changed(dir); }
 
 void DirectoryListings::Clear() { memo_->Clear(); }
 

@@ -46,6 +46,12 @@ class DirectoryListings {
   void EndPass();
   void Distrust();
 
+  // Host directory `dir` changed (named as the look-ups name it; "/a/b/" is "/a/b"):
+  // its listing is dropped, trusted or not, and read again on its next use, even if
+  // the directory's stamp still reads as before. The one door for a notice of a
+  // change that a stat cannot show.
+  void Changed(const std::string& dir);
+
   // Forgets every listing.
   void Clear();
 

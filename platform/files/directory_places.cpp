@@ -28,12 +28,16 @@ void DirectoryPlaces::Remember(const std::string& key, const std::string& host_d
   places_[key] = Place{host_dir, Clock::now()};
 }
 
-void DirectoryPlaces::ForgetUnder(const std::string& host_dir) {
+void DirectoryPlaces::ForgetUnder(const std::string& host_dir) { ForgetWhere(host_dir, true); }
+
+void DirectoryPlaces::ForgetInside(const std::string& host_dir) { ForgetWhere(host_dir, false); }
+
+void DirectoryPlaces::ForgetWhere(const std::string& host_dir, bool itself) {
   std::lock_guard lock(mutex_);
   std::erase_if(places_, [&](const auto& entry) {
     const std::string& dir = entry.second.host_dir;
-    return dir.compare(0, host_dir.size(), host_dir) == 0 &&
-           (dir.size() == host_dir.size() || dir[host_dir.size()] == '/');
+    if (dir.compare(0, host_dir.size(), host_dir) != 0) return false;
+    return dir.size() == host_dir.size() ? itself : dir[host_dir.size()] == '/';
   });
 }
 

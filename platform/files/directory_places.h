@@ -24,6 +24,9 @@ class DirectoryPlaces {
   void Remember(const std::string& key, const std::string& host_dir);
   // Forgets every place at or below host directory host_dir (it could not be read).
   void ForgetUnder(const std::string& host_dir);
+  // Forgets every place below host directory host_dir, which itself stays (its
+  // entries changed, so a place found in it may no longer win).
+  void ForgetInside(const std::string& host_dir);
   void Clear();
 
  private:
@@ -32,6 +35,7 @@ class DirectoryPlaces {
     std::string host_dir;
     Clock::time_point proven;
   };
+  void ForgetWhere(const std::string& host_dir, bool itself);
 
   std::mutex mutex_;
   std::unordered_map<std::string, Place> places_;

@@ -267,6 +267,12 @@ PathResolver::Matches PathResolver::NamesMatching(std::string_view dos_dir,
   return matches;
 }
 
+void PathResolver::DirectoryChanged(std::string host_dir) {
+  while (host_dir.size() > 1 && host_dir.back() == '/') host_dir.pop_back();
+  listings_.Changed(host_dir);
+  places_.ForgetInside(host_dir);
+}
+
 void PathResolver::Forget() {
   listings_.Clear();
   places_.Clear();

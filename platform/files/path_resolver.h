@@ -42,6 +42,12 @@ class PathResolver {
   void EndPass() { listings_.EndPass(); }
   void Distrust() { listings_.Distrust(); }
 
+  // Host directory host_dir changed (a notice that no stat needs to confirm): its
+  // listing is dropped, trusted within a pass or not, and read again on its next use,
+  // and the places found inside it are proven again. The one door through which a
+  // change is told to the resolver; the look-ups' own stats find the rest.
+  void DirectoryChanged(std::string host_dir);
+
   // Forgets every listing and every place.
   void Forget();
 
