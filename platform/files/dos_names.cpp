@@ -8,8 +8,6 @@ std::string UpperAscii(std::string_view text) {
   return out;
 }
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -17,8 +15,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   }
   return true;
 }
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 std::string AsDirectory(std::string_view dir) {
   std::string result(dir);

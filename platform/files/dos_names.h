@@ -7,13 +7,14 @@
 
 namespace zpm {
 
-// Converts a..z to upper case; every other byte stays.
+// Converts a..z to upper case; every other byte stays. The character tests are inline:
+// the look-up runs them on every byte of every name.
 std::string UpperAscii(std::string_view text);
-char UpperAscii(char c);
+inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 // True when a and b differ at most in the case of a..z.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
-bool IsSeparator(char c);
+inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // The name of a directory as it is joined with a file name: a separator ("\") is
 // added when the name does not end in one; an empty name stays empty.
