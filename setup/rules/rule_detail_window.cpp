@@ -49,7 +49,7 @@ class RuleDetail {
 
  private:
   bool Active() const { return StatementOf(rule_) != rule_statement::kInactive; }
-  bool Executes() const { return ActionOf(rule_) == rule_action::kExecuteUtility; }
+  bool Executes() const { return ActionKindOf(rule_).program_entry; }
 
   void EditData(StringField field, int row) {
     std::string text = rule_.Get(field);
@@ -62,12 +62,6 @@ class RuleDetail {
     ExternalProgram program = RuleProgram(rule_);
     EditProgramEntry(session_, ExecuteForm(), program, def_.frame);
     rule_.Put(rule_field::kProgramOffset, program);
-  }
-
-  std::string ActionData() const {
-    if (!Executes()) return rule_.Get(rule_field::kActionArgument);
-    ExternalProgram program = RuleProgram(rule_);
-    return program.Get(program_field::kProgramFile) + " " + program.Get(program_field::kSwitches);
   }
 
   // While the rule is Inactive only its statement can be chosen.
@@ -99,7 +93,7 @@ class RuleDetail {
             })),
         WhileActive(OwnItem(
             3, "Action.data", "Action data",
-            [this](const FieldRecord&) { return Active() ? ActionData() : std::string(); },
+            [this](const FieldRecord&) { return Active() ? ActionData(rule_) : std::string(); },
             [this](ScreenRun& run) { EditActionData(run.row()); })),
     };
   }
