@@ -1,4 +1,6 @@
 // The actions of the semaphore rules.
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -161,36 +163,61 @@ void ForceMailerExit(ManagerContext& context, const FieldRecord& rule) {
   }
 }
 
+// Each action kind's run, at its code; false when it ended the program.
+using ActionRun = bool (*)(ManagerContext& context, const FieldRecord& rule, RuleStatus& status);
+template <void (*kAction)(ManagerContext&, const FieldRecord&)>
+bool NeverEnds(ManagerContext& context, const FieldRecord& rule, RuleStatus&) {
+  kAction(context, rule);
+  return true;
+}
+constexpr std::array<ActionRun, kRuleActionKinds.size()> kActionRuns = {
+    [](ManagerContext& context, const FieldRecord& rule, RuleStatus&) {  // Create semaphore
+      CreateSemaphore(context.log, ActionArgument(rule));
+      return true;
+    },
+    [](ManagerContext& context, const FieldRecord& rule, RuleStatus&) {
+      return ExitWithErrorlevel(context, rule);
+    },
+    NeverEnds<ForcedPoll>,
+    [](ManagerContext& context, const FieldRecord&, RuleStatus&) {  // Beep
+      context.signals.Play(Signal::kInvalidKey);
+      return true;
+    },
+    [](ManagerContext& context, const FieldRecord& rule, RuleStatus&) {  // Log entry
+      context.log.WriteLog(log_char::kBrief, ActionArgument(rule));
+      return true;
+    },
+    [](ManagerContext& context, const FieldRecord& rule, RuleStatus&) {  // Display
+      context.log.WriteStatus(log_char::kBrief, ActionArgument(rule));
+      return true;
+    },
+    NeverEnds<ScanNetmail>,
+    NeverEnds<SendMessages>,
+    [](ManagerContext& context, const FieldRecord& rule, RuleStatus&) {
+      return FreezeMailers(context, rule);
+    },
+    NeverEnds<ExecuteUtility>,
+    [](ManagerContext&, const FieldRecord& rule, RuleStatus& status) {
+      ChangeNodeStatus(rule, status);
+      return true;
+    },
+    NeverEnds<ForceMailerExit>,
+};
+static_assert(std::ranges::none_of(kActionRuns, [](ActionRun run) { return run == nullptr; }),
+              "every action kind has its run");
+
 }  // namespace
 
 bool RunRuleAction(ManagerContext& context, const FieldRecord& rule, RuleStatus& status) {
   context.log.Debug("Scanning actions");
   int action = ActionOf(rule);
   // An If-exists rule consumes its semaphore, so that it fires once for each
-  // appearance; the name goes as the test found it. The other statements name no file.
-  if (action != rule_action::kCreateSemaphore && action != rule_action::kChangeNodeStatus &&
-      StatementOf(rule) == rule_statement::kIfExists) {
+  // appearance, unless what its action leaves follows the condition; the name goes as
+  // the test found it. The other statements name no file.
+  if (!ActionKind(action).follows_condition && StatementOf(rule) == rule_statement::kIfExists) {
     DeleteSemaphore(context.log, SemaphoreName(rule.Get(rule_field::kStatementArgument)));
   }
-  switch (action) {
-    case rule_action::kCreateSemaphore: CreateSemaphore(context.log, ActionArgument(rule)); break;
-    case rule_action::kExitWithErrorlevel: return ExitWithErrorlevel(context, rule);
-    case rule_action::kForcedPoll: ForcedPoll(context, rule); break;
-    case rule_action::kBeep: context.signals.Play(Signal::kInvalidKey); break;
-    case rule_action::kLogEntry:
-      context.log.WriteLog(log_char::kBrief, ActionArgument(rule));
-      break;
-    case rule_action::kDisplay:
-      context.log.WriteStatus(log_char::kBrief, ActionArgument(rule));
-      break;
-    case rule_action::kScanNetmail: ScanNetmail(context, rule); break;
-    case rule_action::kSendOnlineMessage: SendMessages(context, rule); break;
-    case rule_action::kFreezeMailer: return FreezeMailers(context, rule);
-    case rule_action::kExecuteUtility: ExecuteUtility(context, rule); break;
-    case rule_action::kChangeNodeStatus: ChangeNodeStatus(rule, status); break;
-    case rule_action::kForceMailerExit: ForceMailerExit(context, rule); break;
-  }
-  return true;
+  return kActionRuns[action](context, rule, status);
 }
 
 }  // namespace zpm
