@@ -30,7 +30,7 @@ constexpr int kBlankingFrom = 5;
 constexpr int kExitDelayMs = 500;
 
 bool IsMailSessionRule(const FieldRecord& rule) {
-  return StatementOf(rule) == rule_statement::kIfMailSession;
+  return StatementKindOf(rule).pass == RulePass::kMailSession;
 }
 
 // Everything one node's part of a pass works with.
@@ -142,7 +142,7 @@ class NodeMonitorPass {
     if (!evaluate) return;
     for (int slot = 0; slot < kRuleCount; ++slot) {
       FieldRecord rule = config().Rule(slot);
-      if (ActionOf(rule) != rule_action::kChangeNodeStatus) continue;
+      if (PassOf(rule) != RulePass::kNodeStatus) continue;
       std::optional<std::string> text = evaluate(rule, pass_.node);
       if (!text || text->empty()) continue;
       Enter(NodeState::kRuleStatus, text->substr(0, kStatusTextLength));
