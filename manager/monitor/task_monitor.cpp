@@ -5,6 +5,7 @@
 
 #include "foundation/config/rule_record.h"
 #include "foundation/nodelist/nodelist_index.h"
+#include "foundation/run/manager_semaphores.h"
 #include "foundation/run/semaphores.h"
 #include "foundation/run/timers.h"
 #include "foundation/text/macros.h"
@@ -104,7 +105,7 @@ class NodeMonitorPass {
       Enter(NodeState::kFrozen, pass_.templates.task_asleep);
       UpdateRecentActivity();
     }
-    if (SemaphoreExists(semaphore1_ + "ZPINTERM." + Task())) {
+    if (SemaphoreExists(semaphore1_ + manager_semaphore::TaskInTerminal(pass_.task))) {
       Enter(NodeState::kTerminal, pass_.templates.zp_terminal);
       UpdateRecentActivity();
     }

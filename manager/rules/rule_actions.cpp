@@ -6,6 +6,7 @@
 
 #include "foundation/config/rule_record.h"
 #include "foundation/records/rule_arguments.h"
+#include "foundation/run/manager_semaphores.h"
 #include "foundation/run/semaphores.h"
 #include "foundation/text/fido_address.h"
 #include "foundation/text/macros.h"
@@ -108,17 +109,19 @@ bool FreezeMailers(ManagerContext& context, const FieldRecord& rule) {
   Screen& screen = context.screen;
   bool cancelled = false;
   for (int task = 0; task <= kHighestTask && !cancelled; ++task) {
-    std::string number = std::to_string(task);
-    if (!InNumberList(tasks, task) || !SemaphoreExists(semaphore1 + "ZPALIVE." + number)) continue;
+    if (!InNumberList(tasks, task) ||
+        !SemaphoreExists(semaphore1 + manager_semaphore::TaskAlive(task))) {
+      continue;
+    }
     WriteAt(screen, 1, screen.rows(), kBottomLineColour, PadRight(kFreezePrompt, 80));
-    CreateSemaphore(context.log, semaphore1 + "ZPFREEZE." + number);
-    cancelled = !WaitUntilFrozen(context, semaphore1 + "ZPFROZEN." + number);
+    CreateSemaphore(context.log, semaphore1 + manager_semaphore::TaskFreeze(task));
+    cancelled = !WaitUntilFrozen(context, semaphore1 + manager_semaphore::TaskFrozen(task));
   }
   WriteAt(screen, 1, screen.rows(), kBottomLineColour, std::string(screen.columns(), ' '));
   if (!cancelled) return true;
   for (int task = 0; task <= kHighestTask; ++task) {
     if (InNumberList(tasks, task)) {
-      DeleteSemaphore(context.log, semaphore1 + "ZPFREEZE." + std::to_string(task));
+      DeleteSemaphore(context.log, semaphore1 + manager_semaphore::TaskFreeze(task));
     }
   }
   EndIfStopRequested(context);
@@ -156,10 +159,13 @@ void ForceMailerExit(ManagerContext& context, const FieldRecord& rule) {
   std::string semaphore1 = context.Semaphore1();
   for (int task = 1; task <= kHighestExitTask; ++task) {
     std::string number = std::to_string(task);
-    if (!InNumberList(tasks, task) || !SemaphoreExists(semaphore1 + "ZPALIVE." + number)) continue;
+    if (!InNumberList(tasks, task) ||
+        !SemaphoreExists(semaphore1 + manager_semaphore::TaskAlive(task))) {
+      continue;
+    }
     context.log.WriteStatus(log_char::kBrief,
                             "Forcing mailer task " + number + " return to the operating system");
-    CreateSemaphore(context.log, semaphore1 + "ZPEXIT" + number + "." + level);
+    CreateSemaphore(context.log, semaphore1 + manager_semaphore::TaskExit(task, level));
   }
 }
 
