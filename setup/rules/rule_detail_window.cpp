@@ -10,6 +10,7 @@
 #include "setup/screens/config_screen.h"
 #include "setup/screens/item_builders.h"
 #include "setup/screens/program_entry_editor.h"
+#include "setup/session/help_sections.h"
 
 namespace zpm {
 
@@ -20,12 +21,11 @@ constexpr int kValueColumn = 18;
 constexpr int kFirstRow = 11;
 constexpr int kShownWidth = 57;
 constexpr int kDataWidth = 60;
-constexpr char kSection[] = "4.5.3";
 
 ProgramEntryForm ExecuteForm() {
   ProgramEntryForm form;
   form.frame = WindowFrame{Rect{4, 8, 76, 20}, "Execute external"};
-  form.section = kSection;
+  form.section = help_section::kUserFunctions;
   form.program_file_help = "Program file name. It must be found from the DOS path";
   form.semaphore_extension = true;
   return form;
@@ -37,7 +37,7 @@ class RuleDetail {
       : session_(session),
         rule_(rule),
         def_{WindowFrame{kDetailFrame, "User function " + std::to_string(number)}, kLabelColumn,
-             kValueColumn, kFirstRow, kSection} {
+             kValueColumn, kFirstRow, help_section::kUserFunctions} {
     def_.value_width = kShownWidth;
     def_.items = Items();
   }
