@@ -1,6 +1,5 @@
 #include "manager/monitor/session_identification.h"
 
-#include "foundation/crc32.h"
 #include "foundation/log.h"
 #include "foundation/nodelist_index.h"
 #include "manager/monitor/node_status_line.h"
@@ -27,21 +26,6 @@ bool AnyKey(const SessionKeys& keys) {
 }
 
 }  // namespace
-
-std::string SessionKey(const FidoAddress& address) {
-  ByteRecord bytes(8);
-  bytes.SetU16(0, address.zone);
-  bytes.SetU16(2, address.net);
-  bytes.SetU16(4, address.node);
-  bytes.SetU16(6, address.point);
-  return Crc32Hex(std::string_view(reinterpret_cast<const char*>(bytes.raw().data()), 8));
-}
-
-std::string WorkFileKey(std::string_view file_name) {
-  std::string key(file_name.substr(std::min<size_t>(1, file_name.size()), 7));
-  if (file_name.size() > 9) key += file_name[9];
-  return UpperAscii(key);
-}
 
 int CollectSessionKeys(std::string_view pattern, SessionKeys& keys) {
   keys.fill(std::string());

@@ -10,20 +10,13 @@
 #include <string_view>
 
 #include "foundation/fido_address.h"
+#include "foundation/session_work_file.h"
 #include "manager/manager_context.h"
 #include "manager/monitor/monitor_state.h"
 
 namespace zpm {
 
 using SessionKeys = std::array<std::string, kSessionKeyCount>;
-
-// Eight upper-case hexadecimal digits of the CRC-32 of zone, net, node and point as
-// 16-bit little-endian words.
-std::string SessionKey(const FidoAddress& address);
-
-// The key in a work file's name: its characters 2 to 8 and the first one after the
-// dot (X1234567.80A gives 12345678).
-std::string WorkFileKey(std::string_view file_name);
 
 // Fills the keys from the files matching pattern (ordinary files, at most 32);
 // the number of files found.

@@ -7,6 +7,7 @@
 #include "foundation/nodelist_index.h"
 #include "foundation/number_texts.h"
 #include "foundation/records/rule_record.h"
+#include "foundation/records/task_status_names.h"
 #include "foundation/semaphores.h"
 #include "foundation/timers.h"
 #include "manager/bbs/bbs_lines.h"
@@ -16,7 +17,6 @@
 #include "manager/monitor/macro_text.h"
 #include "manager/monitor/node_status_line.h"
 #include "manager/monitor/session_identification.h"
-#include "manager/monitor/task_status_names.h"
 #include "manager/runner/external_runner.h"
 #include "manager/screen/main_loop.h"
 #include "manager/startup/exit_program.h"
@@ -28,6 +28,15 @@ namespace {
 
 constexpr int kBlankingFrom = 5;
 constexpr int kExitDelayMs = 500;
+
+// The seven templates of a node's record, each cut to 68 characters.
+StatusTemplates TemplatesOf(const TaskStatusRecord& record) {
+  namespace f = task_status_field;
+  auto text = [&](StringField field) { return record.Get(field).substr(0, kTemplateLength); };
+  return StatusTemplates{text(f::kLoggingIn),   text(f::kTaskInactive), text(f::kUserOnline),
+                         text(f::kWaitingCall), text(f::kTaskAsleep),   text(f::kSession),
+                         text(f::kZpTerminal)};
+}
 
 bool IsMailSessionRule(const FieldRecord& rule) {
   return StatementOf(rule) == rule_statement::kIfMailSession;
@@ -97,7 +106,7 @@ class NodeMonitorPass {
         SemaphoreExists(names_.user_online)) {
       ReadNodeUser(context_, pass_);
     }
-    std::string work_files = semaphore1_ + "X???????.?" + task_hex_;
+    std::string work_files = SessionWorkFileMask(semaphore1_, pass_.task);
     if (alive && !SemaphoreExists(work_files)) MailerWaiting();
     if (alive && SemaphoreExists(work_files)) MailSession(work_files);
     if (SemaphoreExists(names_.mailer_asleep)) {

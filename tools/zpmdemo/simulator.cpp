@@ -1,10 +1,9 @@
 #include "tools/zpmdemo/simulator.h"
 
 #include <algorithm>
-#include <array>
 
-#include "foundation/crc32.h"
 #include "foundation/number_texts.h"
+#include "foundation/session_work_file.h"
 #include "foundation/time_texts.h"
 #include "manager/history/last_call_record.h"
 #include "platform/dos_file.h"
@@ -38,17 +37,6 @@ int64_t Milliseconds(const LocalTime& t) {
 std::string ClockText(const LocalTime& t) {
   return PadLeft(t.hour, 2, '0') + ":" + PadLeft(t.minute, 2, '0') + ":" +
          PadLeft(t.second, 2, '0');
-}
-
-// The session key of an address: the CRC of its eight bytes, as eight hex digits.
-std::string SessionKey(const FidoAddress& a) {
-  std::array<char, 8> bytes{};
-  uint16_t words[] = {a.zone, a.net, a.node, a.point};
-  for (size_t i = 0; i < 4; ++i) {
-    bytes[2 * i] = static_cast<char>(words[i] & 0xFF);
-    bytes[2 * i + 1] = static_cast<char>(words[i] >> 8);
-  }
-  return Crc32Hex(std::string_view(bytes.data(), bytes.size()));
 }
 
 uint16_t Plus(uint16_t counter, uint32_t amount) {
@@ -204,9 +192,7 @@ void Simulator::StartSession(const SimulatedNode& node, NodeRun& run) {
   if (setup_.remotes.empty()) return Wait(run);
   run.remote = setup_.remotes[dice_(static_cast<uint32_t>(setup_.remotes.size()))];
   run.inbound = dice_(2) == 0;
-  std::string key = SessionKey(run.remote.address);
-  run.work_file = setup_.semaphore1 + "X" + key.substr(0, 7) + "." + key.substr(7, 1) +
-                  Hex2(static_cast<uint8_t>(node.task));
+  run.work_file = SessionWorkFileName(setup_.semaphore1, node.task, run.remote.address);
   if (!owned_.Create(run.work_file, now_)) return Wait(run);
   run.activity = Activity::kSession;
   run.until_ms = now_ms_ + Seconds(8, 20);

@@ -7,7 +7,7 @@
 
 #include "foundation/fido_address.h"
 #include "foundation/records/external_program.h"
-#include "manager/monitor/session_identification.h"
+#include "foundation/session_work_file.h"
 #include "platform/dos_path.h"
 #include "tests/manager/zpmgr_session.h"
 #include "utilities/zpmnlc/nodelist_crc.h"
@@ -53,8 +53,7 @@ TEST(ZpmgrWithZpmnlc, ACompiledNodelistNamesTheSessionPartnerAndAltFPollsIt) {
   // Node 1 holds a session with the listed system.
   installation.dir().Write("zp/BLALIVE.1", "");
   installation.dir().Write("sem/BLALIVE.1", "");
-  std::string key = SessionKey(FidoAddress{2, 300, 1, 0});
-  installation.dir().Write("sem/X" + key.substr(0, 7) + "." + key.substr(7) + "01", "");
+  installation.dir().Write(SessionWorkFileName("sem/", 1, FidoAddress{2, 300, 1, 0}), "");
   EXPECT_TRUE(session.WaitForText("Mail session with Lighthouse BBS (2:300/1)", kFewSeconds))
       << session.CapturePane();
 
