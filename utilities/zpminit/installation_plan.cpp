@@ -3,8 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "foundation/peers/binkd_config.h"
 #include "foundation/records/bl_sys.h"
-#include "utilities/zpminit/binkd_config.h"
 #include "utilities/zpminit/crashmail_config.h"
 #include "utilities/zpminit/path_store.h"
 

@@ -1,5 +1,6 @@
-// What zpminit takes from binkd's configuration: the addresses, the inbound and
-// outbound directories, the flag directives and the system's description.
+// What the suite takes from binkd's configuration: the addresses, the inbound and
+// outbound directories, the flag directives and the system's description, from which
+// zpminit makes an installation, and the log and pid file that zpmbinkd follows.
 #pragma once
 
 #include <string>
@@ -7,7 +8,7 @@
 
 #include "foundation/fido_address.h"
 
-namespace zpm::init {
+namespace zpm {
 
 struct BinkdDomain {
   std::string name;
@@ -27,6 +28,8 @@ struct BinkdConfig {
   std::vector<BinkdDomain> domains;    // real domains (aliases left out)
   std::vector<BinkdFlag> flags;
   std::string pid_file;
+  std::string log;    // "log": the log file, as written; empty when not given
+  int loglevel = -1;  // "loglevel"; -1 when not given
   std::string sysname, sysop, location, nodeinfo;
 };
 
@@ -45,4 +48,4 @@ BinkdReadResult ReadBinkdConfig(const std::string& host_path);
 // the first domain's; empty when there is no domain line.
 std::string OutboundForZone(const BinkdConfig& config, int zone);
 
-}  // namespace zpm::init
+}  // namespace zpm

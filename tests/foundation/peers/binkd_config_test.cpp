@@ -1,16 +1,16 @@
-// Reading binkd's and crashmail's configuration files: what zpminit takes from them,
-// and the files it refuses.
+// Reading binkd's configuration: what zpminit and zpmbinkd take from it, and the
+// files it refuses.
+#include "foundation/peers/binkd_config.h"
+
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "foundation/peers/config_words.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_fifo.h"
-#include "utilities/zpminit/binkd_config.h"
-#include "utilities/zpminit/config_words.h"
-#include "utilities/zpminit/crashmail_config.h"
 
-namespace zpm::init {
+namespace zpm {
 namespace {
 
 using test::TempDir;
@@ -41,6 +41,7 @@ TEST(BinkdConfig, TakesAddressesDirectoriesFlagsAndIncludes) {
             "inbound /var/spool/ftn/inb\n"
             "inbound-nonsecure /var/spool/ftn/unsecure\n"
             "pid-file /run/ftn/binkd.pid\n"
+            "log /var/log/binkd/binkd.log\nloglevel 4\n"
             "sysname \"Night Owl BBS\"\n"
             "nodeinfo 115200,TCP,BINKP\n"
             "include " +
@@ -60,6 +61,8 @@ TEST(BinkdConfig, TakesAddressesDirectoriesFlagsAndIncludes) {
   EXPECT_EQ(c.flags[0].file, "/var/flags/toss!.now");
   EXPECT_EQ(c.flags[0].masks, (std::vector<std::string>{"*.su?", "*.pkt"}));
   EXPECT_EQ(c.pid_file, "/run/ftn/binkd.pid");
+  EXPECT_EQ(c.log, "/var/log/binkd/binkd.log");
+  EXPECT_EQ(c.loglevel, 4);
   EXPECT_EQ(c.sysname, "Night Owl BBS");
   EXPECT_EQ(c.nodeinfo, "115200,TCP,BINKP");
 }
@@ -126,32 +129,7 @@ TEST(BinkdConfig, IncludesFilesAndLinesAreBounded) {
   BinkdReadResult fan = ReadBinkdConfig(dir.Path("fan1.conf"));
   EXPECT_FALSE(fan.ok);
   EXPECT_NE(fan.error.find(": more than 64 includes"), std::string::npos) << fan.error;
-  CrashmailReadResult crashmail;
-  EXPECT_TRUE(fifo.FinishesInTime([&] { crashmail = ReadCrashmailConfig(fifo.path()); }));
-  EXPECT_FALSE(crashmail.ok);
-  EXPECT_EQ(crashmail.error, fifo.path() + " is not a regular file");
-}
-
-TEST(CrashmailConfig, TakesNodelistNetmailAndSysop) {
-  TempDir dir;
-  dir.Write("crashmail.prefs",
-            "; CrashMail settings\n"
-            "SYSOP \"Ann Smith\"\n"
-            "INBOUND \"/var/spool/ftn/inb\"\n"
-            "NODELIST \"/var/lib/ftn/nodelist\" V7+\n"
-            "NETMAIL \"NETMAIL\" 2:280/4711.0 MSG \"/var/spool/ftn/netmail\"\n"
-            "AREA \"BAD\" 2:280/4711.0 MSG \"/var/spool/ftn/bad\"\n");
-  CrashmailReadResult read = ReadCrashmailConfig(dir.Path("crashmail.prefs"));
-  ASSERT_TRUE(read.ok);
-  EXPECT_EQ(read.config.sysop, "Ann Smith");
-  EXPECT_EQ(read.config.inbound, "/var/spool/ftn/inb");
-  EXPECT_EQ(read.config.nodelist, "/var/lib/ftn/nodelist");
-  EXPECT_EQ(read.config.netmail, "/var/spool/ftn/netmail");
-
-  dir.Write("jam.prefs", "NETMAIL \"NETMAIL\" 2:280/4711.0 JAM \"/var/spool/ftn/netmail\"\n");
-  EXPECT_EQ(ReadCrashmailConfig(dir.Path("jam.prefs")).config.netmail, "");
-  EXPECT_FALSE(ReadCrashmailConfig(dir.Path("none.prefs")).ok);
 }
 
 }  // namespace
-}  // namespace zpm::init
+}  // namespace zpm

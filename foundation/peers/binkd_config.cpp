@@ -1,11 +1,11 @@
-#include "utilities/zpminit/binkd_config.h"
+#include "foundation/peers/binkd_config.h"
 
 #include <charconv>
 
-#include "utilities/zpminit/config_words.h"
-#include "utilities/zpminit/strict_address.h"
+#include "foundation/peers/config_words.h"
+#include "foundation/peers/strict_address.h"
 
-namespace zpm::init {
+namespace zpm {
 namespace {
 
 // binkd nests includes; a loop of includes must not run for ever, nor a tree of them
@@ -67,6 +67,10 @@ bool ReadLine(Reader& reader, const std::vector<std::string>& words) {
   if (SameKeyword(key, "inbound")) SetSingle(config.inbound, words);
   if (SameKeyword(key, "inbound-nonsecure")) SetSingle(config.inbound_nonsecure, words);
   if (SameKeyword(key, "pid-file")) SetSingle(config.pid_file, words);
+  if (SameKeyword(key, "log")) SetSingle(config.log, words);
+  if (SameKeyword(key, "loglevel") && words.size() >= 2) {
+    std::from_chars(words[1].data(), words[1].data() + words[1].size(), config.loglevel);
+  }
   if (SameKeyword(key, "sysname")) SetSingle(config.sysname, words);
   if (SameKeyword(key, "sysop")) SetSingle(config.sysop, words);
   if (SameKeyword(key, "location")) SetSingle(config.location, words);
@@ -115,4 +119,4 @@ std::string OutboundForZone(const BinkdConfig& config, int zone) {
   return config.domains.empty() ? "" : config.domains.front().outbound;
 }
 
-}  // namespace zpm::init
+}  // namespace zpm

@@ -1,4 +1,4 @@
-#include "utilities/zpminit/config_words.h"
+#include "foundation/peers/config_words.h"
 
 #include <optional>
 
@@ -7,7 +7,7 @@
 #include "platform/dos_path.h"
 #include "platform/file_status.h"
 
-namespace zpm::init {
+namespace zpm {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -87,4 +87,4 @@ bool ReadTextLines(const std::string& host_path, std::vector<std::string>& lines
 
 bool SameKeyword(std::string_view a, std::string_view b) { return EqualsIgnoringCase(a, b); }
 
-}  // namespace zpm::init
+}  // namespace zpm
