@@ -102,6 +102,7 @@ BinkdReadResult ReadBinkdConfig(const std::string& host_path) {
   BinkdReadResult result;
   Reader reader{result};
   if (!ReadFile(reader, host_path)) return result;
+  result.read = true;
   if (result.config.addresses.empty()) {
     result.error = host_path + " has no address line";
   } else if (result.config.inbound.empty()) {

@@ -35,6 +35,9 @@ struct BinkdConfig {
 
 struct BinkdReadResult {
   bool ok = false;
+  // The files were read, and config holds what they say; ok is false then only for
+  // a missing address or inbound line (a program that wants neither may go on).
+  bool read = false;
   std::string error;  // why the file could not be used
   BinkdConfig config;
 };

@@ -3,7 +3,6 @@
 #include "foundation/config_loader.h"
 #include "foundation/home_directory.h"
 #include "platform/dos_path.h"
-#include "platform/run_time_error.h"
 
 namespace zpm {
 
@@ -11,12 +10,7 @@ NlcDirectories DirectoriesFromSetup() {
   NlcDirectories dirs;
   std::string file = AsDirectory(HomeDirectory()) + "SETUP.MGR";
   Configuration config;
-  ConfigLoadResult loaded;
-  try {
-    loaded = LoadConfiguration(file, LoadForm::kStartup, "", config);
-  } catch (const RunTimeError&) {
-    loaded.message = "Unable to read '" + file + "'";
-  }
+  ConfigLoadResult loaded = LoadManagerSetup(HomeDirectory(), config);
   if (!loaded.ok) {
     dirs.problem = loaded.message;
     return dirs;

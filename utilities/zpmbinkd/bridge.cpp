@@ -1,0 +1,65 @@
+#include "utilities/zpmbinkd/bridge.h"
+
+#include "foundation/number_texts.h"
+#include "platform/dos_file.h"
+
+namespace zpm {
+namespace {
+
+// binkd writes its pid and a line end.
+constexpr size_t kMaxPidFileBytes = 32;
+
+}  // namespace
+
+Bridge::Bridge(const BridgeSetup& setup, LineFiles& files, ProcessProbe probe)
+    : setup_(setup), files_(files), probe_(std::move(probe)), table_(setup.lines.size()) {}
+
+void Bridge::Line(std::string_view line) {
+  std::optional<BinkdEvent> event = ReadBinkdLogLine(line);
+  if (!event) return;
+  if (event->kind == BinkdEventKind::kBinkdStarted ||
+      event->kind == BinkdEventKind::kProcessEnded) {
+    processes_changed_ = true;
+  }
+  table_.Apply(*event);
+}
+
+std::optional<long> Bridge::PidFileProcess() const {
+  std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(setup_.pid_file, kMaxPidFileBytes);
+  if (!bytes) return std::nullopt;
+  std::string text(bytes->begin(), bytes->end());
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+    text.pop_back();
+  }
+  std::optional<int64_t> pid = ReadNumber(text);
+  return pid ? std::optional<long>(static_cast<long>(*pid)) : std::nullopt;
+}
+
+void Bridge::CheckProcesses() {
+  processes_changed_ = false;
+  if (!probe_) return;
+  table_.ForgetGone([this](uint32_t process) { return probe_(static_cast<long>(process)); });
+  if (setup_.pid_file.empty()) return;
+  std::optional<long> pid = PidFileProcess();
+  pid_file_process_runs_ = pid && probe_(*pid);
+}
+
+// With a pid-file its process tells; without one (and from a log alone) a binkd that
+// began in the log and has not ended. A running session means a running binkd either
+// way (a poll's binkd -p writes no pid-file).
+bool Bridge::BinkdRuns() const {
+  bool main = probe_ && !setup_.pid_file.empty() ? pid_file_process_runs_ : table_.BinkdBegun();
+  return main || table_.AnySession();
+}
+
+void Bridge::Show() {
+  bool runs = BinkdRuns();
+  std::vector<LineWant> wants;
+  for (const LineSession& line : table_.lines()) {
+    wants.push_back({runs, line.busy, line.busy ? line.remote : std::nullopt});
+  }
+  files_.Show(wants);
+  table_.TakeEnded();
+}
+
+}  // namespace zpm

@@ -1,0 +1,85 @@
+#include "utilities/zpmbinkd/bridge_setup.h"
+
+#include <algorithm>
+
+#include "foundation/config_loader.h"
+#include "foundation/peers/binkd_config.h"
+#include "foundation/records/task_status_record.h"
+#include "platform/dos_path.h"
+#include "platform/run_time_error.h"
+
+namespace zpm {
+namespace {
+
+// binkd logs its sessions at level 2.
+constexpr int kSessionLogLevel = 2;
+
+bool Fail(BridgeSetupResult& result, std::string error) {
+  result.error = std::move(error);
+  return false;
+}
+
+// The log and pid-file lines; binkd resolves relative names from its own working
+// directory, which zpmbinkd cannot know.
+bool TakeBinkdConfig(const BridgeOptions& options, BridgeSetupResult& result) {
+  BridgeSetup& setup = result.setup;
+  BinkdReadResult read = ReadBinkdConfig(options.config);
+  if (!read.read) return Fail(result, read.error);
+  const BinkdConfig& binkd = read.config;
+  if (options.once.empty()) {
+    if (binkd.log.empty()) return Fail(result, options.config + " has no log line");
+    if (!binkd.log.starts_with('/')) {
+      return Fail(result, options.config + ": the log '" + binkd.log + "' is not absolute");
+    }
+    setup.log = binkd.log;
+  }
+  if (binkd.loglevel >= 0 && binkd.loglevel < kSessionLogLevel) {
+    setup.notes.push_back(options.config + ": loglevel " + std::to_string(binkd.loglevel) +
+                          " logs no sessions; they are logged from loglevel 2 on");
+  }
+  if (binkd.pid_file.starts_with('/')) {
+    setup.pid_file = binkd.pid_file;
+  } else {
+    setup.notes.push_back(options.config +
+                          " names no absolute pid-file: binkd counts as running from the "
+                          "BEGIN line of its log until its process ends");
+  }
+  return true;
+}
+
+bool TakeManagerFiles(const BridgeOptions& options, const std::string& home,
+                      BridgeSetupResult& result) {
+  BridgeSetup& setup = result.setup;
+  Configuration config;
+  ConfigLoadResult loaded = LoadManagerSetup(home, config);
+  if (!loaded.ok) return Fail(result, loaded.message);
+  setup.first_line = options.first_line > 0 ? options.first_line : 1;
+  setup.last_line =
+      options.first_line > 0 ? options.last_line : std::max(1, NodeLinesShown(config.record));
+  std::string semaphores = AsDirectory(config.record.Get(cfg::kSemaphore1));
+  std::string status_file = AsDirectory(home) + std::string(kTaskStatusFileName);
+  std::optional<std::vector<TaskStatusRecord>> records;
+  try {
+    records = ReadTaskStatusFile(status_file, kFileOpenAttempts);
+  } catch (const RunTimeError&) {
+  }
+  if (!records) {
+    setup.notes.push_back("Unable to read '" + status_file + "': the built-in names are used");
+  }
+  setup.lines = NamesOfLines(records.value_or(std::vector<TaskStatusRecord>{}), semaphores,
+                             setup.first_line, setup.last_line, setup.pid_file);
+  return true;
+}
+
+}  // namespace
+
+BridgeSetupResult ReadBridgeSetup(const BridgeOptions& options, const std::string& home) {
+  BridgeSetupResult result;
+  result.setup.log = options.once;
+  bool binkd = options.once.empty() || options.config_given;
+  if (binkd && !TakeBinkdConfig(options, result)) return result;
+  result.ok = TakeManagerFiles(options, home, result);
+  return result;
+}
+
+}  // namespace zpm

@@ -1,0 +1,113 @@
+#include "utilities/zpmbinkd/zpmbinkd.h"
+
+#include <chrono>
+#include <optional>
+
+#include "foundation/home_directory.h"
+#include "foundation/log.h"
+#include "foundation/version.h"
+#include "platform/file_status.h"
+#include "platform/file_watch.h"
+#include "platform/process_exists.h"
+#include "utilities/zpmbinkd/bridge.h"
+#include "utilities/zpmbinkd/log_follower.h"
+
+namespace zpm {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+// How often the processes are looked at while the log is quiet: the task monitor's
+// own pass, so a binkd that vanished leaves the lines within one more pass.
+constexpr std::chrono::milliseconds kCheckEvery{2000};
+// How much of the log is read again at the start, to find the sessions that run.
+constexpr int64_t kReplayBytes = 4 << 20;
+
+// zpmbinkd keeps no log of its own: what it has to say goes to its output.
+class OutputLogWindow : public LogWindow {
+ public:
+  explicit OutputLogWindow(std::ostream& out) : out_(out) {}
+  void AddLine(std::string_view line) override { out_ << "zpmbinkd: " << line << '\n'; }
+  void ShowMessage(std::string_view text) override { AddLine(text); }
+
+ private:
+  std::ostream& out_;
+};
+
+std::string LinesText(const BridgeSetup& setup) {
+  return setup.first_line == setup.last_line
+             ? "line " + std::to_string(setup.first_line)
+             : "lines " + std::to_string(setup.first_line) + "-" + std::to_string(setup.last_line);
+}
+
+int RunOnce(const BridgeSetup& setup, LineFiles& files, std::ostream& out) {
+  if (KindOfFile(setup.log) != FileKind::kRegular) {
+    out << "zpmbinkd: cannot read '" << setup.log << "'\n";
+    return 1;
+  }
+  Bridge bridge(setup, files, nullptr);
+  LogFollower follower(setup.log);
+  follower.Open(INT64_MAX);
+  follower.Read([&](std::string_view line) { bridge.Line(line); });
+  bridge.Show();
+  return 0;
+}
+
+int Follow(const BridgeSetup& setup, LineFiles& files, std::ostream& out,
+           const std::function<bool()>& stop_requested) {
+  out << "zpmbinkd: following " << setup.log << " on " << LinesText(setup) << "\n" << std::flush;
+  Bridge bridge(setup, files, [](long pid) { return ProcessExists(pid); });
+  LogFollower follower(setup.log);
+  FileWatch watch;
+  watch.Watch(setup.log);
+  auto read = [&] { follower.Read([&](std::string_view line) { bridge.Line(line); }); };
+  follower.Open(kReplayBytes);
+  read();
+  Steady::time_point next_check = Steady::now();
+  while (!stop_requested()) {
+    if (bridge.ProcessesChanged() || Steady::now() >= next_check) {
+      bridge.CheckProcesses();
+      next_check = Steady::now() + kCheckEvery;
+    }
+    bridge.Show();
+    auto wait = std::chrono::ceil<std::chrono::milliseconds>(next_check - Steady::now());
+    watch.Wait(static_cast<int>(std::max<int64_t>(0, wait.count())));
+    read();
+  }
+  files.Clear();
+  return 0;
+}
+
+}  // namespace
+
+int RunZpmbinkd(const std::vector<std::string>& arguments, std::ostream& out,
+                const std::function<bool()>& stop_requested) {
+  std::string error;
+  std::optional<BridgeOptions> options = ParseBridgeOptions(arguments, &error);
+  if (!options) {
+    out << "zpmbinkd: " << error << "\n\n" << BridgeUsage();
+    return 2;
+  }
+  if (options->help) {
+    out << BridgeUsage();
+    return 0;
+  }
+  if (options->version) {
+    out << "zpmbinkd " << kVersionText << "\n";
+    return 0;
+  }
+  BridgeSetupResult read = ReadBridgeSetup(*options, HomeDirectory());
+  if (!read.ok) {
+    out << "zpmbinkd: " << read.error << "\n";
+    return 1;
+  }
+  for (const std::string& note : read.setup.notes) out << "zpmbinkd: " << note << "\n";
+  SystemClock clock;
+  OutputLogWindow window(out);
+  Log log(clock, window);
+  LineFiles files(read.setup.lines, log, out);
+  if (!options->once.empty()) return RunOnce(read.setup, files, out);
+  return Follow(read.setup, files, out, stop_requested);
+}
+
+}  // namespace zpm
