@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UtilityVersion, EachProgramNamesItselfAndTheSuiteVersion) {
   TempDir dir;
-  for (const char* program : {"semafore", "linemark", "zpmnlc", "zpminit", "zpmbinkd", "zpmgr", "zpmcfg"}) {
+  for (const char* program :
+       {"semafore", "linemark", "zpmnlc", "zpminit", "zpmbinkd", "zpmgr", "zpmcfg"}) {
     ChildResult run = RunChild(ProgramPath(program), {"--version"}, dir.path());
     EXPECT_EQ(run.exit_code, 0) << program;
     EXPECT_EQ(run.output, std::string(program) + " " + std::string(kVersionText) + "\n");
