@@ -1,0 +1,122 @@
+// zpmbinkd following a log while it grows: the files follow within the task
+// monitor's 2 seconds across rotation and truncation, a session or a binkd that ends
+// without a word leaves its lines, and a restart of zpmbinkd leaves nothing stale.
+// Processes that stand for binkd and its sessions give the log real pids.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "tests/utilities/zpmbinkd/bridge_fixture.h"
+
+namespace zpm {
+namespace {
+
+using test::BridgeFixture;
+using test::StandIn;
+using Files = std::vector<std::string>;
+using std::chrono::milliseconds;
+
+const FidoAddress kLink{2, 280, 1, 0};
+const std::string kWorkFile = BridgeFixture::WorkFile(1, kLink);
+
+// Within the monitor's 2 seconds and a margin for a loaded machine.
+bool Soon(const std::function<bool()>& condition) {
+  auto end = std::chrono::steady_clock::now() + milliseconds(3000);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(milliseconds(20));
+  }
+  return true;
+}
+
+class ZpmbinkdFollow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    f_.dir().Write("binkd.pid", std::to_string(binkd_.pid()) + "\n");
+    f_.Log(binkd_.pid(), "BEGIN, binkd/1.1a-115/Linux binkd.cfg");
+  }
+  void TearDown() override { StopBridge(SIGTERM); }
+  void StartBridge() { bridge_ = f_.Start(); }
+  // The exit code of the bridge after signal.
+  int StopBridge(int signal) {
+    if (bridge_ <= 0) return -1;
+    kill(bridge_, signal);
+    int code = test::WaitChild(bridge_);
+    bridge_ = -1;
+    return code;
+  }
+  void SessionWithLink(long id) {
+    f_.Log(id, "incoming session with 127.0.0.1");
+    f_.Log(id, "addr: 2:280/1@fidonet");
+  }
+  // The semaphore directory holds files (in any order).
+  bool Shows(Files files) {
+    std::sort(files.begin(), files.end());
+    return Soon([&] { return f_.SemFiles() == files; });
+  }
+
+  BridgeFixture f_;
+  StandIn binkd_;
+  pid_t bridge_ = -1;
+};
+
+TEST_F(ZpmbinkdFollow, TheFilesFollowTheLogAcrossRotationAndTruncation) {
+  StartBridge();
+  EXPECT_TRUE(Shows({"BLALIVE.1", "BLALIVE.2"})) << "binkd's pid-file names a running binkd";
+  StandIn session;
+  SessionWithLink(session.pid());
+  EXPECT_TRUE(Shows({"BLALIVE.1", "BLALIVE.2", "BLINSESS.1", kWorkFile}));
+  // logrotate renames the log; binkd writes the session's end into a new one.
+  std::filesystem::rename(f_.log(), f_.dir().Path("binkd.log.1"));
+  f_.Log(session.pid(), "done (from 2:280/1@fidonet, OK, S/R: 0/1 (0/6 bytes))");
+  EXPECT_TRUE(Shows({"BLALIVE.1", "BLALIVE.2"}));
+  SessionWithLink(session.pid());
+  EXPECT_TRUE(Shows({"BLALIVE.1", "BLALIVE.2", "BLINSESS.1", kWorkFile}));
+  // copytruncate: the log starts again from nothing.
+  std::filesystem::resize_file(f_.log(), 0);
+  f_.Log(session.pid(), "done (from 2:280/1@fidonet, OK, S/R: 0/1 (0/6 bytes))");
+  EXPECT_TRUE(Shows({"BLALIVE.1", "BLALIVE.2"}));
+  EXPECT_EQ(StopBridge(SIGTERM), 0);
+  EXPECT_EQ(f_.SemFiles(), Files{}) << "a stopped bridge leaves nothing";
+}
+
+TEST_F(ZpmbinkdFollow, ProcessesThatEndWithoutAWordLeaveTheirLines) {
+  StartBridge();
+  StandIn session;
+  SessionWithLink(session.pid());
+  EXPECT_TRUE(Shows({"BLALIVE.1", "BLALIVE.2", "BLINSESS.1", kWorkFile}));
+  session.Stop();  // killed: binkd never logs its "done"
+  EXPECT_TRUE(Shows({"BLALIVE.1", "BLALIVE.2"}));
+  binkd_.Stop();  // binkd killed: its pid-file stays, its process is gone
+  EXPECT_TRUE(Shows({}));
+}
+
+// Killed mid-session, zpmbinkd leaves the files; started again it keeps what the
+// log's running session explains and clears the rest.
+TEST_F(ZpmbinkdFollow, ARestartMidSessionLeavesNothingStale) {
+  StartBridge();
+  StandIn running;
+  StandIn ending;
+  SessionWithLink(running.pid());
+  f_.Log(ending.pid(), "incoming session with 127.0.0.1");
+  f_.Log(ending.pid(), "addr: 2:280/2@fidonet");
+  const std::string ending_file = BridgeFixture::WorkFile(2, FidoAddress{2, 280, 2, 0});
+  Files both = {"BLALIVE.1", "BLALIVE.2", "BLINSESS.1", "BLINSESS.2", kWorkFile, ending_file};
+  ASSERT_TRUE(Shows(both));
+  StopBridge(SIGKILL);
+  ending.Stop();                                                   // ends while no bridge looks
+  f_.dir().Write("sem/" + BridgeFixture::WorkFile(2, kLink), "");  // a stray of its own
+  EXPECT_EQ(f_.SemFiles().size(), 7u);
+  StartBridge();
+  EXPECT_TRUE(Shows({"BLALIVE.1", "BLALIVE.2", "BLINSESS.1", kWorkFile}));
+  running.Stop();
+  EXPECT_TRUE(Shows({"BLALIVE.1", "BLALIVE.2"}));
+}
+
+}  // namespace
+}  // namespace zpm
