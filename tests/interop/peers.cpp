@@ -124,7 +124,7 @@ std::string WriteCrashmailPrefs(const CrashmailSite& site) {
   return name;
 }
 
-std::string WriteBinkdConf(const BinkdSite& site) {
+std::string WriteBinkdConf(const BinkdSite& site, const std::string& extra) {
   fs::create_directories(site.outbound);
   fs::create_directories(site.inbound);
   const std::string& d = site.directory;
@@ -138,7 +138,7 @@ std::string WriteBinkdConf(const BinkdSite& site) {
                      d + "/partial\n" + "pid-file " + d + "/binkd.pid\n" +
                      (site.flag.empty() ? "" : "flag " + site.flag + " *.pkt\n") + "node " +
                      BinkdAddress(site.link) + " 127.0.0.1:" + std::to_string(site.link_port) +
-                     " " + site.password + "\n";
+                     " " + site.password + "\n" + extra;
   fs::create_directories(d + "/partial");
   std::string name = d + "/binkd.conf";
   WriteFile(name, text);

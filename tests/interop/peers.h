@@ -76,7 +76,8 @@ struct BinkdSite {
   int link_port = 0;
   std::string password;
 };
-std::string WriteBinkdConf(const BinkdSite& site);
+// extra: further lines of binkd.conf.
+std::string WriteBinkdConf(const BinkdSite& site, const std::string& extra = "");
 
 // crashwrite's netmail packet from -> to, left in directory; its name (empty on failure).
 std::string WriteNetmailPacket(const std::string& directory, const FidoAddress& from,

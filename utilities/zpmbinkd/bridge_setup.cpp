@@ -4,8 +4,10 @@
 
 #include "foundation/config_loader.h"
 #include "foundation/peers/binkd_config.h"
+#include "foundation/records/task_status_names.h"
 #include "foundation/records/task_status_record.h"
 #include "platform/dos_path.h"
+#include "platform/environment.h"
 #include "platform/run_time_error.h"
 
 namespace zpm {
@@ -47,6 +49,33 @@ bool TakeBinkdConfig(const BridgeOptions& options, BridgeSetupResult& result) {
   return true;
 }
 
+// The first $[NAME] macro of name whose variable is not set here; empty for none.
+std::string UnsetMacroIn(const std::string& name) {
+  for (size_t at = name.find("$["); at != std::string::npos; at = name.find("$[", at + 2)) {
+    size_t end = name.find(']', at);
+    if (end == std::string::npos) break;
+    std::string variable = name.substr(at + 2, end - at - 2);
+    if (variable != "PADNODE" && variable != "PADTASK" && GetEnv(variable).empty()) {
+      return variable;
+    }
+  }
+  return "";
+}
+
+// The first such macro in the names zpmbinkd makes for its lines. zpmgr, where it is
+// set, would look for other files, and the name would fall back to the root directory.
+std::string UnsetMacro(const std::vector<TaskStatusRecord>& records, const BridgeSetup& setup,
+                       const std::string& semaphore_directory) {
+  TaskStatusRecord default_record = DefaultRecordOf(records, semaphore_directory);
+  for (int node = setup.first_line; node <= setup.last_line; ++node) {
+    TaskStatusRecord record = NodeRecordOf(records, default_record, node, semaphore_directory);
+    for (StringField field : {task_status_field::kMailerAlive, task_status_field::kMailSession}) {
+      if (std::string unset = UnsetMacroIn(record.Get(field)); !unset.empty()) return unset;
+    }
+  }
+  return "";
+}
+
 bool TakeManagerFiles(const BridgeOptions& options, const std::string& home,
                       BridgeSetupResult& result) {
   BridgeSetup& setup = result.setup;
@@ -66,8 +95,12 @@ bool TakeManagerFiles(const BridgeOptions& options, const std::string& home,
   if (!records) {
     setup.notes.push_back("Unable to read '" + status_file + "': the built-in names are used");
   }
-  setup.lines = NamesOfLines(records.value_or(std::vector<TaskStatusRecord>{}), semaphores,
-                             setup.first_line, setup.last_line, setup.pid_file);
+  std::vector<TaskStatusRecord> found = records.value_or(std::vector<TaskStatusRecord>{});
+  if (std::string unset = UnsetMacro(found, setup, semaphores); !unset.empty()) {
+    return Fail(result, status_file + " names $[" + unset +
+                            "], which is not set: start zpmbinkd with the environment zpmgr has");
+  }
+  setup.lines = NamesOfLines(found, semaphores, setup.first_line, setup.last_line, setup.pid_file);
   return true;
 }
 

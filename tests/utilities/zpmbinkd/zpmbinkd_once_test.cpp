@@ -112,6 +112,16 @@ TEST(ZpmbinkdOnce, WhatCannotBeUsedIsNamedWithItsErrorlevel) {
     EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
   }
+  // A name whose macro zpmbinkd's environment lacks: zpmgr would look elsewhere, and
+  // the name would fall back to the root directory.
+  f.Log(100, "BEGIN, binkd/1.1a-115/Linux -s binkd.cfg");
+  TaskStatusRecord elsewhere = DefaultTaskStatusRecord("$[ZPM_NO_SUCH_DIR]\\");
+  WriteTaskStatusFile(f.dir().Path("mgr/SEMAFORE.MGR"), {elsewhere});
+  test::ChildResult unset = f.Run({"--once", f.log()});
+  EXPECT_EQ(unset.exit_code, 1);
+  EXPECT_NE(unset.output.find("names $[ZPM_NO_SUCH_DIR], which is not set"), std::string::npos)
+      << unset.output;
+
   std::remove(f.dir().Path("mgr/SETUP.MGR").c_str());
   test::ChildResult run = f.Run({"--once", f.log()});
   EXPECT_EQ(run.exit_code, 1);
