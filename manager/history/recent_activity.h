@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "manager/history/last_call_record.h"
+#include "foundation/records/last_call_record.h"
 #include "manager/manager_context.h"
 
 namespace zpm {

@@ -149,6 +149,15 @@ TEST_F(BinkdSessions, ASessionIsShownLoggedAndFiresItsRule) {
   EXPECT_TRUE(WaitUntil([&] { return Logged("Mail session ended with 2:280/1"); }, seconds(10)));
   EXPECT_TRUE(dir().Exists("in/big-link.bin"));
   EXPECT_EQ(BridgeFiles(), std::vector<std::string>{});
+  // The recent activity: zpmbinkd counted the call in node 1's last-call file, under
+  // the name the link's binkd gave (its sysname).
+  auto from_line = [&](const std::string&) {
+    std::vector<std::string> rows = ScreenRows(zpmgr->CapturePane());
+    return rows.size() > 17 && rows[17].find("From:") != std::string::npos &&
+           rows[17].find("Test") != std::string::npos &&
+           rows[17].find("2:280/1") != std::string::npos;
+  };
+  EXPECT_TRUE(zpmgr->WaitFor(from_line, seconds(10))) << zpmgr->CapturePane();
 
   binkd.Stop();
   EXPECT_TRUE(LineShows(*zpmgr, 1, "Task is inactive")) << "binkd gone: " << NodeLine(*zpmgr, 1);

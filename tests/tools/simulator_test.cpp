@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "foundation/crc32.h"
+#include "foundation/records/last_call_record.h"
 #include "foundation/records/users_online_record.h"
 #include "manager/history/history_records.h"
-#include "manager/history/last_call_record.h"
 #include "manager/history/recent_activity.h"
 #include "platform/dos_path.h"
 #include "tests/support/fake_clock.h"

@@ -11,8 +11,13 @@ constexpr size_t kMaxPidFileBytes = 32;
 
 }  // namespace
 
-Bridge::Bridge(const BridgeSetup& setup, LineFiles& files, ProcessProbe probe)
-    : setup_(setup), files_(files), probe_(std::move(probe)), table_(setup.lines.size()) {}
+Bridge::Bridge(const BridgeSetup& setup, LineFiles& files, ProcessProbe probe,
+               LastCalls* last_calls)
+    : setup_(setup),
+      files_(files),
+      probe_(std::move(probe)),
+      last_calls_(last_calls),
+      table_(setup.lines.size()) {}
 
 void Bridge::Line(std::string_view line) {
   std::optional<BinkdEvent> event = ReadBinkdLogLine(line);
@@ -52,14 +57,18 @@ bool Bridge::BinkdRuns() const {
   return main || table_.AnySession();
 }
 
+// The last call is written before the work file goes: the monitor reads the last-call
+// files when it sees the session end.
 void Bridge::Show() {
+  for (const EndedSession& ended : table_.TakeEnded()) {
+    if (last_calls_ && counting_) last_calls_->Count(ended);
+  }
   bool runs = BinkdRuns();
   std::vector<LineWant> wants;
   for (const LineSession& line : table_.lines()) {
     wants.push_back({runs, line.busy, line.busy ? line.remote : std::nullopt});
   }
   files_.Show(wants);
-  table_.TakeEnded();
 }
 
 }  // namespace zpm

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "utilities/zpmbinkd/bridge_setup.h"
+#include "utilities/zpmbinkd/last_calls.h"
 #include "utilities/zpmbinkd/line_files.h"
 #include "utilities/zpmbinkd/session_table.h"
 
@@ -21,7 +22,9 @@ using ProcessProbe = std::function<bool(long pid)>;
 
 class Bridge {
  public:
-  Bridge(const BridgeSetup& setup, LineFiles& files, ProcessProbe probe);
+  // last_calls null: no session is counted (--once).
+  Bridge(const BridgeSetup& setup, LineFiles& files, ProcessProbe probe,
+         LastCalls* last_calls = nullptr);
 
   void Line(std::string_view line);
   // True when a line since the last check began or ended a process: binkd may have
@@ -29,7 +32,10 @@ class Bridge {
   bool ProcessesChanged() const { return processes_changed_; }
   // Sessions and binkds whose process has gone end; binkd's pid-file is read.
   void CheckProcesses();
-  // Makes the files say what the table holds.
+  // From now on the sessions that end are counted in the last-call files: those that
+  // ended in the part of the log read at the start were counted by an earlier run.
+  void StartCounting() { counting_ = true; }
+  // Counts the sessions that ended, then makes the files say what the table holds.
   void Show();
 
   bool BinkdRuns() const;
@@ -41,7 +47,9 @@ class Bridge {
   const BridgeSetup& setup_;
   LineFiles& files_;
   ProcessProbe probe_;
+  LastCalls* last_calls_;
   SessionTable table_;
+  bool counting_ = false;
   bool pid_file_process_runs_ = false;
   bool processes_changed_ = false;
 };

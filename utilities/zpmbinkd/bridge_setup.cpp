@@ -4,6 +4,7 @@
 
 #include "foundation/config_loader.h"
 #include "foundation/peers/binkd_config.h"
+#include "foundation/records/bl_sys.h"
 #include "foundation/records/task_status_names.h"
 #include "foundation/records/task_status_record.h"
 #include "platform/dos_path.h"
@@ -104,6 +105,17 @@ bool TakeManagerFiles(const BridgeOptions& options, const std::string& home,
   return true;
 }
 
+// zpmgr's mailer directory: BL.SYS's system directory, BL.SYS read from ZP.
+void TakeMailerDirectory(BridgeSetup& setup) {
+  std::string zp = GetEnv("ZP");
+  if (zp.empty()) {
+    setup.notes.push_back("ZP is not set: no last-call files for zpmgr's recent activity");
+    return;
+  }
+  BlSysResult bl = ReadBlSys(AsDirectory(zp));
+  setup.mailer_directory = bl.ok ? bl.bl_sys.system_directory : AsDirectory(zp);
+}
+
 }  // namespace
 
 BridgeSetupResult ReadBridgeSetup(const BridgeOptions& options, const std::string& home) {
@@ -112,6 +124,7 @@ BridgeSetupResult ReadBridgeSetup(const BridgeOptions& options, const std::strin
   bool binkd = options.once.empty() || options.config_given;
   if (binkd && !TakeBinkdConfig(options, result)) return result;
   result.ok = TakeManagerFiles(options, home, result);
+  if (result.ok && options.once.empty()) TakeMailerDirectory(result.setup);
   return result;
 }
 

@@ -17,6 +17,9 @@ struct BridgeSetup {
   int first_line = 1;
   int last_line = 1;
   std::vector<LineNames> lines;
+  // Where the last-call files go (BL.SYS's system directory, from ZP); empty: none
+  // (and none with --once, which counts no session).
+  std::string mailer_directory;
   std::vector<std::string> notes;  // told once at the start
 };
 

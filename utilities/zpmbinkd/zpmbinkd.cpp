@@ -56,13 +56,19 @@ int RunOnce(const BridgeSetup& setup, LineFiles& files, std::ostream& out) {
 int Follow(const BridgeSetup& setup, LineFiles& files, std::ostream& out,
            const std::function<bool()>& stop_requested) {
   out << "zpmbinkd: following " << setup.log << " on " << LinesText(setup) << "\n" << std::flush;
-  Bridge bridge(setup, files, [](long pid) { return ProcessExists(pid); });
+  SystemClock clock;
+  LastCalls last_calls(setup.mailer_directory, setup.lines, clock);
+  Bridge bridge(
+      setup, files, [](long pid) { return ProcessExists(pid); }, &last_calls);
   LogFollower follower(setup.log);
   FileWatch watch;
   watch.Watch(setup.log);
   auto read = [&] { follower.Read([&](std::string_view line) { bridge.Line(line); }); };
   follower.Open(kReplayBytes);
   read();
+  bridge.CheckProcesses();
+  bridge.Show();
+  bridge.StartCounting();
   Steady::time_point next_check = Steady::now();
   while (!stop_requested()) {
     if (bridge.ProcessesChanged() || Steady::now() >= next_check) {

@@ -13,8 +13,9 @@
 namespace zpm::test {
 
 BridgeFixture::BridgeFixture(std::vector<TaskStatusRecord> records)
-    : zpmgr_("ZPMGR", dir_.Path("mgr")) {
+    : zpmgr_("ZPMGR", dir_.Path("mgr")), zp_("ZP", dir_.Path("zp")) {
   dir_.MakeDir("mgr");
+  dir_.MakeDir("zp");
   dir_.MakeDir("sem");
   ConfigRecord config = DefaultConfiguration();
   config.Set(cfg::kSemaphore1, dir_.Path("sem/"));
@@ -32,7 +33,7 @@ std::string BridgeFixture::WorkFile(int task, const FidoAddress& remote) {
 }
 
 void BridgeFixture::Log(long id, const std::string& text) {
-  char mark = text.starts_with("got signal") ? '!' : '+';
+  char mark = text.starts_with("got signal") ? '!' : text.starts_with("SYS ") ? '-' : '+';
   std::ofstream(log(), std::ios::app) << mark << " 03 Jan 12:51:38 [" << id << "] " << text << "\n";
 }
 

@@ -1,6 +1,7 @@
-// An installation for zpmbinkd's tests: SETUP.MGR and SEMAFORE.MGR in mgr/, the
-// semaphores in sem/, a binkd.conf naming binkd.log and binkd.pid, and the lines of
-// a binkd log written as binkd writes them.
+// An installation for zpmbinkd's tests: SETUP.MGR and SEMAFORE.MGR in mgr/ (ZPMGR),
+// the semaphores in sem/, the mailer directory zp/ (ZP, without BL.SYS), a binkd.conf
+// naming binkd.log and binkd.pid, and the lines of a binkd log written as binkd
+// writes them.
 #pragma once
 
 #include <sys/types.h>
@@ -41,6 +42,7 @@ class BridgeFixture {
  private:
   TempDir dir_;
   ScopedEnv zpmgr_;
+  ScopedEnv zp_;
 };
 
 // A process that stands for binkd or one of its session processes: it runs until

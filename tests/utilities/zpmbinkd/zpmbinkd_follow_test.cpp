@@ -11,6 +11,7 @@
 #include <functional>
 #include <thread>
 
+#include "foundation/records/last_call_record.h"
 #include "tests/utilities/zpmbinkd/bridge_fixture.h"
 
 namespace zpm {
@@ -116,6 +117,53 @@ TEST_F(ZpmbinkdFollow, ARestartMidSessionLeavesNothingStale) {
   EXPECT_TRUE(Shows({"BLALIVE.1", "BLALIVE.2", "BLINSESS.1", kWorkFile}));
   running.Stop();
   EXPECT_TRUE(Shows({"BLALIVE.1", "BLALIVE.2"}));
+}
+
+// The sessions that end while zpmbinkd follows are counted in the line's last-call
+// file, as a mailer task counts its own; those in the log from before are not.
+TEST_F(ZpmbinkdFollow, EndedSessionsAreCountedInTheLinesLastCallFile) {
+  StandIn early;
+  SessionWithLink(early.pid());
+  f_.Log(early.pid(), "done (from 2:280/1@fidonet, OK, S/R: 9/9 (9/9 bytes))");
+  StartBridge();
+  ASSERT_TRUE(Shows({"BLALIVE.1", "BLALIVE.2"}));
+  EXPECT_FALSE(f_.dir().Exists("zp/LASTCALL.ZP")) << "counted by the run that saw it end";
+  StandIn session;
+  f_.Log(session.pid(), "incoming session with 127.0.0.1");
+  f_.Log(session.pid(), "SYS Link BBS");
+  f_.Log(session.pid(), "LOC Loopback");
+  f_.Log(session.pid(), "addr: 2:280/1@fidonet");
+  f_.Log(session.pid(), "done (from 2:280/1@fidonet, OK, S/R: 2/3 (400/5000 bytes))");
+  f_.Log(session.pid(), "call to 2:280/2@fidonet");
+  f_.Log(session.pid(), "outgoing session with 127.0.0.1:24554");
+  f_.Log(session.pid(), "done (to 2:280/2@fidonet, failed, S/R: 0/0 (0/0 bytes))");
+  ASSERT_TRUE(Soon([&] { return f_.dir().Exists("zp/LASTCALL.ZP"); }));
+  ASSERT_TRUE(Soon([&] {
+    LastCallFile file = ReadLastCallFile(f_.dir().Path("zp/LASTCALL.ZP"), 1);
+    return file.result == LastCallOpen::kRead &&
+           file.record.Counters(last_call_field::kTodayOffset).outbound_mail_calls == 1;
+  }));
+  LastCallRecord record = ReadLastCallFile(f_.dir().Path("zp/LASTCALL.ZP"), 1).record;
+  const LastCallHalf& in = last_call_field::kInbound;
+  EXPECT_EQ(record.Get(in.system_name), "Link BBS");
+  EXPECT_EQ(record.Get(in.second_line), "Loopback");
+  EXPECT_EQ(record.Address(in), kLink);
+  EXPECT_GT(record.Time(in), 0u);
+  const LastCallHalf& out = last_call_field::kOutbound;
+  EXPECT_EQ(record.Get(out.system_name), "2:280/2") << "no SYS line: the address";
+  EXPECT_EQ(record.Address(out), (FidoAddress{2, 280, 2, 0}));
+  ActivityCounters today = record.Counters(last_call_field::kTodayOffset);
+  ActivityCounters expected;
+  expected.inbound_mail_calls = 1;
+  expected.outbound_mail_calls = 1;
+  expected.files_sent = 2;
+  expected.files_received = 3;
+  expected.bytes_sent = 400;
+  expected.bytes_received = 5000;
+  expected.completed_sessions = 1;
+  expected.failed_sessions = 1;
+  EXPECT_EQ(today, expected);
+  EXPECT_FALSE(f_.dir().Exists("zp/LASTCALL.002"));
 }
 
 }  // namespace

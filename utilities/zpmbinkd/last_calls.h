@@ -1,0 +1,32 @@
+// The last-call files of zpmbinkd's lines, kept as a mailer task keeps its own: each
+// session binkd ends on a line is counted in that line's file (today's calls, files,
+// bytes, completed and failed sessions), and one with a known remote becomes its
+// last inbound or outbound call. zpmgr's "From:" and "To:" lines and its Alt-R window
+// read them. Node 1's file is LASTCALL.ZP, node n's LASTCALL.nnn, in the mailer
+// directory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "utilities/zpmbinkd/line_names.h"
+#include "utilities/zpmbinkd/session_table.h"
+
+namespace zpm {
+
+class LastCalls {
+ public:
+  // mailer_directory ends in a separator; empty: no files are kept.
+  LastCalls(std::string mailer_directory, const std::vector<LineNames>& lines, const Clock& clock)
+      : mailer_directory_(std::move(mailer_directory)), lines_(lines), clock_(clock) {}
+
+  void Count(const EndedSession& session);
+
+ private:
+  std::string mailer_directory_;
+  const std::vector<LineNames>& lines_;
+  const Clock& clock_;
+};
+
+}  // namespace zpm
