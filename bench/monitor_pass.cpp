@@ -18,6 +18,7 @@
 #include "foundation/nodelist_writer.h"
 #include "foundation/records/task_status_record.h"
 #include "foundation/screen.h"
+#include "foundation/session_work_file.h"
 #include "foundation/signals.h"
 #include "manager/manager_context.h"
 #include "manager/monitor/session_identification.h"
@@ -112,8 +113,7 @@ int main() {
 
   // A session with the last system of the list, known neither from earlier sessions
   // nor from PASSWORD.CFG.
-  std::string key = zpm::SessionKey(AddressOf(kEntries - 1));
-  Touch(sem + "X" + key.substr(0, 7) + "." + key.substr(7, 1) + "00");
+  Touch(zpm::SessionWorkFileName(sem, 0, AddressOf(kEntries - 1)));
   start = BenchClock::now();
   zpm::MonitorTasks(context, true);
   std::printf("session identified by the nodelist walk (%zu entries): %.3f ms -> %s\n", kEntries,

@@ -25,61 +25,17 @@
 #include <vector>
 
 #include "bench/demo_root.h"
+#include "bench/side_by_side.h"
 #include "foundation/config_loader.h"
 #include "foundation/config_writer.h"
 
 namespace {
 
-struct Usage {
-  double cpu = 0;      // seconds, waited-for children included
-  double own_cpu = 0;  // seconds on the CPU of the main thread (schedstat, ns)
-  long wakeups = 0;
-};
-
-Usage UsageOf(pid_t pid) {
-  Usage usage;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  size_t close = text.rfind(')');
-  if (close == std::string::npos) return usage;
-  std::istringstream fields(text.substr(close + 2));
-  std::vector<std::string> f;
-  for (std::string s; fields >> s;) f.push_back(s);
-  if (f.size() > 14) {  // utime is field 14, f[0] is field 3
-    double ticks = std::stod(f[11]) + std::stod(f[12]) + std::stod(f[13]) + std::stod(f[14]);
-    usage.cpu = ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-  }
-  std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
-  double run_ns = 0;
-  if (schedstat >> run_ns) usage.own_cpu = run_ns / 1e9;
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-      usage.wakeups = std::atol(line.c_str() + 24);
-  }
-  return usage;
-}
-
-pid_t Start(const std::vector<std::string>& argv, const std::string& dir, int stdin_fd) {
-  pid_t child = fork();
-  if (child != 0) return child;
-  if (stdin_fd >= 0) dup2(stdin_fd, 0);
-  int null = open("/dev/null", O_WRONLY);
-  dup2(null, 1);
-  dup2(null, 2);
-  if (chdir(dir.c_str()) != 0) _exit(127);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  execv(args[0], args.data());
-  _exit(127);
-}
-
-void Stop(pid_t pid) {
-  kill(pid, SIGTERM);
-  int status = 0;
-  waitpid(pid, &status, 0);
-}
+using bench::Ratio;
+using bench::Start;
+using bench::Stop;
+using bench::Usage;
+using bench::UsageOf;
 
 bool HaveStrace() { return std::system("command -v strace >/dev/null 2>&1") == 0; }
 
@@ -104,23 +60,6 @@ long CountSyscalls(pid_t pid, int seconds, const std::string& out) {
   return total;
 }
 
-// The shell loop over the files zpmgr watches in the two semaphore directories.
-std::string ShellLoop(const std::string& root) {
-  std::string files;
-  for (const char* dir : {"zp/sem", "zp/sem2"}) {
-    for (const char* name : {"ZPNOSCAN.MGR", "ZPNOMAIL.MGR", "ZPNOFILE.MGR", "ZPNOLIST.MGR",
-                             "ZPRESCAN.NOW", "ZPRESCAN.MGR", "ZPSLEEP.MGR", "ZPNOSCAN.NOW"}) {
-      files += " '" + root + "/" + dir + "/" + name + "'";
-    }
-    for (int node = 1; node <= 15; ++node) {
-      for (const char* name : {"BLALIVE", "BLSCAN", "BLINUSE", "ZPINTERM"}) {
-        files += " '" + root + "/" + dir + "/" + name + "." + std::to_string(node) + "'";
-      }
-    }
-  }
-  return "while sleep 2; do for f in" + files + "; do test -e \"$f\"; done; done";
-}
-
 struct Run {
   Usage usage;
   long syscalls = -1;
@@ -131,14 +70,14 @@ std::pair<Run, Run> SideBySide(const std::string& zpmgr, const std::string& root
   int input[2];
   if (pipe(input) != 0) return {};
   pid_t manager = Start({zpmgr}, root + "/mgr", input[0]);
-  pid_t shell = Start({"/bin/sh", "-c", ShellLoop(root)}, root, -1);
+  pid_t shell = Start({"/bin/sh", "-c", bench::ShellLoop(root)}, root, -1);
   sleep(3);  // past start-up
   Usage m0 = UsageOf(manager), s0 = UsageOf(shell);
   sleep(static_cast<unsigned>(seconds));
   Usage m1 = UsageOf(manager), s1 = UsageOf(shell);
   Run m, s;
-  m.usage = {m1.cpu - m0.cpu, m1.own_cpu - m0.own_cpu, m1.wakeups - m0.wakeups};
-  s.usage = {s1.cpu - s0.cpu, s1.own_cpu - s0.own_cpu, s1.wakeups - s0.wakeups};
+  m.usage = m1 - m0;
+  s.usage = s1 - s0;
   if (HaveStrace()) {
     int window = seconds < 10 ? 4 : 10;
     m.syscalls = CountSyscalls(manager, window, root + "/strace-mgr.txt");
@@ -158,8 +97,6 @@ void Print(const char* what, const Run& run, int seconds) {
               what, 1000 * run.usage.cpu, 100.0 * run.usage.cpu / seconds, 1000 * run.usage.own_cpu,
               static_cast<double>(run.usage.wakeups) / seconds, run.syscalls);
 }
-
-double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
 
 void Report(const std::string& title, const std::pair<Run, Run>& runs, int seconds, long floor) {
   std::printf("%s\n", title.c_str());

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/side_by_side.h"
 #include "bench/temp_root.h"
 #include "tools/zpmdemo/demo_install.h"
 #include "tools/zpmdemo/demo_layout.h"
@@ -50,23 +51,6 @@ int OpenDescriptors(pid_t pid) {
   while (dirent* entry = readdir(dir)) count += entry->d_name[0] != '.';
   closedir(dir);
   return count;
-}
-
-// Starts program with its output in log (or /dev/null) and standard input from fd.
-pid_t Start(const std::vector<std::string>& argv, const std::string& directory,
-            const std::string& log, int input) {
-  pid_t child = fork();
-  if (child != 0) return child;
-  dup2(input, 0);
-  int out = open(log.empty() ? "/dev/null" : log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  dup2(out, 1);
-  dup2(out, 2);
-  if (chdir(directory.c_str()) != 0) _exit(127);
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  execv(args[0], args.data());
-  _exit(127);
 }
 
 // Growth per hour by least squares over the samples after the warm-up.
@@ -116,9 +100,9 @@ int main(int argc, char** argv) {
   }
   int keys[2];
   if (pipe(keys) != 0) return 1;
-  pid_t simulator = Start({BesideThisProgram("../tools/zpmdemo"), "simulate", root}, root,
-                          root + "/simulator.log", keys[0]);
-  pid_t manager = Start({BesideThisProgram("../manager/zpmgr")}, root + "/mgr", "", keys[0]);
+  pid_t simulator = bench::Start({BesideThisProgram("../tools/zpmdemo"), "simulate", root}, root,
+                                 keys[0], root + "/simulator.log");
+  pid_t manager = bench::Start({BesideThisProgram("../manager/zpmgr")}, root + "/mgr", keys[0]);
   std::vector<Sample> samples;
   for (int t = 0; t <= seconds; t += every) {
     if (waitpid(manager, nullptr, WNOHANG) == manager) {

@@ -5,6 +5,7 @@
 #include "foundation/semaphores.h"
 #include "foundation/time_texts.h"
 #include "foundation/version.h"
+#include "foundation/visible_text.h"
 #include "platform/cp437.h"
 #include "platform/run_time_error.h"
 
@@ -55,7 +56,7 @@ void Log::WriteStatus(char log_char, std::string_view text) {
   line += log_char;
   line += ' ';
   line += TwoDigits(now.hour) + kTimeSeparator + TwoDigits(now.minute) + ' ';
-  line += text;
+  line += VisibleText(text);
   window_.AddLine(line);
   WriteLine(log_char, text, now);
 }
@@ -82,7 +83,7 @@ std::string Log::FileLine(char log_char, std::string_view text, const LocalTime&
   line += ' ';
   line += TwoDigits(now.hour) + kTimeSeparator + TwoDigits(now.minute) + '.' +
           TwoDigits(now.second) + "  ";
-  line += ExpandEnvironment(text);
+  line += VisibleText(ExpandEnvironment(text));
   // The file is read with grep, tail and editors: UTF-8 text, the screen's glyphs.
   return Cp437ToUtf8Text(line) + "\r\n";
 }

@@ -71,6 +71,8 @@ class Log {
   bool is_open() const { return file_.is_open(); }
 
   // Shows "<c> HH:MM <text>" in the log window and writes the line to the log file.
+  // Texts often carry names from other systems: control characters in them are shown
+  // as escapes (VisibleText), in the window and in the file, so none forges a line.
   void WriteStatus(char log_char, std::string_view text);
   // Appends "<c> HH:MM.SS  <text>" to the log file when the Log options let c through.
   // $[NAME] macros in text are expanded first; the line is written as UTF-8

@@ -1,5 +1,7 @@
 #include "foundation/macros.h"
 
+#include <optional>
+
 #include <array>
 #include <utility>
 
@@ -14,8 +16,10 @@ namespace {
 // refers to itself would loop for ever, so the rounds are bounded.
 constexpr int kMaxRounds = 256;
 
-bool NamesExistingEntry(const std::string& value) {
-  return FindFirst(value, attr::kDirectory).has_value();
+// Only a directory takes the separator: a value naming a program file must stay runnable.
+bool NamesExistingDirectory(const std::string& value) {
+  std::optional<FoundFile> found = FindFirst(value, attr::kDirectory);
+  return found && (found->attributes & attr::kDirectory) != 0;
 }
 
 std::string Padded3(int n) {
@@ -56,7 +60,7 @@ std::string Expand(std::string_view input, bool fold) {
     std::string value = GetEnv(name);
     bool followed_by_separator = p < text.size() && IsSeparator(text[p]);
     if (!value.empty() && !IsSeparator(value.back()) && !followed_by_separator &&
-        NamesExistingEntry(value)) {
+        NamesExistingDirectory(value)) {
       value += '\\';
     }
     text.insert(p, fold ? UpperAscii(value) : value);

@@ -93,6 +93,13 @@ bool IsPlainExtension(std::string_view extension) {
   });
 }
 
+bool IsDistributedListExtension(std::string_view extension) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  return extension.size() == kExtensionLength && (digit(extension[0]) || letter(extension[0])) &&
+         digit(extension[1]) && digit(extension[2]);
+}
+
 std::string NodelistFilePath(std::string_view directory, std::string_view name) {
   std::string path(directory);
   if (!path.empty() && !IsSeparator(path.back()) && path.back() != ':') path += '\\';

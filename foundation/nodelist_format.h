@@ -74,6 +74,10 @@ int CompareIndexKeys(std::string_view a, std::string_view b);
 // at most three characters, none of them a separator, dot, wildcard or control.
 bool IsPlainExtension(std::string_view extension);
 
+// True for the extension (without its dot) of a list as it is distributed: the day
+// of the year ("123"), or an archive's letter and the day's last two digits ("Z23").
+bool IsDistributedListExtension(std::string_view extension);
+
 // directory + name, with a separator between them when the directory has none.
 std::string NodelistFilePath(std::string_view directory, std::string_view name);
 

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "foundation/nodelist_format.h"
+#include "foundation/nodelist_switch.h"
+#include "platform/file_identity.h"
 
 namespace zpm {
 namespace {
@@ -30,8 +32,9 @@ IndexPageSource SourceOf(IndexTreeFile& tree) {
   return IndexPageSource{tree.owner, &tree.file, tree.page_size, tree.page_count};
 }
 
-// Opens an index file and checks its header; the header page goes to *header.
-bool OpenTreeFile(NodelistIndex& index, IndexTreeFile& tree, const std::string& path,
+// Takes an opened index file (error: why it could not be opened) and checks its
+// header; the header page goes to *header.
+bool OpenTreeFile(NodelistIndex& index, IndexTreeFile& tree, DosFile file, int error,
                   size_t key_length, int owner, ByteRecord* header) {
   tree = IndexTreeFile{};
   tree.owner = owner;
@@ -40,8 +43,7 @@ bool OpenTreeFile(NodelistIndex& index, IndexTreeFile& tree, const std::string& 
     Fail(index, nodelist_status::kKeyTooLong);
     return false;
   }
-  int error = 0;
-  tree.file = DosFile::Open(path, Access::kRead, Share::kDenyNone, &error);
+  tree.file = std::move(file);
   if (!tree.file.is_open()) {
     Fail(index, error);
     return false;
@@ -191,6 +193,25 @@ std::string PrivateNodeLine(DosFile& file, uint32_t place) {
   return line;
 }
 
+// The address index, opened while it is held deny-write: a new index is put in place
+// only while its writer holds the current one exclusively (NodelistSwitch), so the
+// files that *held names stay the ones in place until *held is closed. A switch
+// between the open and the lock is seen, and the index opened again.
+DosFile OpenAddressIndex(const std::string& path, DosFile* held, int* error) {
+  for (int attempt = 0; attempt < kSwitchAttempts; ++attempt) {
+    *held = DosFile::Open(path, Access::kRead, Share::kDenyWrite, error);
+    if (!held->is_open()) {
+      if (*error != dos_error::kSharingViolation) return DosFile();
+      continue;
+    }
+    DosFile current = DosFile::Open(path, Access::kRead, Share::kDenyNone, error);
+    if (IsSameFile(*held, current)) return current;
+  }
+  held->Close();
+  *error = dos_error::kSharingViolation;
+  return DosFile();
+}
+
 }  // namespace
 
 NodelistIndex OpenNodelistIndex(std::string_view directory) {
@@ -201,16 +222,24 @@ NodelistIndex OpenNodelistIndex(std::string_view directory) {
   }
   ByteRecord header;
   ByteRecord name_header;
-  if (!OpenTreeFile(index, index.address_index, NodelistFilePath(directory, "NODELIST.BLX"),
-                    kAddressKeyLength, kAddressOwner, &header) ||
-      !OpenTreeFile(index, index.name_index, NodelistFilePath(directory, "USERLIST.BLX"),
-                    kNameKeyLength, kNameOwner, &name_header)) {
+  // Held until every file it names is open; the lookup keeps the second handle.
+  DosFile held;
+  int error = 0;
+  DosFile addresses =
+      OpenAddressIndex(NodelistFilePath(directory, kAddressIndexName), &held, &error);
+  int name_error = 0;
+  DosFile names = DosFile::Open(NodelistFilePath(directory, kNameIndexName), Access::kRead,
+                                Share::kDenyNone, &name_error);
+  if (!OpenTreeFile(index, index.address_index, std::move(addresses), error, kAddressKeyLength,
+                    kAddressOwner, &header) ||
+      !OpenTreeFile(index, index.name_index, std::move(names), name_error, kNameKeyLength,
+                    kNameOwner, &name_header)) {
     CloseNodelistIndex(index);
     return index;
   }
   // The extension comes from the file: it may only name a file in this directory.
   std::string extension = header.Str(kHeaderExtensionOffset, kExtensionLength);
-  int error = dos_error::kFileNotFound;
+  error = dos_error::kFileNotFound;
   if (IsPlainExtension(extension)) {
     std::string name = extension.empty() ? "NODELIST" : "NODELIST." + extension;
     index.nodelist =
@@ -256,13 +285,7 @@ bool NextEntry(NodelistIndex& index) {
 
 FidoAddress CurrentAddress(const NodelistIndex& index) { return AddressOfKey(index.key); }
 
-bool FindReference(NodelistIndex& index, uint32_t reference) {
-  index.address_index.path.clear();  // from the first entry
-  while (NextEntry(index)) {
-    if (index.data_reference == reference) return true;
-  }
-  return false;
-}
+void RestartEntries(NodelistIndex& index) { index.address_index.path.clear(); }
 
 bool SeekName(NodelistIndex& index, std::string_view key) {
   if (!Begin(index)) return false;
@@ -315,6 +338,15 @@ void CloseNodelistIndex(NodelistIndex& index) {
   index.point_list.Close();
   index.usable = false;
   index.found = false;
+}
+
+std::string IndexedNodelistExtension(std::string_view directory) {
+  std::optional<std::vector<uint8_t>> head = ReadFileBytes(
+      NodelistFilePath(directory, "NODELIST.BLX"), kHeaderExtensionOffset + 1 + kExtensionLength);
+  if (!head) return {};
+  std::string extension =
+      ByteRecord(head->size(), *head).Str(kHeaderExtensionOffset, kExtensionLength);
+  return IsPlainExtension(extension) ? extension : std::string();
 }
 
 }  // namespace zpm

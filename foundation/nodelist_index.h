@@ -68,9 +68,8 @@ bool FindAddress(NodelistIndex& index, const FidoAddress& address);
 bool NextEntry(NodelistIndex& index);
 // The address of the current entry.
 FidoAddress CurrentAddress(const NodelistIndex& index);
-// Walks the address index from its start to the entry whose data reference is
-// reference; false when none has it.
-bool FindReference(NodelistIndex& index, uint32_t reference);
+// Starts the walk over: the next NextEntry gives the first entry.
+void RestartEntries(NodelistIndex& index);
 // The name index (USERLIST.BLX): the first key not less than key becomes current
 // (index.key, index.data_reference); false when there is none. NextName steps on.
 bool SeekName(NodelistIndex& index, std::string_view key);
@@ -81,5 +80,9 @@ void ReadEntryLine(NodelistIndex& index);
 // line with "_" shown as a blank; empty when the line has fewer fields.
 std::string EntryField(const NodelistIndex& index, int n);
 void CloseNodelistIndex(NodelistIndex& index);
+
+// The extension of the raw nodelist that the directory's NODELIST.BLX is built
+// from ("123"); empty when there is no index or it names no plain extension.
+std::string IndexedNodelistExtension(std::string_view directory);
 
 }  // namespace zpm

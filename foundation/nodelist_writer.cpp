@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/nodelist_format.h"
+#include "foundation/nodelist_switch.h"
 #include "foundation/side_by_side.h"
 #include "platform/bytes.h"
 #include "platform/dos_file.h"
@@ -227,17 +228,6 @@ std::span<const uint8_t> BytesOf(const std::string& text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-bool WriteFile(std::string_view directory, std::string_view name, std::span<const uint8_t> data,
-               std::string* error) {
-  std::string path = NodelistFilePath(directory, name);
-  int code = 0;
-  if (ReplaceFileAtomically(path, data, &code)) return true;
-  if (error != nullptr) {
-    *error = "Unable to write '" + UpperAscii(path) + "' (error " + std::to_string(code) + ")";
-  }
-  return false;
-}
-
 }  // namespace
 
 std::string NodelistLine(const NodelistEntry& entry) {
@@ -276,9 +266,20 @@ void NodelistIndexBuilder::AddName(std::string_view sysop, uint32_t reference) {
 }
 
 void NodelistIndexBuilder::SortNames() {
-  // Of equal names the lower reference sorts first and is kept.
+  // Of equal names the lower reference sorts first.
   std::sort(names_.begin(), names_.end(),
             [](const NameItem& a, const NameItem& b) { return a.words < b.words; });
+}
+
+void NodelistIndexBuilder::KeepFirstNames(std::vector<uint32_t>& dropped) {
+  // A name whose entry was dropped goes with it, so that every name points at an
+  // indexed entry; of the names left the first of each is kept.
+  if (!dropped.empty()) {
+    std::sort(dropped.begin(), dropped.end());
+    std::erase_if(names_, [&](const NameItem& item) {
+      return std::binary_search(dropped.begin(), dropped.end(), item.reference());
+    });
+  }
   auto same = [](const NameItem& a, const NameItem& b) {
     return a.words[0] == b.words[0] && a.words[1] == b.words[1] && a.words[2] == b.words[2] &&
            a.length() == b.length();
@@ -286,7 +287,8 @@ void NodelistIndexBuilder::SortNames() {
   names_.erase(std::unique(names_.begin(), names_.end(), same), names_.end());
 }
 
-std::vector<NodelistIndexBuilder::Repeat> NodelistIndexBuilder::SortAddresses() {
+std::vector<NodelistIndexBuilder::Repeat> NodelistIndexBuilder::SortAddresses(
+    std::vector<uint32_t>* dropped) {
   // Of equal keys the first added sorts first: the number breaks the tie.
   std::sort(addresses_.begin(), addresses_.end(), [](const AddressItem& a, const AddressItem& b) {
     return a.key != b.key ? a.key < b.key : a.number < b.number;
@@ -297,6 +299,7 @@ std::vector<NodelistIndexBuilder::Repeat> NodelistIndexBuilder::SortAddresses() 
   for (auto it = addresses_.begin(); it != addresses_.end(); ++it) {
     if (out != addresses_.begin() && it->key == kept->key) {
       repeats.push_back({UnpackedAddress(it->key), kept->number, it->number});
+      dropped->push_back(it->reference);
       continue;
     }
     kept = out;
@@ -308,11 +311,13 @@ std::vector<NodelistIndexBuilder::Repeat> NodelistIndexBuilder::SortAddresses() 
 
 std::vector<NodelistIndexBuilder::Repeat> NodelistIndexBuilder::Finish() {
   std::vector<Repeat> repeats;
-  RunSideBySide([this] { SortNames(); }, [&] { repeats = SortAddresses(); });
+  std::vector<uint32_t> dropped;
+  RunSideBySide([this] { SortNames(); }, [&] { repeats = SortAddresses(&dropped); });
+  KeepFirstNames(dropped);
   return repeats;
 }
 
-bool NodelistIndexBuilder::Write(std::string_view directory, std::string_view extension,
+bool NodelistIndexBuilder::Stage(NodelistSwitch& into, std::string_view extension,
                                  size_t items_per_page, std::string* error) const {
   TreeBuilder name_tree(kNameKeyLength, items_per_page,
                         [this](IndexPageView& view, size_t slot, size_t i, uint32_t child) {
@@ -333,12 +338,11 @@ bool NodelistIndexBuilder::Write(std::string_view directory, std::string_view ex
                                           AddressKey(UnpackedAddress(item.key)));
                            });
   // The two trees are built and written side by side, each file's write-back starting
-  // as soon as it is written; both are put in place only when both are written, the
-  // address index last.
+  // as soon as it is written; the switch puts them in place, the address index last.
   StagedReplacement names;
   StagedReplacement addresses;
-  std::string names_path = NodelistFilePath(directory, "USERLIST.BLX");
-  std::string addresses_path = NodelistFilePath(directory, "NODELIST.BLX");
+  std::string names_path = NodelistFilePath(into.directory(), kNameIndexName);
+  std::string addresses_path = NodelistFilePath(into.directory(), kAddressIndexName);
   int names_code = 0;
   int addresses_code = 0;
   bool staged_names = false;
@@ -359,8 +363,8 @@ bool NodelistIndexBuilder::Write(std::string_view directory, std::string_view ex
   };
   if (!staged_names) return fail(names_path, names_code);
   if (!staged_addresses) return fail(addresses_path, addresses_code);
-  if (!names.Commit(&names_code)) return fail(names_path, names_code);
-  if (!addresses.Commit(&addresses_code)) return fail(addresses_path, addresses_code);
+  into.Add(std::move(names));
+  into.Add(std::move(addresses));
   return true;
 }
 
@@ -380,20 +384,22 @@ bool WriteNodelistIndex(std::string_view directory, std::span<const NodelistEntr
   compiled.index.Reserve(entries.size());
   if (std::string problem = Compile(entries, compiled); !problem.empty()) return fail(problem);
 
-  // Data files first and NODELIST.BLX last, so the new index never points into old data.
-  if (!WriteFile(directory, "NODELIST." + options.extension, BytesOf(compiled.nodelist), error) ||
-      !WriteFile(directory, "BLNODE.BLA", compiled.private_nodes, error)) {
+  // Data files first and NODELIST.BLX last, all put in place in one switch.
+  NodelistSwitch files(directory);
+  if (!files.Stage("NODELIST." + options.extension, BytesOf(compiled.nodelist), error) ||
+      !files.Stage("BLNODE.BLA", compiled.private_nodes, error)) {
     return false;
   }
   if (!compiled.private_nets.empty() &&
-      !WriteFile(directory, "BLNET.PVT", BytesOf(compiled.private_nets), error)) {
+      !files.Stage("BLNET.PVT", BytesOf(compiled.private_nets), error)) {
     return false;
   }
   if (!compiled.point_list.empty() &&
-      !WriteFile(directory, "BLPOINT.PVT", BytesOf(compiled.point_list), error)) {
+      !files.Stage("BLPOINT.PVT", BytesOf(compiled.point_list), error)) {
     return false;
   }
-  return compiled.index.Write(directory, options.extension, options.items_per_page, error);
+  return compiled.index.Stage(files, options.extension, options.items_per_page, error) &&
+         files.Commit(error);
 }
 
 }  // namespace zpm

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/fido_address.h"
+#include "foundation/nodelist_switch.h"
 
 namespace zpm {
 
@@ -48,7 +49,8 @@ std::string NodelistLine(const NodelistEntry& entry);
 
 // Builds NODELIST.BLX and USERLIST.BLX from keys and data references; memory holds
 // only those, never the entry texts. No key appears twice: of entries with the same
-// address or sysop name the first one added is kept.
+// address or sysop name the first one added is kept, and the sysop name of an entry
+// dropped for its address is dropped with it.
 class NodelistIndexBuilder {
  public:
   // An address given twice: the number (as the caller counts, a line say) of the
@@ -66,9 +68,10 @@ class NodelistIndexBuilder {
   size_t address_count() const { return addresses_.size(); }
   // Sorts the keys and drops the repeats; the repeated addresses in key order.
   std::vector<Repeat> Finish();
-  // Writes USERLIST.BLX, then NODELIST.BLX (naming NODELIST.<extension>), each
-  // under a temporary name renamed into place. Call after Finish.
-  bool Write(std::string_view directory, std::string_view extension, size_t items_per_page,
+  // Writes USERLIST.BLX, then NODELIST.BLX (naming NODELIST.<extension>) under
+  // temporary names into the switch, which puts them in place after the files given
+  // to it before. Call after Finish.
+  bool Stage(NodelistSwitch& into, std::string_view extension, size_t items_per_page,
              std::string* error) const;
 
  private:
@@ -86,7 +89,9 @@ class NodelistIndexBuilder {
     uint32_t reference() const { return static_cast<uint32_t>(words[3]); }
   };
   void SortNames();
-  std::vector<Repeat> SortAddresses();
+  void KeepFirstNames(std::vector<uint32_t>& dropped);
+  // The repeats; the references of the entries dropped go to *dropped.
+  std::vector<Repeat> SortAddresses(std::vector<uint32_t>* dropped);
 
   std::vector<AddressItem> addresses_;
   std::vector<NameItem> names_;

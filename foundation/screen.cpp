@@ -1,6 +1,7 @@
 #include "foundation/screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace zpm {
@@ -46,8 +47,62 @@ void Screen::SetGeometry(int column_override, int row_override) {
 
 void Screen::Reset() {
   windows_.Clear();
-  for (auto& slot : saved_screens_) slot.reset();
+  for (auto& slot : saved_screens_) slot.clear();
   hooks_ = ScreenHooks{[] {}, [](UiKey&) {}, [](int) {}};
+}
+
+namespace {
+
+bool Inside(const Rect& area, int column, int row) {
+  return column >= area.left && column <= area.right && row >= area.top && row <= area.bottom;
+}
+
+Cell* CellOf(SavedWindow& window, int column, int row) {
+  if (!Inside(window.area, column, row)) return nullptr;
+  size_t width = static_cast<size_t>(window.area.right - window.area.left + 1);
+  size_t index = static_cast<size_t>(row - window.area.top) * width +
+                 static_cast<size_t>(column - window.area.left);
+  return index < window.cells.size() ? &window.cells[index] : nullptr;
+}
+
+Cell* CellOf(SavedScreen& saved, int column, int row) {
+  if (!Inside(Rect{1, 1, saved.columns, saved.rows}, column, row)) return nullptr;
+  size_t index = static_cast<size_t>(row - 1) * static_cast<size_t>(saved.columns) +
+                 static_cast<size_t>(column - 1);
+  return index < saved.cells.size() ? &saved.cells[index] : nullptr;
+}
+
+}  // namespace
+
+template <typename Visit>
+void Screen::VisitCopies(Visit visit) {
+  for (SavedWindow& window : windows_.entries()) visit(window);
+  for (SavedScreenSlot& slot : saved_screens_) {
+    for (SavedScreen& saved : slot) visit(saved);
+  }
+}
+
+Cell* Screen::CoveredCell(int column, int row) {
+  Cell* found = nullptr;
+  uint64_t oldest = UINT64_MAX;
+  VisitCopies([&](auto& copy) {
+    Cell* cell = CellOf(copy, column, row);
+    if (cell == nullptr || copy.order >= oldest) return;
+    oldest = copy.order;
+    found = cell;
+  });
+  return found;
+}
+
+CursorState* Screen::CoveredCursor() {
+  CursorState* found = nullptr;
+  uint64_t oldest = UINT64_MAX;
+  VisitCopies([&](auto& copy) {
+    if (copy.order >= oldest) return;
+    oldest = copy.order;
+    found = &copy.cursor;
+  });
+  return found;
 }
 
 }  // namespace zpm

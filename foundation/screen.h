@@ -42,6 +42,7 @@ struct SavedWindow {
   Rect area;  // inclusive, shadow column and row included
   std::vector<Cell> cells;
   CursorState cursor;
+  uint64_t order = 0;  // when it was taken, among all windows and screen saves
 };
 
 // The stack of open windows. A seventh open is refused; the refusal is counted so
@@ -57,6 +58,8 @@ class WindowStack {
   int size() const { return static_cast<int>(windows_.size()); }
   int refused() const { return refused_; }
   void Clear();
+  // The open windows, the first opened first.
+  std::vector<SavedWindow>& entries() { return windows_; }
 
  private:
   std::vector<SavedWindow> windows_;
@@ -69,7 +72,12 @@ struct SavedScreen {
   int rows = 0;
   std::vector<Cell> cells;
   CursorState cursor;
+  uint64_t order = 0;  // as SavedWindow::order
 };
+
+// The copies a slot holds, the newest last: a save into a slot that holds one keeps
+// both, and each restore puts the newest back and lets it go.
+using SavedScreenSlot = std::vector<SavedScreen>;
 
 struct ScreenHooks {
   IdleHook idle;
@@ -108,8 +116,18 @@ class Screen {
   Palette& palette() { return palette_; }
   const Palette& palette() const { return palette_; }
   WindowStack& windows() { return windows_; }
-  std::array<std::optional<SavedScreen>, 2>& saved_screens() { return saved_screens_; }
+  std::array<SavedScreenSlot, 2>& saved_screens() { return saved_screens_; }
   ScreenHooks& hooks() { return hooks_; }
+
+  // Every window open and screen save takes the next number, so that the oldest of
+  // the copies that cover a cell can be told: it holds what the screen shows again
+  // once they are all gone.
+  uint64_t NextCoverOrder() { return ++cover_order_; }
+  // The cell as the oldest copy that covers (column, row) keeps it; null when no
+  // window or saved screen covers the cell.
+  Cell* CoveredCell(int column, int row);
+  // The cursor that the oldest copy puts back; null when there is none.
+  CursorState* CoveredCursor();
 
   // The NOSHADOW switch of either program.
   bool no_shadow() const { return no_shadow_; }
@@ -129,7 +147,12 @@ class Screen {
   Speaker& speaker_;
   Palette palette_;
   WindowStack windows_;
-  std::array<std::optional<SavedScreen>, 2> saved_screens_;
+  // Calls visit with every open window and every saved screen.
+  template <typename Visit>
+  void VisitCopies(Visit visit);
+
+  std::array<SavedScreenSlot, 2> saved_screens_;
+  uint64_t cover_order_ = 0;
   ScreenHooks hooks_;
   bool no_shadow_ = false;
   int shell_kind_ = 0;

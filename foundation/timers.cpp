@@ -1,5 +1,8 @@
 #include "foundation/timers.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace zpm {
 
 uint32_t SecondsToTicks(uint32_t seconds) {
@@ -34,5 +37,16 @@ int64_t MillisecondsToNextMinute(const Clock& clock) {
   LocalTime now = clock.Now();
   return (60 - now.second) * 1000 - now.millisecond;
 }
+
+DueWait& DueWait::Until(int64_t ms_left) {
+  if (ms_left > 0) ms_ = std::min(ms_, ms_left);
+  return *this;
+}
+
+DueWait& DueWait::Until(const Timer& timer, const Clock& clock) {
+  return Until(MillisecondsLeft(timer, clock));
+}
+
+int DueWait::ms() const { return static_cast<int>(std::clamp<int64_t>(ms_, 1, INT_MAX)); }
 
 }  // namespace zpm

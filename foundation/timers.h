@@ -33,4 +33,27 @@ int64_t MillisecondsLeft(const Timer& timer, const Clock& clock);
 // Milliseconds until the clock's next minute begins, for waits that keep a clock shown.
 int64_t MillisecondsToNextMinute(const Clock& clock);
 
+// The longest a wait blocks when nothing is due sooner: the task manager's poll
+// interval. The wait then ends to look at a stop request again, which a signal that
+// came just before the wait began did not end.
+inline constexpr int64_t kLongestWaitMs = 2000;
+
+// How long a waiting loop blocks: until the earliest of its due moments. A moment
+// that has already passed is left out: whatever was due then has been done, or cannot
+// be done yet (the mail chime switched off, or outside the audio window), and waiting
+// for it again would only spin. With no moment ahead, the longest wait; never 0.
+class DueWait {
+ public:
+  explicit DueWait(int64_t longest_ms = kLongestWaitMs) : ms_(longest_ms) {}
+  // A moment ms_left milliseconds from now.
+  DueWait& Until(int64_t ms_left);
+  // The end of a timer, while it runs.
+  DueWait& Until(const Timer& timer, const Clock& clock);
+  // The wait in milliseconds, at least 1.
+  int ms() const;
+
+ private:
+  int64_t ms_;
+};
+
 }  // namespace zpm

@@ -2,17 +2,12 @@
 
 #include "platform/dos_path.h"
 
-#include <algorithm>
-
+#include "foundation/timers.h"
 #include "foundation/windows.h"
 
 namespace zpm {
 
 namespace {
-
-// The longest a key wait blocks before it runs its hook again: a second, as the
-// task manager's idle loop; the deadline, a key, a resize or a signal end it sooner.
-constexpr int64_t kLongestWaitMs = 1000;
 
 struct ScanKey {
   uint8_t scan;
@@ -59,14 +54,14 @@ bool WaitForKey(Screen& screen, std::optional<int64_t> deadline_ms) {
   for (;;) {
     if (screen.hooks().idle) screen.hooks().idle();
     if (screen.keyboard().KeyWaiting()) return true;
-    int64_t wait = kLongestWaitMs;
+    DueWait wait;
     if (deadline_ms) {
       int64_t left = *deadline_ms - ClockMilliseconds(screen.clock());
       if (left <= 0) return false;
-      wait = std::min(wait, left);
+      wait.Until(left);
     }
     screen.renderer().Present(screen.buffer());
-    screen.keyboard().WaitForInput(static_cast<int>(wait));
+    screen.keyboard().WaitForInput(wait.ms());
   }
 }
 

@@ -54,8 +54,8 @@ int64_t ClockMilliseconds(const Clock& clock);
 
 // Waits until a key is waiting (true) or the deadline on the clock has passed
 // (false). Each cycle calls the IdleHook, brings the display up to date and then
-// blocks on the keyboard until the deadline, a key, a resize or a signal, at most a
-// second: one wake-up a second while a dialog waits.
+// blocks on the keyboard until the deadline, a key, a resize or a signal, at most
+// kLongestWaitMs: one wake-up in two seconds while a dialog waits.
 bool WaitForKey(Screen& screen, std::optional<int64_t> deadline_ms = std::nullopt);
 
 // Reads keys until one is accepted. Alt-Z runs the AltZHook with the screen's shell

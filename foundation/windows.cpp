@@ -19,21 +19,28 @@ const FrameSet& SetOf(FrameStyle style) {
   return style == FrameStyle::kSingle ? kSingleSet : kDoubleSet;
 }
 
-// Visits count consecutive cells from (column, row), running on into the next rows
-// the way video memory does; cells outside the buffer are skipped.
+// Visits the places of count consecutive cells from (column, row), running on into
+// the next rows the way video memory does; places outside the buffer are skipped.
 template <typename Visit>
-void ForEachCell(Screen& screen, int column, int row, size_t count, Visit visit) {
+void ForEachPlace(const Screen& screen, int column, int row, size_t count, Visit visit) {
   const int columns = screen.columns();
   long long index = static_cast<long long>(row - 1) * columns + (column - 1);
   for (size_t i = 0; i < count; ++i, ++index) {
     if (index < 0) continue;
     int r = static_cast<int>(index / columns) + 1;
     if (r > screen.rows()) return;
-    int c = static_cast<int>(index % columns) + 1;
+    visit(static_cast<int>(index % columns) + 1, r, i);
+  }
+}
+
+// The same for the cells of the screen, each read, visited and written back.
+template <typename Visit>
+void ForEachCell(Screen& screen, int column, int row, size_t count, Visit visit) {
+  ForEachPlace(screen, column, row, count, [&](int c, int r, size_t i) {
     Cell cell = screen.buffer().At(c, r);
     visit(cell, i);
     screen.buffer().Set(c, r, cell);
-  }
+  });
 }
 
 // A shadow cell off the screen is dropped, not run on into the next row.
@@ -54,6 +61,7 @@ bool OpenFramed(Screen& screen, const Rect& frame, uint8_t attribute, FrameStyle
     }
   }
   saved.cursor = GetCursor(screen);
+  saved.order = screen.NextCoverOrder();
   if (!screen.windows().Push(std::move(saved))) return false;
 
   DrawFrameAndFill(screen, frame, attribute, style);
@@ -215,24 +223,47 @@ void SaveScreen(Screen& screen, int slot) {
   saved.rows = screen.rows();
   saved.cells = screen.buffer().cells();
   saved.cursor = GetCursor(screen);
-  screen.saved_screens()[static_cast<size_t>(slot - 1)] = std::move(saved);
+  saved.order = screen.NextCoverOrder();
+  screen.saved_screens()[static_cast<size_t>(slot - 1)].push_back(std::move(saved));
 }
 
 void RestoreScreen(Screen& screen, int slot) {
   if (!ValidSlot(slot)) return;
-  const std::optional<SavedScreen>& saved = screen.saved_screens()[static_cast<size_t>(slot - 1)];
-  if (!saved) return;
-  for (int r = 1; r <= std::min(saved->rows, screen.rows()); ++r) {
-    for (int c = 1; c <= std::min(saved->columns, screen.columns()); ++c) {
-      screen.buffer().Set(c, r, saved->cells[static_cast<size_t>(r - 1) * saved->columns + c - 1]);
+  SavedScreenSlot& copies = screen.saved_screens()[static_cast<size_t>(slot - 1)];
+  if (copies.empty()) return;
+  SavedScreen saved = std::move(copies.back());
+  copies.pop_back();
+  for (int r = 1; r <= std::min(saved.rows, screen.rows()); ++r) {
+    for (int c = 1; c <= std::min(saved.columns, screen.columns()); ++c) {
+      screen.buffer().Set(c, r, saved.cells[static_cast<size_t>(r - 1) * saved.columns + c - 1]);
     }
   }
-  screen.buffer().SetCursor(saved->cursor);
+  screen.buffer().SetCursor(saved.cursor);
 }
 
 void FreeScreen(Screen& screen, int slot) {
   if (!ValidSlot(slot)) return;
-  screen.saved_screens()[static_cast<size_t>(slot - 1)].reset();
+  screen.saved_screens()[static_cast<size_t>(slot - 1)].clear();
+}
+
+void WriteBeneath(Screen& screen, int column, int row, uint8_t attribute, std::string_view text) {
+  ForEachPlace(screen, column, row, text.size(), [&](int c, int r, size_t i) {
+    Cell written{static_cast<uint8_t>(text[i]), attribute};
+    if (Cell* covered = screen.CoveredCell(c, r)) {
+      *covered = written;
+    } else {
+      screen.buffer().Set(c, r, written);
+    }
+  });
+}
+
+void SetCursorBeneath(Screen& screen, int column, int row) {
+  if (CursorState* covered = screen.CoveredCursor()) {
+    covered->column = column;
+    covered->row = row;
+  } else {
+    SetCursorPosition(screen, column, row);
+  }
 }
 
 }  // namespace zpm

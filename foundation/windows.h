@@ -66,11 +66,20 @@ bool OpenFullScreenWindow(Screen& screen, uint8_t attribute, std::string_view ti
 // happens when no window is open.
 void CloseWindow(Screen& screen);
 
-// Whole screens, slot 1 or 2; another slot number is ignored.
+// Whole screens, slot 1 or 2; another slot number is ignored. A save into a slot
+// that holds a copy keeps both (see SavedScreenSlot).
 void SaveScreen(Screen& screen, int slot);
-// Copies the saved cells back (as many rows and columns as both sizes have) and
-// restores the cursor; an empty slot changes nothing.
+// Copies the newest saved cells back (as many rows and columns as both sizes have),
+// restores the cursor and lets the copy go; an empty slot changes nothing.
 void RestoreScreen(Screen& screen, int slot);
 void FreeScreen(Screen& screen, int slot);
+
+// Beneath the windows: for what stays on the screen while windows and saved screens
+// come and go (the task manager's status screen). A cell that a window or a saved
+// screen covers is written into the copy that the oldest of them keeps, which puts
+// it on the screen when it closes; an uncovered cell is written at once. The cursor
+// goes where the oldest copy will put it back.
+void WriteBeneath(Screen& screen, int column, int row, uint8_t attribute, std::string_view text);
+void SetCursorBeneath(Screen& screen, int column, int row);
 
 }  // namespace zpm

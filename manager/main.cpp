@@ -92,14 +92,19 @@ int Run(ManagerState& state) {
   ManagerHooks hooks;
   ManagerContext context{state, clock, screen, log, signals, launcher, end, hooks};
   log_window.set_on_line([&] { NoteStatusLine(context); });
+  hooks.redraw_log_window = [&log_window] { log_window.Redraw(); };
   hooks.stop_requested = [] { return stop_signal != 0; };
   // A stop signal that comes while a dialog waits for keys (or the terminal has gone
   // away under it) ends the program there, as it does in the main loop.
   bool ending = false;
   screen.hooks().idle = [&context, &ending] {
-    if (ending || !StopRequested(context)) return;
-    ending = true;
-    EndIfStopRequested(context);
+    if (ending) return;
+    if (StopRequested(context)) {
+      ending = true;
+      EndIfStopRequested(context);
+      return;
+    }
+    WorkWhileDialogWaits(context);
   };
   ConnectInboundProcessing(context);
   ConnectNodelistUpdate(context);

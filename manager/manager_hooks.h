@@ -32,6 +32,7 @@ struct ManagerHooks {
   std::function<void()> retry_outbound;            // outbound work that waited for a busy node
   std::function<void()> show_last_calls;           // the From: and To: lines
   std::function<void(int line)> clear_line_entry;  // the manager's own BBS line, at exit
+  std::function<void()> redraw_log_window;         // after the status screen was drawn anew
 
   // Keys of the main screen whose work lives elsewhere.
   std::function<void()> recent_activity;      // Alt-R

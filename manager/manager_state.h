@@ -19,6 +19,7 @@
 #include "manager/netmail/header_cache.h"
 #include "manager/startup/manager_data_file.h"
 #include "manager/startup/startup_options.h"
+#include "platform/dos_file.h"
 
 namespace zpm {
 
@@ -62,6 +63,8 @@ struct LoopState {
   Timer chime_timer;
   Timer event_timer;
   std::array<int, 3> menu_selection{};  // per menu, remembered between openings
+  bool running = false;                 // the main loop has started
+  bool timed_work_running = false;      // see RunTimedWork
 };
 
 // The event schedule as startup and the minute check see it.
@@ -85,6 +88,7 @@ struct ManagerState {
   HostInfo host;
   MonitorState monitor;                // what the task status monitor keeps per node
   NetmailHeaderCache netmail_headers;  // what the netmail folder scan read before
+  DosFile run_marker;                  // ZPMGR.RUN, held for the whole run
   std::string exit_message;
   std::string exit_hint;  // a line below the exit message: what to do about it
 };

@@ -1,15 +1,34 @@
 #include "manager/waits.h"
 
-#include <algorithm>
-
+#include "foundation/host.h"
 #include "foundation/screen.h"
-#include "foundation/timers.h"
 #include "manager/startup/exit_program.h"
 
 namespace zpm {
 
+namespace {
+
+// Hands the waiting keys to ends_on; true when one of them ends the wait.
+bool KeyEnds(Keyboard& keyboard, const std::function<bool(KeyEvent)>& ends_on) {
+  while (keyboard.KeyWaiting()) {
+    if (ends_on(keyboard.ReadKey())) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool StopRequested(ManagerContext& context) {
   return context.hooks.stop_requested && context.hooks.stop_requested();
+}
+
+void EndIfStopRequested(ManagerContext& context) {
+  if (StopRequested(context)) ExitProgram(context, 0, kUserBreakMessage);
+}
+
+void WaitUntilDue(ManagerContext& context, const DueWait& wait) {
+  context.screen.renderer().Present(context.screen.buffer());
+  context.screen.keyboard().WaitForInput(wait.ms());
 }
 
 void WaitBriefly(ManagerContext& context) {
@@ -17,20 +36,19 @@ void WaitBriefly(ManagerContext& context) {
   ReleaseTimeSlice(context.screen.keyboard());
 }
 
-void WaitAtMost(ManagerContext& context, int64_t ms) {
-  constexpr int64_t kLongestWaitMs = 1000;
-  context.screen.renderer().Present(context.screen.buffer());
-  context.screen.keyboard().WaitForInput(
-      static_cast<int>(std::clamp<int64_t>(ms, 1, kLongestWaitMs)));
-}
-
-void EndIfStopRequested(ManagerContext& context) {
-  if (StopRequested(context)) ExitProgram(context, 0, kUserBreakMessage);
-}
-
-void ReleaseTimeSlice(ManagerContext& context) {
-  EndIfStopRequested(context);
-  WaitBriefly(context);
+WaitEnd WaitWhile(ManagerContext& context, const std::function<bool()>& holds,
+                  const std::function<bool(KeyEvent)>& ends_on) {
+  Keyboard& keyboard = context.screen.keyboard();
+  Timer next_test;
+  while (holds()) {
+    SetTimer(next_test, context.clock, kPollSeconds);
+    while (!TimerExpired(next_test, context.clock)) {
+      if (StopRequested(context)) return WaitEnd::kStop;
+      if (KeyEnds(keyboard, ends_on)) return WaitEnd::kKey;
+      WaitUntilDue(context, DueWait().Until(next_test, context.clock));
+    }
+  }
+  return WaitEnd::kConditionGone;
 }
 
 void WakeScreen(ManagerContext& context) {

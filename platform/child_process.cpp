@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -89,6 +90,18 @@ void CloseOnExecAbove2() {
   for (int fd = 3; fd < max; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
 }
 
+void BoundFileSizes(rlim_t bytes) {
+  struct rlimit files {
+    bytes, bytes
+  };
+  struct rlimit cores {
+    0, 0
+  };
+  setrlimit(RLIMIT_FSIZE, &files);
+  setrlimit(RLIMIT_CORE, &cores);
+  signal(SIGXFSZ, SIG_DFL);
+}
+
 int DosErrorOfStart(int errno_value) {
   if (errno_value == E2BIG || errno_value == ENOMEM || errno_value == EAGAIN) {
     return dos_error::kInsufficientMemory;
@@ -99,6 +112,7 @@ int DosErrorOfStart(int errno_value) {
 [[noreturn]] void ExecChild(const ChildRequest& request, char* const* argv, char* const* envp,
                             char* const* script_argv, const ParentSignals& signals, int report_fd) {
   signals.RestoreInChild();
+  if (request.max_file_size > 0) BoundFileSizes(static_cast<rlim_t>(request.max_file_size));
   ForceOnto(request.input, 0);
   ForceOnto(request.output, 1);
   ForceOnto(request.error, 2);

@@ -4,6 +4,7 @@
 // error.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct ChildRequest {
   int input = -1;
   int output = -1;
   int error = -1;
+  // Bytes that any file the child writes may grow to (0: no bound): a write past it
+  // ends the child (SIGXFSZ), so an unpacker fed a hostile archive cannot fill the
+  // disk. Such a child writes no core file either.
+  int64_t max_file_size = 0;
 };
 
 struct ChildExit {

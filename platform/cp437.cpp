@@ -1,6 +1,7 @@
 #include "platform/cp437.h"
 
 #include <array>
+#include <utility>
 
 namespace zpm {
 namespace {
@@ -123,6 +124,17 @@ std::optional<uint8_t> UnicodeToCp437(char32_t code_point) {
     if (kGlyphs[byte] == code_point) return static_cast<uint8_t>(byte);
   }
   return std::nullopt;
+}
+
+uint8_t Cp437Capital(uint8_t byte) {
+  if (byte >= 'a' && byte <= 'z') return static_cast<uint8_t>(byte - 'a' + 'A');
+  static constexpr std::pair<uint8_t, uint8_t> kPairs[] = {{0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E},
+                                                           {0x86, 0x8F}, {0x87, 0x80}, {0x91, 0x92},
+                                                           {0x94, 0x99}, {0xA4, 0xA5}};
+  for (const auto& [small, capital] : kPairs) {
+    if (byte == small) return capital;
+  }
+  return byte;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {

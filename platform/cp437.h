@@ -21,6 +21,11 @@ char32_t Cp437ToUnicode(uint8_t byte);
 // back, so pasting a ☺ never types a Ctrl-A. No value when CP437 has no such glyph.
 std::optional<uint8_t> UnicodeToCp437(char32_t code_point);
 
+// The capital of a letter as the code page pairs them: a..z, and the small letters
+// whose capital it has (ü Ü, é É, ä Ä, å Å, ç Ç, æ Æ, ö Ö, ñ Ñ). Every other byte,
+// a small letter without a capital in the code page too, stays as it is.
+uint8_t Cp437Capital(uint8_t byte);
+
 // Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t code_point);
 

@@ -433,6 +433,14 @@ bool StagedReplacement::Commit(int* error) {
   return SyncAndClose(fd, temp_, error) && RenameIntoPlace(temp_, target_, error);
 }
 
+bool StagedReplacement::Sync(int* error) {
+  if (fd_ < 0) {
+    SetError(error, dos_error::kInvalidHandle);
+    return false;
+  }
+  return SyncAndClose(std::exchange(fd_, -1), temp_, error);
+}
+
 void StagedReplacement::Discard() {
   if (fd_ < 0) return;
   ::close(std::exchange(fd_, -1));

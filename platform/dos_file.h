@@ -48,6 +48,7 @@ std::string DosErrorText(int dos_error);
 inline constexpr std::string_view kHeldFileCause = "held by another program";
 
 enum class Access { kRead, kWrite, kReadWrite };
+struct DeliveryFile;
 enum class Share { kDenyNone, kDenyWrite, kExclusive };
 
 class DosFile {
@@ -106,6 +107,7 @@ class DosFile {
   bool IsNamedBy(std::string_view dos_name) const;
 
  private:
+  friend DeliveryFile OpenDeliveryFile(std::string_view dos_name, int64_t max_size);
   // What an open takes: the programs' files, or a child's stream.
   enum class Takes { kRegularFile, kStream };
   static DosFile OpenWith(std::string_view dos_name, int flags, Share share, int* error,
@@ -165,6 +167,11 @@ class StagedReplacement {
 
   bool Stage(std::string_view dos_name, std::span<const uint8_t> data, int* error = nullptr);
   bool Commit(int* error = nullptr);
+  // Syncs the staged file and closes it without renaming it: the temporary file is
+  // then the caller's (ReplacementSet renames it). On failure it is removed.
+  bool Sync(int* error = nullptr);
+  const std::string& temporary() const { return temp_; }
+  const std::string& target() const { return target_; }
 
  private:
   void Discard();

@@ -18,5 +18,9 @@ bool MakeDirectory(const std::string& host_path);
 bool RenameFile(const std::string& from, const std::string& to, int* error = nullptr);
 // Removes an empty directory.
 bool RemoveDirectory(const std::string& host_path);
+// Removes a directory of our own with everything in it, whatever another program left
+// there (hidden files, subdirectories, links: a link is removed, never followed);
+// true when it is gone afterwards.
+bool RemoveDirectoryTree(const std::string& host_path);
 
 }  // namespace zpm

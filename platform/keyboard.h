@@ -32,8 +32,9 @@ class Keyboard {
   virtual bool KeyWaiting() = 0;
   // The next key; blocks until there is one.
   virtual KeyEvent ReadKey() = 0;
-  // Blocks until input arrives or ms milliseconds have passed. This is how waiting
-  // loops give up their time slice, so an idle program uses next to no CPU. A wait
+  // Blocks until input arrives, a signal comes or ms milliseconds have passed, never
+  // less when nothing comes. This is how waiting loops give up their time slice, so
+  // an idle program uses next to no CPU. A wait
   // also ends the trust of a pass's directory listings (DistrustDirectoryListings):
   // a loop waiting inside a poll for a semaphore must see what others do meanwhile.
   virtual void WaitForInput(int ms) = 0;

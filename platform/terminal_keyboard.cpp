@@ -51,9 +51,11 @@ void TerminalKeyboard::WaitForInput(int ms) {
   if (!keys_.empty()) return;
   auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
   while (keys_.empty()) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    until - std::chrono::steady_clock::now())
-                    .count();
+    // What is left, rounded up: a wait cut to 0 ms would end at once, and a caller
+    // that waits for a moment a fraction of a millisecond away would only spin.
+    auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
+            .count();
     if (left <= 0) break;
     int wait = static_cast<int>(left);
     if (decoder_.Pending()) wait = std::min(wait, EscapeRemainingMs());

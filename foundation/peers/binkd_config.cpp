@@ -21,7 +21,7 @@ struct Reader {
   int includes = 0;  // followed so far, in all files
 };
 
-bool ReadFile(Reader& reader, const std::string& host_path);
+bool ReadFile(Reader& reader, const std::string& host_path, bool included);
 
 bool Fail(Reader& reader, const std::string& error) {
   reader.result.error = error;
@@ -44,6 +44,19 @@ void AddDomain(BinkdConfig& config, const std::vector<std::string>& words) {
   config.domains.push_back({words[1], words[2], zone});
 }
 
+// "perl-var nodelist fidonet:/var/lib/ftn/nodelist.[0-9][0-9][0-9]": the directory of
+// the file pattern, after the domain binkd's nodelist hook puts before it.
+void SetNodelist(BinkdConfig& config, const std::vector<std::string>& words) {
+  if (words.size() < 3 || !SameKeyword(words[1], "nodelist")) return;
+  std::string pattern = words[2];
+  size_t colon = pattern.find(':');
+  if (colon != std::string::npos && pattern.compare(colon + 1, 1, "/") == 0)
+    pattern.erase(0, colon + 1);
+  size_t slash = pattern.rfind('/');
+  if (pattern.empty() || pattern[0] != '/') return;
+  config.nodelist = pattern.substr(0, slash + 1);
+}
+
 // The value of a keyword that takes one word.
 void SetSingle(std::string& field, const std::vector<std::string>& words) {
   if (words.size() >= 2) field = words[1];
@@ -58,9 +71,10 @@ bool ReadLine(Reader& reader, const std::vector<std::string>& words) {
     if (++reader.includes > kMaxIncludes) {
       return Fail(reader, "more than " + std::to_string(kMaxIncludes) + " includes");
     }
-    return ReadFile(reader, words[1]);
+    return ReadFile(reader, words[1], true);
   }
   if (SameKeyword(key, "domain")) AddDomain(config, words);
+  if (SameKeyword(key, "perl-var")) SetNodelist(config, words);
   if (SameKeyword(key, "flag") && words.size() >= 3) {
     config.flags.push_back({words[1], {words.begin() + 2, words.end()}});
   }
@@ -78,10 +92,19 @@ bool ReadLine(Reader& reader, const std::vector<std::string>& words) {
   return true;
 }
 
-bool ReadFile(Reader& reader, const std::string& host_path) {
+// An included file that cannot be opened is left out with a note; the main file must be read.
+bool ReadFile(Reader& reader, const std::string& host_path, bool included) {
   std::vector<std::string> lines;
   std::string error;
-  if (!ReadTextLines(host_path, lines, error)) return Fail(reader, error);
+  if (!ReadTextLines(host_path, lines, error)) {
+    // Only a file that cannot be opened is left out; one too big or no file at all is
+    // refused, included or not.
+    bool unopened = error.rfind("cannot read ", 0) == 0;
+    if (!included || !unopened) return Fail(reader, error);
+    reader.result.config.skipped.push_back(error + ": its lines are left out");
+    return true;
+  }
+  reader.result.config.files_read.push_back(host_path);
   ++reader.depth;
   for (size_t i = 0; i < lines.size(); ++i) {
     std::vector<std::string> words = SplitConfigWords(lines[i], kBinkdWords);
@@ -101,7 +124,7 @@ bool ReadFile(Reader& reader, const std::string& host_path) {
 BinkdReadResult ReadBinkdConfig(const std::string& host_path) {
   BinkdReadResult result;
   Reader reader{result};
-  if (!ReadFile(reader, host_path)) return result;
+  if (!ReadFile(reader, host_path, false)) return result;
   result.read = true;
   if (result.config.addresses.empty()) {
     result.error = host_path + " has no address line";

@@ -31,6 +31,11 @@ struct BinkdConfig {
   std::string log;    // "log": the log file, as written; empty when not given
   int loglevel = -1;  // "loglevel"; -1 when not given
   std::string sysname, sysop, location, nodeinfo;
+  // The directory of the nodelist binkd's nodelist hook reads ("perl-var nodelist
+  // [domain:]/dir/nodelist.[0-9][0-9][0-9]"); empty when not given or not absolute.
+  std::string nodelist;
+  std::vector<std::string> files_read;  // the file and every include that was read
+  std::vector<std::string> skipped;     // why an included file was left out
 };
 
 struct BinkdReadResult {
@@ -44,7 +49,8 @@ struct BinkdReadResult {
 
 // Reads binkd.conf and the files it includes. Fails when the file cannot be
 // read, an address is not a FidoNet address, or no address or no inbound is
-// given.
+// given. An included file that cannot be read is left out and named in skipped:
+// Debian's binkd.inc holds only node passwords and is readable for binkd alone.
 BinkdReadResult ReadBinkdConfig(const std::string& host_path);
 
 // The outbound directory for zone: the domain whose default zone it is, else

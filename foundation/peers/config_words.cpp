@@ -1,10 +1,12 @@
 #include "foundation/peers/config_words.h"
 
+#include <cstdio>
 #include <optional>
 
 #include "foundation/command_tail.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
+#include "platform/file_owners.h"
 #include "platform/file_status.h"
 
 namespace zpm {
@@ -33,12 +35,25 @@ std::string WithoutEscapes(std::string_view text) {
   return plain;
 }
 
-// Why a file could not be opened: a FIFO, a device or a directory is named as such.
+// Why a file could not be opened: a FIFO, a device or a directory is named as such;
+// otherwise the system's reason, and for a file its owner and permission bits, so that
+// the sysop sees whose file it is.
 std::string Unreadable(const std::string& host_path) {
   FileKind kind = KindOfFile(host_path);
   bool present =
       kind == FileKind::kDevice || kind == FileKind::kOther || kind == FileKind::kDirectory;
-  return present ? host_path + " is not a regular file" : "cannot read " + host_path;
+  if (present) return host_path + " is not a regular file";
+  std::string text = "cannot read " + host_path;
+  std::string problem = ReadProblem(host_path);
+  if (problem.empty()) return text;
+  text += ": " + problem;
+  std::optional<FileOwner> owner = OwnerOf(host_path);
+  if (owner && kind == FileKind::kRegular) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", owner->mode);
+    text += " (owner " + owner->user + ", group " + owner->group + ", mode " + mode + ")";
+  }
+  return text;
 }
 
 // Splits text into lines; false when one is longer than kMaxConfigLineLength.

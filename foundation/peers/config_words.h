@@ -25,7 +25,8 @@ inline constexpr size_t kMaxConfigFileBytes = size_t{1} << 20;
 inline constexpr size_t kMaxConfigLineLength = 4096;
 
 // The lines of a text file (LF or CR LF). False, with no lines and the reason in
-// error, when it cannot be read ("cannot read <file>"), is no regular file, or is
+// error, when it cannot be read ("cannot read <file>: <why>", with the owner and mode
+// of a file the system denies), is no regular file, or is
 // longer than kMaxConfigFileBytes or has a line longer than kMaxConfigLineLength.
 bool ReadTextLines(const std::string& host_path, std::vector<std::string>& lines,
                    std::string& error);

@@ -1,5 +1,7 @@
 #include "foundation/records/external_program.h"
 
+#include "foundation/text_trim.h"
+
 namespace zpm {
 namespace {
 
@@ -33,6 +35,10 @@ bool MarkCheckDrive(FieldRecord& program, char drive) {
     return true;
   }
   return false;
+}
+
+bool ExternalProgram::HasProgramFile() const {
+  return !Trim(Get(program_field::kProgramFile)).empty();
 }
 
 }  // namespace zpm

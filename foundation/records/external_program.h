@@ -40,6 +40,10 @@ class ExternalProgram : public FieldRecord {
   ExternalProgram() : FieldRecord(kExternalProgramSize) {}
   explicit ExternalProgram(ByteRecord bytes) : FieldRecord(std::move(bytes)) {}
   explicit ExternalProgram(FieldRecord fields) : FieldRecord(std::move(fields)) {}
+
+  // False when "Program file" holds nothing but blanks, zero bytes and FFh: the entry
+  // names no program.
+  bool HasProgramFile() const;
 };
 
 }  // namespace zpm

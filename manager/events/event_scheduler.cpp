@@ -113,8 +113,8 @@ void Announce(ManagerContext& context) {
   std::string tag(1, current.tag());
   if (context.config().Get(cfg::kBlackoutTimer) > kBlankingWakeLimit) WakeScreen(context);
   context.log.WriteStatus(log_char::kBrief, "Event " + std::to_string(position) + "-" + tag);
-  WriteAt(context.screen, 61, 18, context.screen.palette()[slot::kNormalText],
-          "Event " + PadLeft(position, 3) + " " + tag);
+  WriteBeneath(context.screen, 61, 18, context.screen.palette()[slot::kNormalText],
+               "Event " + PadLeft(position, 3) + " " + tag);
   events.announced_event = current;
 }
 

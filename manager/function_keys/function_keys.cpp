@@ -91,7 +91,9 @@ void RunFunctionKey(ManagerContext& context, int key) {
   // A copy: the replaced macros never reach the configuration in memory.
   ExternalProgram program = context.config().Get(cfg::FunctionKey(key - 1));
   std::string title = program.Get(program_field::kProgramTitle);
-  if (TrimBlanks(title).empty() || TrimBlanks(program.Get(program_field::kProgramFile)).empty()) {
+  if (TrimBlanks(title).empty()) return;  // a key nobody put a program on
+  if (!program.HasProgramFile()) {
+    ReportProgramNotDefined(context, FunctionKeyName(key) + " key (" + title + ")");
     return;
   }
   if (NeedsNodeNumber(program)) {

@@ -70,17 +70,17 @@ void ShowCall(Screen& screen, int row, std::string_view label,
   constexpr size_t kLabelWidth = kTextColumn - kLabelColumn;
   if (!record || record->Get(half.system_name).empty()) {
     for (int r = row; r <= row + 1; ++r) {
-      WriteAt(screen, kLabelColumn, r, normal, Blanks(kLabelWidth + kLineWidth));
+      WriteBeneath(screen, kLabelColumn, r, normal, Blanks(kLabelWidth + kLineWidth));
     }
     return;
   }
   std::string padded(label);
   padded.resize(kLabelWidth, ' ');
   uint8_t highlight = palette[kHighlightSlot];
-  WriteAt(screen, kLabelColumn, row, normal, padded);
-  WriteAt(screen, kLabelColumn, row + 1, normal, Blanks(kLabelWidth));
-  WriteAt(screen, kTextColumn, row, highlight, CallerLine(*record, half));
-  WriteAt(screen, kTextColumn, row + 1, highlight, TimeLine(*record, half));
+  WriteBeneath(screen, kLabelColumn, row, normal, padded);
+  WriteBeneath(screen, kLabelColumn, row + 1, normal, Blanks(kLabelWidth));
+  WriteBeneath(screen, kTextColumn, row, highlight, CallerLine(*record, half));
+  WriteBeneath(screen, kTextColumn, row + 1, highlight, TimeLine(*record, half));
 }
 
 // The window's frame lines and labels; column 0 is Today, column 1 Yesterday.

@@ -9,7 +9,6 @@
 #include "foundation/semaphores.h"
 #include "foundation/text_trim.h"
 #include "foundation/timers.h"
-#include "manager/bbs/online_message_blocks.h"
 #include "manager/runner/external_runner.h"
 #include "manager/waits.h"
 #include "platform/dos_find.h"
@@ -82,8 +81,10 @@ void RunAndReport(ManagerContext& context, const ExternalProgram& program) {
 }
 
 // Runs a processor when its program exists; false (and the message) when it does not.
+// An entry without a program is skipped without a word.
 bool RunProcessor(ManagerContext& context, ProgramSlot slot) {
   ExternalProgram program = context.config().Get(slot);
+  if (!program.HasProgramFile()) return false;
   std::string file = program.Get(program_field::kProgramFile);
   if (!ProgramExists(file)) {
     ReportMissingProgram(context, file);
@@ -124,8 +125,8 @@ InboundMatches ListInbound(ManagerContext& context, const std::vector<std::strin
 }
 
 // Reports the matches that pass the test, mask by mask in the given order; true when
-// there was one. The names come from other systems: control characters in them could
-// forge lines of the log.
+// there was one. The names come from other systems: the log shows their control
+// characters as escapes.
 bool ReportPackets(ManagerContext& context, const std::vector<ListedFile>& files,
                    const std::vector<std::string>& masks, bool (*test)(std::string_view),
                    const std::string& what, const std::string& suffix) {
@@ -133,8 +134,7 @@ bool ReportPackets(ManagerContext& context, const std::vector<ListedFile>& files
   for (const std::string& mask : masks) {
     for (const ListedFile& file : files) {
       if (!MatchesWildcard(mask, file.name) || !test(UpperAscii(file.name))) continue;
-      Status(context, log_char::kReceivedFile,
-             what + " found: '" + StripControlCharacters(file.name) + "'" + suffix);
+      Status(context, log_char::kReceivedFile, what + " found: '" + file.name + "'" + suffix);
       found = true;
     }
   }
@@ -263,6 +263,17 @@ void RemoveSemaphore(ManagerContext& context, const std::string& semaphore) {
   DeleteSemaphore(context.log, semaphore);
 }
 
+// Without a Scan mail program the semaphore goes all the same; Ctrl-S is told.
+void ScanWithoutProgram(ManagerContext& context, const std::string& semaphore) {
+  RemoveSemaphore(context, semaphore);
+  if (semaphore.empty()) {
+    ReportProgramNotDefined(context, "Scan mail program");
+  } else {
+    Status(context, log_char::kPlain, kWaitingLine);
+  }
+  RestartBlankingTimer(context);
+}
+
 }  // namespace
 
 bool IsMailPacketName(std::string_view name) {
@@ -312,6 +323,7 @@ void ScanMessageBase(ManagerContext& context, const std::string& semaphore) {
   if (given) ReportFound(context, semaphore);
   ExternalProgram program = context.config().Get(cfg::kScanMail);
   std::string file = program.Get(program_field::kProgramFile);
+  if (!program.HasProgramFile()) return ScanWithoutProgram(context, semaphore);
   if (ProgramExists(file)) {
     Status(context, log_char::kPlain, "Scanning message base for new mail");
     // Removed first, like the Received semaphore: new mail written while the scanner
@@ -330,8 +342,12 @@ void ScanMessageBase(ManagerContext& context, const std::string& semaphore) {
 
 void ImportNetmail(ManagerContext& context, bool from_key) {
   Status(context, log_char::kBrief, "Importing NetMail messages");
-  RunProcessor(context, cfg::kImportMail);
-  if (from_key) WaitingUnlessRescanPending(context);
+  if (from_key && !context.config().Get(cfg::kImportMail).HasProgramFile()) {
+    ReportProgramNotDefined(context, "Import mail program");
+  } else {
+    RunProcessor(context, cfg::kImportMail);
+    if (from_key) WaitingUnlessRescanPending(context);
+  }
   PollAtOnce(context);
 }
 

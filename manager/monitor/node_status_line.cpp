@@ -19,8 +19,8 @@ std::string ShowNodeLine(ManagerContext& context, int node, std::string_view tex
   int column = indicator ? 13 : 11;
   std::string shown(text.substr(0, width));
   int row = NodeWindowOf(context.config()).NodeRow(node);
-  WriteAt(context.screen, column, row, context.screen.palette()[slot::kNormalText],
-          PadRight(shown, static_cast<int>(width)));
+  WriteBeneath(context.screen, column, row, context.screen.palette()[slot::kNormalText],
+               PadRight(shown, static_cast<int>(width)));
   return shown;
 }
 

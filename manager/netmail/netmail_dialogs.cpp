@@ -12,6 +12,7 @@
 #include "foundation/nodelist_name_search.h"
 #include "foundation/palette.h"
 #include "foundation/password_dialogs.h"
+#include "foundation/records/external_program.h"
 #include "foundation/screen.h"
 #include "foundation/text_trim.h"
 #include "foundation/ui_keys.h"
@@ -33,6 +34,7 @@ constexpr int kAddressRow = 13;
 constexpr int kAddressFieldColumn = 16;
 constexpr int kAddressFieldWidth = 36;
 constexpr int kRefusalRow = 12;
+constexpr int kRemedyRow = 14;  // what to do about a refusal, when there is something
 constexpr size_t kRefusalWidth = 35;
 constexpr int kHintRow = 16;
 
@@ -52,7 +54,13 @@ constexpr int kPollPauseMs = 500;
 
 constexpr size_t kMaxNameMatches = 200;
 constexpr ListPickerLayout kNamePickLayout{7, 73, 2, 9, 6};
-constexpr const char* kNamePickHeading = "Sysop                    Address         System";
+// The list's columns: sysop, address, system and location, 64 in all.
+constexpr size_t kPickSysop = 18;
+constexpr size_t kPickAddress = 14;
+constexpr size_t kPickSystem = 17;
+constexpr size_t kPickLocation = 15;
+constexpr const char* kNamePickHeading =
+    "Sysop             Address       System           Location";
 
 constexpr size_t kSystemNameLength = 30;
 constexpr size_t kLocationLength = 40;
@@ -141,20 +149,33 @@ std::string NodeName(const NodeRecord& node) {
   return AddressText(node.address) + " (" + node.system_name + ")";
 }
 
-void Refuse(Screen& screen, const std::string& text) {
+void Refuse(Screen& screen, const std::string& text, const std::string& remedy = "") {
   WriteAt(screen, kTextColumn, kRefusalRow, WindowColour(screen),
           FitTo(PadTo(text, kRefusalWidth), kInfoWidth));
+  WriteAt(screen, kTextColumn, kRemedyRow, WindowColour(screen), FitTo(remedy, kInfoWidth));
 }
 
-// Text that starts with a letter is a sysop's name; anything else an address.
+// How the sysop gets an index: the Upd nodelist utility when one is set up, which
+// compiles what lies in the Nodelist directory too, else the compiler itself.
+std::string IndexRemedy(const ConfigRecord& config) {
+  std::string updater = config.Get(cfg::kUpdNodelist).Get(program_field::kProgramFile);
+  if (TrimBlanks(updater).empty()) return "Run zpmnlc to compile the nodelist.";
+  return "Run Upd nodelist to compile it: " + HostPath(updater);
+}
+
+// Text that starts with a letter is a sysop's name; anything else an address. The
+// letters of code page 437 beyond ASCII (an "Ö", say) start names too.
 bool LooksLikeName(std::string_view entry) {
-  return !entry.empty() && std::isalpha(static_cast<unsigned char>(entry[0]));
+  if (entry.empty()) return false;
+  auto first = static_cast<unsigned char>(entry[0]);
+  return first >= 0x80 || std::isalpha(first);
 }
 
-// The node whose sysop's name starts with prefix; a list to pick from when several do.
+// The node whose sysop's name starts with prefix; a list of every such node (the
+// nodes of one sysop as well) to pick from when there are several.
 std::optional<NodeRecord> NodeBySysopName(Screen& screen, NodelistIndex& index,
                                           const std::string& prefix) {
-  std::vector<NameMatch> matches = FindSysopNames(index, prefix, kMaxNameMatches);
+  std::vector<NameMatch> matches = FindSysopNodes(index, prefix, kMaxNameMatches);
   if (matches.empty()) {
     Refuse(screen, "No sysop named " + prefix + "... in the nodelist.");
     return std::nullopt;
@@ -163,7 +184,8 @@ std::optional<NodeRecord> NodeBySysopName(Screen& screen, NodelistIndex& index,
   if (matches.size() > 1) {
     std::vector<std::string> rows;
     for (const NameMatch& m : matches) {
-      rows.push_back(FitTo(m.sysop, 25) + FitTo(AddressText(m.address), 16) + FitTo(m.system, 22));
+      rows.push_back(FitTo(m.sysop, kPickSysop) + FitTo(AddressText(m.address), kPickAddress) +
+                     FitTo(m.system, kPickSystem) + FitTo(m.location, kPickLocation));
     }
     std::optional<size_t> picked = PickFromList(screen, kNamePickLayout, kNamePickHeading, rows);
     if (!picked) return std::nullopt;
@@ -208,7 +230,8 @@ std::optional<NodeRecord> AskNodeAddress(ManagerContext& context, AddressDialogK
     std::string entry(TrimBlanks(typed));
     if (entry.empty()) continue;
     if (!index.usable) {
-      Refuse(screen, "Nodelist index not found in " + HostPath(directory));
+      Refuse(screen, "Nodelist index not found in " + HostPath(directory),
+             IndexRemedy(context.config()));
     } else if (LooksLikeName(entry)) {
       found = NodeBySysopName(screen, index, entry);
     } else {
@@ -242,8 +265,8 @@ void WriteFileRequest(ManagerContext& context) {
       ++written;
     }
     if (written > 0) {
-      context.log.WriteLog(log_char::kBrief, "File request to " + NodeName(*node) + ": " +
-                                                 std::to_string(written) + " file(s)");
+      context.log.WriteStatus(log_char::kBrief, "File request to " + NodeName(*node) + ": " +
+                                                    std::to_string(written) + " file(s)");
     }
   }
   CloseWindow(screen);
@@ -264,7 +287,7 @@ void WritePollMessage(ManagerContext& context, std::string_view address) {
   ShowNode(screen, *node);
   context.clock.Sleep(kPollPauseMs);
   WritePollMessageTo(context, node->address, node->sysop);
-  context.log.WriteLog(log_char::kBrief, "Forced poll of " + NodeName(*node));
+  context.log.WriteStatus(log_char::kBrief, "Forced poll of " + NodeName(*node));
   CloseWindow(screen);
 }
 

@@ -5,7 +5,6 @@
 #include "foundation/config_record.h"
 #include "foundation/semaphores.h"
 #include "foundation/text_trim.h"
-#include "manager/bbs/online_message_blocks.h"
 #include "manager/netmail/header_cache.h"
 #include "manager/netmail/stored_message.h"
 #include "platform/dos_find.h"
@@ -82,10 +81,9 @@ bool Counts(ManagerContext& context, const std::string& file_name, const Message
                  NamesMatch(to_compared, from_name, request.to_pattern, request.from_pattern));
   if (!addressed || !wanted) return false;
   std::string number = file_name.substr(0, file_name.find('.'));
-  context.log.WriteStatus(log_char::kBrief,
-                          "Msg #" + number + " from " +
-                              StripControlCharacters(TrimRightOf(from_name, " ")) + " to " +
-                              StripControlCharacters(message.to_name));
+  context.log.WriteStatus(
+      log_char::kBrief,
+      "Msg #" + number + " from " + TrimRightOf(from_name, " ") + " to " + message.to_name);
   return true;
 }
 

@@ -3,11 +3,12 @@
 #include <array>
 #include <vector>
 
+#include "foundation/nodelist_format.h"
+#include "foundation/nodelist_index.h"
 #include "foundation/records/external_program.h"
 #include "foundation/records/nodelist_list.h"
 #include "foundation/semaphores.h"
 #include "foundation/text_trim.h"
-#include "manager/bbs/online_message_blocks.h"
 #include "manager/runner/external_runner.h"
 #include "manager/waits.h"
 #include "platform/dos_find.h"
@@ -20,6 +21,10 @@ namespace {
 struct InboundDirectory {
   std::string path;
   const char* suffix;  // after the file name in the "found" lines
+  // The Nodelist directory itself: only lists as distributed count there, and not the
+  // one its index is built from (this extension).
+  bool nodelist_directory = false;
+  std::string indexed_extension;
 };
 
 void Status(ManagerContext& context, char c, const std::string& text) {
@@ -38,9 +43,10 @@ bool AnyMailSession(const MonitorState& monitor) {
 // twice, once under a directory they are not in.
 std::vector<InboundDirectory> InboundDirectories(const ConfigRecord& config) {
   std::vector<InboundDirectory> directories;
-  const std::array<InboundDirectory, 3> all = {{{config.Get(cfg::kInbound), "'"},
-                                                {config.Get(cfg::kSecInbound), "' (Sec)"},
-                                                {config.Get(cfg::kAltInbound), "' (Alt)"}}};
+  const std::array<InboundDirectory, 3> all = {
+      {{config.Get(cfg::kInbound), "'", false, ""},
+       {config.Get(cfg::kSecInbound), "' (Sec)", false, ""},
+       {config.Get(cfg::kAltInbound), "' (Alt)", false, ""}}};
   for (const InboundDirectory& directory : all) {
     if (directory.path.empty()) continue;
     bool repeated = false;
@@ -52,6 +58,27 @@ std::vector<InboundDirectory> InboundDirectories(const ConfigRecord& config) {
   return directories;
 }
 
+// The Nodelist directory after the inbounds, for a list put there by hand; not when an
+// inbound directory is the same.
+void AddNodelistDirectory(const ConfigRecord& config, std::vector<InboundDirectory>& directories) {
+  std::string path = config.Get(cfg::kNodelist);
+  if (path.empty()) return;
+  for (const InboundDirectory& earlier : directories) {
+    if (EqualsIgnoringCase(earlier.path, path)) return;
+  }
+  directories.push_back({path, "' (Nodelist)", true, IndexedNodelistExtension(path)});
+}
+
+// A file of the Nodelist directory that the updater has work with: a nodediff, or a
+// nodelist other than the indexed one.
+bool NewInNodelistDirectory(const InboundDirectory& directory, const std::string& name,
+                            bool is_nodelist) {
+  std::string extension = SplitPath(name).ext;
+  if (!extension.empty()) extension.erase(0, 1);
+  if (!IsDistributedListExtension(extension)) return false;
+  return !is_nodelist || !EqualsIgnoringCase(extension, directory.indexed_extension);
+}
+
 // The two masks of an entry; empty for a name that cannot be searched.
 std::pair<std::string, std::string> EntryMasks(const NodelistListEntry& entry) {
   std::string nodelist = SearchBaseName(entry.Get(nodelist_field::kNodelistName));
@@ -60,16 +87,18 @@ std::pair<std::string, std::string> EntryMasks(const NodelistListEntry& entry) {
 }
 
 // Reports every listed file that matches the mask; true when one did. The names come
-// from other systems: control characters in them could forge lines of the log.
+// from other systems: the log shows their control characters as escapes.
 bool ReportMatches(ManagerContext& context, const std::vector<ListedFile>& files,
-                   const std::string& mask, const char* suffix, const char* what) {
+                   const std::string& mask, const InboundDirectory& directory, bool nodelists) {
   if (mask.empty()) return false;
   bool found = false;
   for (const ListedFile& file : files) {
     if (!MatchesWildcard(mask, file.name)) continue;
-    Status(
-        context, log_char::kReceivedFile,
-        std::string(what) + " found: '" + StripControlCharacters(UpperAscii(file.name)) + suffix);
+    if (directory.nodelist_directory && !NewInNodelistDirectory(directory, file.name, nodelists))
+      continue;
+    Status(context, log_char::kReceivedFile,
+           std::string(nodelists ? "Nodelist" : "Nodediff") + " found: '" + UpperAscii(file.name) +
+               directory.suffix);
     found = true;
   }
   return found;
@@ -101,24 +130,29 @@ bool SearchEntry(ManagerContext& context, const NodelistListEntry& entry,
   auto [nodelist, nodediff] = EntryMasks(entry);
   bool found = false;
   for (size_t d = 0; d < directories.size(); ++d) {
-    found |= ReportMatches(context, listings[d], nodelist, directories[d].suffix, "Nodelist");
-    found |= ReportMatches(context, listings[d], nodediff, directories[d].suffix, "Nodediff");
+    found |= ReportMatches(context, listings[d], nodelist, directories[d], true);
+    found |= ReportMatches(context, listings[d], nodediff, directories[d], false);
   }
   return found;
 }
 
+void RunDefinedUpdater(ManagerContext& context, const ExternalProgram& program) {
+  std::string file = program.Get(program_field::kProgramFile);
+  if (!ProgramExists(file)) {
+    Status(context, log_char::kError, "Unable to execute '" + HostPath(file) + "': File not found");
+    return;
+  }
+  Status(context, log_char::kPlain,
+         "\xC0"
+         "Executing: " +
+             file);
+  RunExternalProgram(context, true, program);
+}
+
 void RunUpdater(ManagerContext& context) {
   ExternalProgram program = context.config().Get(cfg::kUpdNodelist);
-  std::string file = program.Get(program_field::kProgramFile);
-  if (ProgramExists(file)) {
-    Status(context, log_char::kPlain,
-           "\xC0"
-           "Executing: " +
-               file);
-    RunExternalProgram(context, true, program);
-  } else {
-    Status(context, log_char::kError, "Unable to execute '" + HostPath(file) + "': File not found");
-  }
+  // Nobody asked for it: an entry without a program is skipped without a word.
+  if (program.HasProgramFile()) RunDefinedUpdater(context, program);
   Status(context, log_char::kPlain, kWaitingLine);
 }
 
@@ -138,6 +172,7 @@ void UpdateNodelists(ManagerContext& context) {
   if (SemaphoreExists(context.Semaphore1() + "ZPNOLIST.MGR")) return;
   if (state.nodelists.empty()) return;
   std::vector<InboundDirectory> directories = InboundDirectories(context.config());
+  AddNodelistDirectory(context.config(), directories);
   std::vector<std::vector<ListedFile>> listings = ListDirectories(directories, state.nodelists);
   bool found = false;
   for (const NodelistListEntry& entry : state.nodelists) {

@@ -1,6 +1,7 @@
 // The nodelist update: after each inbound scan, new nodelists and nodelist difference
-// files in the inbound directories, by the base names of NODELIST.MGR, start the
-// "Upd nodelist" utility, never while a mailer task is in a mail session.
+// files in the inbound directories (or put into the Nodelist directory by hand), by
+// the base names of NODELIST.MGR, start the "Upd nodelist" utility, never while a
+// mailer task is in a mail session.
 #pragma once
 
 #include <string>
@@ -15,8 +16,9 @@ namespace zpm {
 // take the search out of the inbound directory.
 std::string SearchBaseName(std::string_view field);
 
-// Searches the inbound directories for every entry's nodelist and difference files
-// and runs the updater once when any were found. Does nothing while a node is in a
+// Searches the inbound directories for every entry's nodelist and difference files,
+// and the Nodelist directory for such files that its index does not hold yet, and
+// runs the updater once when any were found. Does nothing while a node is in a
 // mail session, while ZPNOLIST.MGR exists or when NODELIST.MGR had no entries.
 void UpdateNodelists(ManagerContext& context);
 

@@ -91,16 +91,10 @@ void SendMessages(ManagerContext& context, const FieldRecord& rule) {
 
 // False when Esc or a stop request ended the wait.
 bool WaitUntilFrozen(ManagerContext& context, const std::string& frozen) {
-  Keyboard& keyboard = context.screen.keyboard();
-  while (!SemaphoreExists(frozen)) {
-    if (StopRequested(context)) return false;
-    if (!keyboard.KeyWaiting()) {
-      WaitBriefly(context);
-    } else if (keyboard.ReadKey().character == key_char::kEsc) {
-      return false;
-    }
-  }
-  return true;
+  return WaitWhile(
+             context, [&] { return !SemaphoreExists(frozen); },
+             [](KeyEvent key) { return key.character == key_char::kEsc; }) ==
+         WaitEnd::kConditionGone;
 }
 
 // The listed running tasks are asked to freeze one after the other, each waited
@@ -129,8 +123,10 @@ bool FreezeMailers(ManagerContext& context, const FieldRecord& rule) {
   return !StopRequested(context);
 }
 
+// A rule without a program fires without a word: nobody is there to be told.
 void ExecuteUtility(ManagerContext& context, const FieldRecord& rule) {
   ExternalProgram program = RuleProgram(rule);
+  if (!program.HasProgramFile()) return;
   std::string line =
       "\xC0"
       "Executing: '" +

@@ -107,7 +107,7 @@ bool WaitForFreeze(ManagerContext& context) {
     } else if (keyboard.KeyWaiting()) {
       cancelled = keyboard.ReadKey().character == key_char::kEsc;
     } else {
-      WaitAtMost(context, MillisecondsLeft(wait, context.clock));
+      WaitUntilDue(context, DueWait().Until(wait, context.clock));
     }
   }
   WriteAt(screen, 1, bottom, 0x07, std::string(screen.columns(), ' '));
@@ -117,7 +117,9 @@ bool WaitForFreeze(ManagerContext& context) {
 void PauseForKey(ManagerContext& context) {
   Screen& screen = context.screen;
   WriteAt(screen, 1, screen.rows(), 0x07, PadRight(kPausePrompt, screen.columns()));
-  while (!screen.keyboard().KeyWaiting() && !StopRequested(context)) WaitAtMost(context, 1000);
+  while (!screen.keyboard().KeyWaiting() && !StopRequested(context)) {
+    WaitUntilDue(context, DueWait());
+  }
   if (screen.keyboard().KeyWaiting()) screen.keyboard().ReadKey();
   WriteAt(screen, 1, screen.rows(), 0x07, std::string(screen.columns(), ' '));
 }
@@ -170,7 +172,7 @@ bool RunChild(ManagerContext& context, const std::string& utility, const std::st
 std::optional<std::string> ProgramFileToRun(ManagerContext& context,
                                             const ExternalProgram& program) {
   std::string file = program.Get(program_field::kProgramFile);
-  if (file.empty()) {
+  if (!program.HasProgramFile()) {
     ReportError(context, "Unable to execute: Program not defined");
     WaitingLine(context);
     return std::nullopt;
@@ -314,6 +316,11 @@ void RestoreScreenAfterChild(ManagerContext& context, const ChildScreen& child) 
   if (!child.visible) return;
   RestoreScreen(context.screen, 1);
   context.screen.buffer().SetCursor(child.cursor);
+}
+
+void ReportProgramNotDefined(ManagerContext& context, const std::string& what) {
+  ReportError(context, "Unable to execute the " + what + ": Program not defined");
+  WaitingLine(context);
 }
 
 std::string FreeSpaceText(int64_t f) {

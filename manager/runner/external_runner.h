@@ -21,6 +21,11 @@ namespace zpm {
 std::optional<int> RunExternalProgram(ManagerContext& context, bool change_dir,
                                       const ExternalProgram& program);
 
+// For an entry without a program that a key asked for: "Unable to execute the " + what
+// + ": Program not defined" (log character "?"), then the waiting line. Where such
+// an entry runs unattended it is skipped without a word.
+void ReportProgramNotDefined(ManagerContext& context, const std::string& what);
+
 // "1,000,000 bytes free" as the disk-space message gives it: " kB free)" and so on.
 std::string FreeSpaceText(int64_t free_bytes);
 

@@ -9,7 +9,6 @@
 #include "foundation/password_dialogs.h"
 #include "foundation/screen.h"
 #include "foundation/semaphores.h"
-#include "foundation/text_trim.h"
 #include "foundation/windows.h"
 #include "manager/monitor/macro_text.h"
 #include "manager/runner/external_runner.h"
@@ -35,26 +34,22 @@ bool Authorized(ManagerContext& context, Command command) {
   return !bit || ProtectionPassed(context, *bit);
 }
 
-void NotDefined(ManagerContext& context, const std::string& what) {
-  context.log.WriteStatus(log_char::kError,
-                          "Unable to execute the " + what + ": Program not defined");
-  context.log.WriteStatus(log_char::kPlain, kWaitingLine);
-}
-
-void MailReader(ManagerContext& context) {
-  ExternalProgram program = context.config().Get(cfg::kMailReader);
-  if (program.Get(program_field::kProgramFile).empty()) {
-    NotDefined(context, "Mail reader");
+// The program of an entry that a key asked for; what names the entry when it has none.
+void RunAskedFor(ManagerContext& context, const ExternalProgram& program, const char* what) {
+  if (!program.HasProgramFile()) {
+    ReportProgramNotDefined(context, what);
     return;
   }
   RunExternalProgram(context, true, program);
 }
 
+void MailReader(ManagerContext& context) {
+  RunAskedFor(context, context.config().Get(cfg::kMailReader), "Mail reader");
+}
+
 void NodelistManager(ManagerContext& context) {
   WakeScreen(context);
-  ExternalProgram program = context.config().Get(cfg::kNodeManager);
-  if (TrimRight(program.Get(program_field::kProgramFile)).empty()) return;
-  RunExternalProgram(context, true, program);
+  RunAskedFor(context, context.config().Get(cfg::kNodeManager), "Node manager");
 }
 
 void RecheckFax(ManagerContext& context) {
@@ -76,8 +71,8 @@ void RecheckFax(ManagerContext& context) {
 
 void FaxViewer(ManagerContext& context) {
   ExternalProgram program = context.config().Get(cfg::kFaxViewer);
-  if (TrimRight(program.Get(program_field::kProgramFile)).empty()) {
-    NotDefined(context, "Fax viewer");
+  if (!program.HasProgramFile()) {
+    ReportProgramNotDefined(context, "Fax viewer");
     return;
   }
   std::string switches = program.Get(program_field::kSwitches);

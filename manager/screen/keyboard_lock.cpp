@@ -48,8 +48,8 @@ void LockKeyboard(ManagerContext& context, const std::string& password) {
   loop.lock_password = lock.substr(0, kMaxPassword);
   for (char& c : loop.lock_password) c = static_cast<char>(FoldUmlaut(static_cast<uint8_t>(c)));
   loop.typed.clear();
-  WriteAt(context.screen, 9, 23, context.screen.palette()[slot::kHighlight],
-          "Keyboard locked - enter password to restore");
+  WriteBeneath(context.screen, 9, 23, context.screen.palette()[slot::kHighlight],
+               "Keyboard locked - enter password to restore");
 }
 
 void TakeLockedKey(ManagerContext& context, KeyEvent key) {

@@ -1,7 +1,5 @@
 #include "manager/screen/main_loop.h"
 
-#include <algorithm>
-
 #include "foundation/host.h"
 #include "foundation/palette.h"
 #include "foundation/screen.h"
@@ -19,14 +17,9 @@
 namespace zpm {
 namespace {
 
-constexpr uint32_t kPollSeconds = 2;
 constexpr uint32_t kChimeSeconds = 30;
 
 bool BlankingOn(ManagerContext& context) { return context.config().Get(cfg::kScreenBlanking); }
-
-// The longest the idle loop sleeps: a second, so that one-second timers of the
-// hooks (the default event's repeat) keep their meaning.
-constexpr int64_t kLongestIdleMs = 1000;
 
 void PollWhenDue(ManagerContext& context) {
   LoopState& loop = context.state.loop;
@@ -52,19 +45,25 @@ void SoundMailChime(ManagerContext& context) {
   }
 }
 
-// How long the idle loop may sleep: until the next poll, the next minute of the
-// clock, the blanking and the chime, at most kLongestIdleMs; a key, a resize or a
-// signal ends the wait sooner. The spinning indicators keep the short time slice.
-int IdleWaitMs(ManagerContext& context) {
+// The idle loop's wait: until the next poll, the next minute of the clock, the
+// @-event's repeat, the blanking and the mail chime, whichever comes first; a key, a
+// resize or a signal ends it sooner. A timer that has run out without its work being
+// done (the chime switched off or outside the audio window) is no due moment: the
+// chime waits for the minute at which the window opens. The spinning indicators
+// keep the short time slice.
+void IdleWait(ManagerContext& context) {
   LoopState& loop = context.state.loop;
-  if (context.state.switches.indicator) return kTimeSliceMs;
-  int64_t wait = std::min(kLongestIdleMs, MillisecondsLeft(loop.poll_timer, context.clock));
-  wait = std::min(wait, MillisecondsToNextMinute(context.clock));
-  if (BlankingOn(context) && !loop.blanked) {
-    wait = std::min(wait, MillisecondsLeft(loop.blanking_timer, context.clock));
+  if (context.state.switches.indicator) {
+    WaitBriefly(context);
+    return;
   }
-  if (loop.mail_waiting) wait = std::min(wait, MillisecondsLeft(loop.chime_timer, context.clock));
-  return static_cast<int>(std::max<int64_t>(wait, 1));
+  DueWait wait;
+  wait.Until(loop.poll_timer, context.clock)
+      .Until(MillisecondsToNextMinute(context.clock))
+      .Until(loop.event_timer, context.clock);
+  if (BlankingOn(context) && !loop.blanked) wait.Until(loop.blanking_timer, context.clock);
+  if (loop.mail_waiting) wait.Until(loop.chime_timer, context.clock);
+  WaitUntilDue(context, wait);
 }
 
 }  // namespace
@@ -99,9 +98,30 @@ void AnimateIndicators(ManagerContext& context) {
   uint8_t normal = context.screen.palette()[slot::kNormalText];
   for (int i = 1; i <= layout.lines; ++i) {
     int& phase = context.state.loop.indicator_phase[i - 1];
-    WriteAt(context.screen, 11, layout.NodeRow(i), normal, std::string(1, kPhases[phase & 7]));
+    WriteBeneath(context.screen, 11, layout.NodeRow(i), normal, std::string(1, kPhases[phase & 7]));
     phase = (phase + 1) & 7;
   }
+}
+
+void RunTimedWork(ManagerContext& context) {
+  bool& running = context.state.loop.timed_work_running;
+  if (running) return;
+  running = true;
+  struct Done {
+    bool& running;
+    ~Done() { running = false; }
+  } done{running};
+  CallHook(context.hooks.repeat_default_event);
+  PollWhenDue(context);
+  SoundMailChime(context);
+  ClockTick(context, context.screen.palette()[slot::kClock]);
+}
+
+void WorkWhileDialogWaits(ManagerContext& context) {
+  const LoopState& loop = context.state.loop;
+  if (!loop.running || loop.timed_work_running) return;
+  AnimateIndicators(context);
+  RunTimedWork(context);
 }
 
 void RunLoopPass(ManagerContext& context) {
@@ -110,21 +130,18 @@ void RunLoopPass(ManagerContext& context) {
   if (BlankingOn(context) && !loop.blanked && TimerExpired(loop.blanking_timer, context.clock)) {
     BlankScreen(context);
   }
-  CallHook(context.hooks.repeat_default_event);
-  PollWhenDue(context);
-  SoundMailChime(context);
-  ClockTick(context, context.screen.palette()[slot::kClock]);
+  RunTimedWork(context);
   Keyboard& keyboard = context.screen.keyboard();
   if (keyboard.KeyWaiting()) {
     HandleKey(context, keyboard.ReadKey());
   } else {
     EndIfStopRequested(context);
-    context.screen.renderer().Present(context.screen.buffer());
-    keyboard.WaitForInput(IdleWaitMs(context));
+    IdleWait(context);
   }
 }
 
 void RunMainLoop(ManagerContext& context) {
+  context.state.loop.running = true;
   for (;;) RunLoopPass(context);
 }
 

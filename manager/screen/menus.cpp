@@ -117,8 +117,9 @@ std::optional<KeyEvent> NextMenuKey(ManagerContext& context) {
     if (context.state.switches.indicator) {
       WaitBriefly(context);  // the spinning indicators keep the time slice
     } else {
-      WaitAtMost(context, std::min(MillisecondsLeft(timer, context.clock),
-                                   MillisecondsToNextMinute(context.clock)));
+      WaitUntilDue(
+          context,
+          DueWait().Until(timer, context.clock).Until(MillisecondsToNextMinute(context.clock)));
     }
   }
   return keyboard.ReadKey();

@@ -1,6 +1,6 @@
 #include "manager/screen/screen_log_window.h"
 
-#include <vector>
+#include <algorithm>
 
 #include "foundation/palette.h"
 #include "foundation/screen.h"
@@ -14,9 +14,9 @@ namespace zpm {
 namespace {
 
 constexpr int kFirstRow = 3;
-constexpr int kMaxSlots = 14;
+constexpr size_t kMaxSlots = 14;
 constexpr int kFirstColumn = 3;
-constexpr int kWidth = 76;
+constexpr size_t kWidth = 76;
 
 }  // namespace
 
@@ -27,21 +27,13 @@ ScreenLogWindow::ScreenLogWindow(Screen& screen, const ManagerState& state,
 int ScreenLogWindow::Slots() const { return NodeWindowOf(state_.config.record).log_slots; }
 
 void ScreenLogWindow::AddLine(std::string_view line) {
+  lines_.emplace_back(line.substr(0, kWidth));
+  if (lines_.size() > kMaxSlots) lines_.pop_front();
+  Redraw();
   int slots = Slots();
   if (slots > 0) {
-    std::vector<std::string> shown;
-    for (int row = kFirstRow; row < kFirstRow + kMaxSlots; ++row) {
-      shown.push_back(ReadRowText(screen_, kFirstColumn, row, kFirstColumn + kWidth - 1));
-    }
-    shown.erase(shown.begin());
-    shown.emplace_back();
-    shown[slots - 1] = std::string(line.substr(0, kWidth));
-    uint8_t normal = screen_.palette()[slot::kNormalText];
-    for (int i = 0; i < slots; ++i) {
-      WriteAt(screen_, kFirstColumn, kFirstRow + i, normal, PadRight(shown[i], kWidth));
-    }
-    int cursor_column = kFirstColumn + static_cast<int>(std::min<size_t>(line.size(), kWidth));
-    SetCursorPosition(screen_, cursor_column, kFirstRow + slots - 1);
+    SetCursorBeneath(screen_, kFirstColumn + static_cast<int>(lines_.back().size()),
+                     kFirstRow + slots - 1);
   }
   if (on_line_) on_line_();
 }
@@ -49,18 +41,25 @@ void ScreenLogWindow::AddLine(std::string_view line) {
 void ScreenLogWindow::ShowMessage(std::string_view text) { AddLine(text); }
 
 std::vector<std::string> ScreenLogWindow::Lines() const {
-  std::vector<std::string> lines;
-  for (int i = 0; i < Slots(); ++i) {
-    int row = kFirstRow + i;
-    lines.push_back(TrimRight(ReadRowText(screen_, kFirstColumn, row, kFirstColumn + kWidth - 1)));
+  size_t slots = static_cast<size_t>(std::max(0, Slots()));
+  std::vector<std::string> lines(slots - std::min(slots, lines_.size()));
+  for (size_t i = lines_.size() - std::min(slots, lines_.size()); i < lines_.size(); ++i) {
+    lines.push_back(TrimRight(lines_[i]));
   }
   return lines;
 }
 
 void ScreenLogWindow::Clear() {
+  lines_.clear();
+  Redraw();
+}
+
+void ScreenLogWindow::Redraw() {
   uint8_t normal = screen_.palette()[slot::kNormalText];
-  for (int i = 0; i < Slots(); ++i) {
-    WriteAt(screen_, kFirstColumn, kFirstRow + i, normal, std::string(kWidth, ' '));
+  std::vector<std::string> lines = Lines();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    WriteBeneath(screen_, kFirstColumn, kFirstRow + static_cast<int>(i), normal,
+                 PadRight(lines[i], static_cast<int>(kWidth)));
   }
 }
 

@@ -1,8 +1,10 @@
 // The log window of the status screen: rows 3..16, columns 3..78, above the node
-// lines. It keeps no history of its own: every new line is added to what the screen
-// shows, read back from the cell buffer.
+// lines. It keeps the last 14 lines itself and draws them beneath any window or saved
+// screen, so a line that comes while a dialog covers the window is there, in its
+// place, once the dialog has gone.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,9 @@ class ScreenLogWindow : public LogWindow {
   std::vector<std::string> Lines() const;
   // Blanks every line of the window.
   void Clear();
+  // Draws the lines again, as many as the node window leaves room for (after the
+  // status screen was drawn anew).
+  void Redraw();
 
  private:
   int Slots() const;
@@ -36,6 +41,7 @@ class ScreenLogWindow : public LogWindow {
   Screen& screen_;
   const ManagerState& state_;
   std::function<void()> on_line_;
+  std::deque<std::string> lines_;  // the newest last, each cut to the window's width
 };
 
 }  // namespace zpm

@@ -19,8 +19,6 @@
 namespace zpm {
 namespace {
 
-constexpr uint32_t kSleepTestSeconds = 2;
-
 void WriteWaitingLine(ManagerContext& context) {
   context.log.WriteStatus(log_char::kPlain, kWaitingLine);
 }
@@ -187,20 +185,12 @@ void SleepWhileSemaphore(ManagerContext& context, const std::string& sleep_semap
   WriteAt(screen, 1, bottom, screen.palette()[slot::kWindowFrames], PadRight(text, 80));
   context.log.CloseLog();
 
-  bool user_break = false;
-  Timer test_timer;
-  SetTimer(test_timer, context.clock, kSleepTestSeconds);
-  while (SemaphoreExists(sleep_semaphore) && !user_break) {
-    while (!TimerExpired(test_timer, context.clock) && !user_break) {
-      WaitAtMost(context, MillisecondsLeft(test_timer, context.clock));
-      if (StopRequested(context)) user_break = true;  // ends the sleep as Alt-Q does
-      while (screen.keyboard().KeyWaiting()) {
-        KeyEvent key = screen.keyboard().ReadKey();
-        if (key.character == 0 && key.scan == scan::kAltQ) user_break = true;
-      }
-    }
-    SetTimer(test_timer, context.clock, kSleepTestSeconds);
-  }
+  // Other keys are read and ignored; a stop request ends the sleep as Alt-Q does.
+  bool user_break = WaitWhile(
+                        context, [&] { return SemaphoreExists(sleep_semaphore); },
+                        [](KeyEvent key) {
+                          return key.character == 0 && key.scan == scan::kAltQ;
+                        }) != WaitEnd::kConditionGone;
 
   bool log_open = context.log.ReopenLog();
   WriteAt(screen, 1, bottom, 0x07, std::string(screen.columns(), ' '));

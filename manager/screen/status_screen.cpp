@@ -29,14 +29,14 @@ void FrameLine(ManagerContext& context, int row, char left, char junction, char 
   line.front() = left;
   line.back() = right;
   if (junction != 0) line[kDivider - 1] = junction;
-  WriteAt(context.screen, 1, row, Colour(context, slot::kFrame), line);
+  WriteBeneath(context.screen, 1, row, Colour(context, slot::kFrame), line);
 }
 
 void VerticalBars(ManagerContext& context, int row, bool divider) {
   uint8_t frame = Colour(context, slot::kFrame);
-  WriteAt(context.screen, 1, row, frame, std::string(1, kVertical));
-  if (divider) WriteAt(context.screen, kDivider, row, frame, std::string(1, kVertical));
-  WriteAt(context.screen, 80, row, frame, std::string(1, kVertical));
+  WriteBeneath(context.screen, 1, row, frame, std::string(1, kVertical));
+  if (divider) WriteBeneath(context.screen, kDivider, row, frame, std::string(1, kVertical));
+  WriteBeneath(context.screen, 80, row, frame, std::string(1, kVertical));
 }
 
 void DrawNodeWindow(ManagerContext& context) {
@@ -45,11 +45,11 @@ void DrawNodeWindow(ManagerContext& context) {
   std::string separator(80, kThinHorizontal);
   separator.front() = '\xC7';
   separator.back() = '\xB6';
-  WriteAt(context.screen, 1, layout.separator_row, Colour(context, slot::kFrame), separator);
+  WriteBeneath(context.screen, 1, layout.separator_row, Colour(context, slot::kFrame), separator);
   for (int i = 1; i <= layout.lines; ++i) {
     std::string label = "Node " + std::to_string(i);
-    WriteAt(context.screen, 3, layout.NodeRow(i), Colour(context, slot::kNormalText),
-            PadRight(label, 8));
+    WriteBeneath(context.screen, 3, layout.NodeRow(i), Colour(context, slot::kNormalText),
+                 PadRight(label, 8));
   }
 }
 
@@ -63,28 +63,28 @@ std::string ClockText(const LocalTime& now) {
 
 void DrawHeader(ManagerContext& context) {
   std::string title = " " + std::string(kProductName) + " " + std::string(kVersionText);
-  WriteAt(context.screen, 1, 1, Colour(context, slot::kHeader), PadRight(title, 58));
+  WriteBeneath(context.screen, 1, 1, Colour(context, slot::kHeader), PadRight(title, 58));
 }
 
 void DrawClock(ManagerContext& context, uint8_t attribute) {
-  WriteAt(context.screen, 59, 1, attribute, PadRight(ClockText(context.clock.Now()), 21));
+  WriteBeneath(context.screen, 59, 1, attribute, PadRight(ClockText(context.clock.Now()), 21));
 }
 
 void DrawHelpHint(ManagerContext& context) {
-  WriteAt(context.screen, 2, 23, Colour(context, slot::kNormalText),
-          PadRight(std::string(18, ' ') + "Press Alt-H for help", 57));
+  WriteBeneath(context.screen, 2, 23, Colour(context, slot::kNormalText),
+               PadRight(std::string(18, ' ') + "Press Alt-H for help", 57));
 }
 
 void DrawIndicators(ManagerContext& context) {
   const LoopState& loop = context.state.loop;
   uint8_t highlight = Colour(context, slot::kHighlight);
   uint8_t blinking = static_cast<uint8_t>(highlight | 0x80);
-  WriteAt(context.screen, 60, 23, highlight, std::string(20, ' '));
-  if (loop.mail_waiting) WriteAt(context.screen, 61, 23, blinking, "Mail");
-  if (loop.fax_waiting) WriteAt(context.screen, 66, 23, blinking, "Fax");
-  if (!loop.toss_enabled) WriteAt(context.screen, 70, 23, highlight, "NM");
-  if (!loop.files_enabled) WriteAt(context.screen, 73, 23, highlight, "NF");
-  if (!loop.scan_enabled) WriteAt(context.screen, 76, 23, highlight, "NS");
+  WriteBeneath(context.screen, 60, 23, highlight, std::string(20, ' '));
+  if (loop.mail_waiting) WriteBeneath(context.screen, 61, 23, blinking, "Mail");
+  if (loop.fax_waiting) WriteBeneath(context.screen, 66, 23, blinking, "Fax");
+  if (!loop.toss_enabled) WriteBeneath(context.screen, 70, 23, highlight, "NM");
+  if (!loop.files_enabled) WriteBeneath(context.screen, 73, 23, highlight, "NF");
+  if (!loop.scan_enabled) WriteBeneath(context.screen, 76, 23, highlight, "NS");
 }
 
 void DrawStatusScreen(ManagerContext& context) {
@@ -94,7 +94,7 @@ void DrawStatusScreen(ManagerContext& context) {
   FrameLine(context, 2, '\xC9', 0, '\xBB');
   for (int row = 3; row <= 16; ++row) {
     VerticalBars(context, row, false);
-    WriteAt(context.screen, 2, row, Colour(context, slot::kNormalText), std::string(78, ' '));
+    WriteBeneath(context.screen, 2, row, Colour(context, slot::kNormalText), std::string(78, ' '));
   }
   FrameLine(context, 17, '\xCC', '\xCB', '\xB9');
   for (int row = 18; row <= 21; ++row) VerticalBars(context, row, true);
@@ -104,6 +104,7 @@ void DrawStatusScreen(ManagerContext& context) {
   DrawIndicators(context);
   FrameLine(context, 24, '\xC8', '\xCA', '\xBC');
   DrawNodeWindow(context);
+  CallHook(context.hooks.redraw_log_window);
   HideCursor(context.screen);
 }
 

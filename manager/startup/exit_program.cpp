@@ -2,6 +2,7 @@
 
 #include "foundation/macros.h"
 #include "foundation/semaphores.h"
+#include "manager/startup/last_run.h"
 #include "manager/startup/manager_data_file.h"
 #include "manager/waits.h"
 
@@ -41,6 +42,7 @@ void ExitProgram(ManagerContext& context, int errorlevel, const std::string& mes
     context.clock.Sleep(500);
     errorlevel = kUserBreakErrorlevel;
   }
+  EndRun(context);
   context.log.CloseLog();
   context.end.End(errorlevel);
 }

@@ -18,6 +18,7 @@
 #include "manager/screen/status_screen.h"
 #include "manager/startup/configuration_use.h"
 #include "manager/startup/exit_program.h"
+#include "manager/startup/last_run.h"
 #include "manager/startup/startup_hints.h"
 #include "manager/version.h"
 #include "platform/dos_file.h"
@@ -26,8 +27,6 @@
 
 namespace zpm {
 namespace {
-
-constexpr uint32_t kPollSeconds = 2;
 
 // The PROMPT the manager's own DOS shell sets: a manager started from there would
 // run on top of itself.
@@ -173,9 +172,12 @@ bool StartOnScreen(ManagerContext& context) {
   DrawStatusScreen(context);
   if (!context.log.OpenLog("ZPMGR", true)) {
     state.exit_message = UnopenedLogMessage(context.log);
-    state.exit_hint = HeldLogHint(context.log.file_name());
+    state.exit_hint = HeldFileHint(context.log.file_name());
     return false;
   }
+  if (!BeginRun(context)) return false;
+  // The sysop sees the screen at once, not after the wait.
+  screen.renderer().Present(screen.buffer());
   context.clock.Sleep(500);
   CallHook(context.hooks.show_last_calls);
   LinuxHostProbe probe;

@@ -30,8 +30,8 @@ StartupOutcome PrepareStartup(ManagerState& state, const std::vector<std::string
                               std::ostream& out);
 
 // From the log on: opens the log, draws the status screen and runs the first monitor
-// pass, netmail scan, fax check and poll. False when the log cannot be opened
-// (errorlevel 1); the exit message then says so.
+// pass, netmail scan, fax check and poll. False when the log cannot be opened or
+// another manager runs on this directory (errorlevel 1); the exit message then says so.
 bool StartOnScreen(ManagerContext& context);
 
 }  // namespace zpm

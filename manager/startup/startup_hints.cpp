@@ -41,9 +41,9 @@ std::string MissingFileHint(std::string_view dos_name, std::string_view what_to_
   return drive.empty() ? std::string(what_to_do) : drive;
 }
 
-std::string HeldLogHint(std::string_view log_dos_name) {
-  if (OpenError(log_dos_name, Share::kExclusive) != dos_error::kSharingViolation) return "";
-  return "another zpmgr uses " + ShownDirectory(log_dos_name);
+std::string HeldFileHint(std::string_view dos_name) {
+  if (OpenError(dos_name, Share::kExclusive) != dos_error::kSharingViolation) return "";
+  return "another zpmgr uses " + ShownDirectory(dos_name);
 }
 
 std::string CreateConfigurationAdvice(std::string_view dos_dir) {

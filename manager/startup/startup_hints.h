@@ -16,8 +16,9 @@ std::string UnmappedDriveHint(std::string_view dos_name);
 // Empty when the file exists (it failed for another reason).
 std::string MissingFileHint(std::string_view dos_name, std::string_view what_to_do);
 
-// "another zpmgr uses <dir>" when the log file exists and another process holds it.
-std::string HeldLogHint(std::string_view log_dos_name);
+// "another zpmgr uses <dir>" when the file (the log, ZPMGR.RUN) exists and another
+// process holds it.
+std::string HeldFileHint(std::string_view dos_name);
 
 // What to do about a missing SETUP.MGR in a directory, and a missing BL.SYS.
 std::string CreateConfigurationAdvice(std::string_view dos_dir);

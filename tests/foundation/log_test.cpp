@@ -87,7 +87,6 @@ TEST(Log, TheFileIsUtf8TextAndReadsBackAsTheScreenShowsIt) {
        "Executing 'TOSS.BAT'",
        "\u2514Executing 'TOSS.BAT'"},  // the sub-step character
       {"Caller J\x81rgen M\x81ller", "Caller J\u00FCrgen M\u00FCller"},
-      {"Tab\tand \x01 control", "Tab\tand \u263A control"},
       {"\xC0Unable to open '/srv/j\xC3\xBCrgen/in'", "\u2514Unable to open '/srv/j\u00FCrgen/in'"},
   };
   for (const Case& c : cases) {
@@ -102,6 +101,24 @@ TEST(Log, TheFileIsUtf8TextAndReadsBackAsTheScreenShowsIt) {
   // the character the screen has for it.
   EXPECT_EQ(Utf8TextToCp437("+ 14:05.09  \u2514Unable to open '/srv/j\u00FCrgen/in'\r\n"),
             "+ 14:05.09  \xC0Unable to open '/srv/j\x81rgen/in'\r\n");
+}
+
+TEST(Log, ControlCharactersInATextAreShownAsEscapes) {
+  LogFixture f;
+  ScopedEnv var("ZPM_LOG_TEST", "a\rb");
+  ASSERT_TRUE(f.log.OpenLog("ZPMGR", false));
+  // A name with no control character (CP437 letters above 7Fh included) stays as it is.
+  f.log.WriteStatus('*', "Mail packet found: 'M\x81LLER.PKT'");
+  f.log.WriteStatus('*', "Mail packet found: 'X\x1b]0;t\x07\r\n! 00:00.00  forged.PKT'");
+  f.log.WriteLog(' ', "$[ZPM_LOG_TEST]");
+  EXPECT_EQ(f.window.lines,
+            (std::vector<std::string>{"* 14:05 Mail packet found: 'M\x81LLER.PKT'",
+                                      "* 14:05 Mail packet found: "
+                                      "'X\\x1B]0;t\\x07\\x0D\\x0A! 00:00.00  forged.PKT'"}));
+  EXPECT_EQ(f.Text(),
+            "* 14:05.09  Mail packet found: 'M\xC3\xBCLLER.PKT'\r\n"
+            "* 14:05.09  Mail packet found: 'X\\x1B]0;t\\x07\\x0D\\x0A! 00:00.00  forged.PKT'\r\n"
+            "  14:05.09  a\\x0Db\r\n");
 }
 
 TEST(Log, NoLogFileKeepsTheWindowWorking) {

@@ -19,9 +19,15 @@ TEST(Crc32, MatchesTheUncomplementedIeeeValue) {
   EXPECT_EQ(PasswordCheckValue(""), 0u);
 }
 
-TEST(ExpandEnvironment, AppendsABackslashOnlyForExistingEntries) {
+TEST(ExpandEnvironment, AppendsABackslashOnlyForExistingDirectories) {
   TempDir dir;
   dir.MakeDir("zp");
+  dir.Write("zp/toss", "");
+  {
+    // A program file typed through a macro stays a file name.
+    ScopedEnv program("ZPM_TEST_TOSS", dir.Path("zp/toss"));
+    EXPECT_EQ(ExpandEnvironment("$[ZPM_TEST_TOSS]"), dir.Path("zp/toss"));
+  }
   std::string zp = dir.Path("zp");  // no trailing separator
   // Values keep the case they are set in: they name host paths.
   ScopedEnv env("ZP", zp);

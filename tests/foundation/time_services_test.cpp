@@ -38,6 +38,24 @@ TEST(Timer, ExpiresAtItsEndDuringTheDay) {
   EXPECT_TRUE(TimerExpired(zero, clock));
 }
 
+// A wait ends at its earliest moment still ahead; a timer that has run out (its
+// work done, or not to be done yet) is no moment at all, and the wait is never 0.
+TEST(DueWait, EarliestMomentAheadPassedOnesLeftOut) {
+  FakeClock clock(2026, 6, 1, 12, 0, 0);
+  Timer expired;
+  SetTimer(expired, clock, 0);
+  Timer running;
+  SetTimer(running, clock, 2);
+  EXPECT_EQ(DueWait().ms(), kLongestWaitMs) << "nothing due: the longest wait";
+  EXPECT_EQ(DueWait().Until(expired, clock).ms(), kLongestWaitMs);
+  EXPECT_EQ(DueWait().Until(0).Until(-5).ms(), kLongestWaitMs);
+  EXPECT_EQ(DueWait().Until(expired, clock).Until(running, clock).ms(),
+            MillisecondsLeft(running, clock));
+  EXPECT_EQ(DueWait().Until(running, clock).Until(700).Until(900).ms(), 700);
+  EXPECT_EQ(DueWait().Until(1).ms(), 1) << "a moment 1 ms ahead is waited for";
+  EXPECT_EQ(DueWait(0).ms(), 1) << "never 0";
+}
+
 LocalTime At(int year, int month, int day, int hour, int minute, int second = 0) {
   return LocalTime{
       .year = year, .month = month, .day = day, .hour = hour, .minute = minute, .second = second};

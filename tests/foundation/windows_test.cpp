@@ -132,7 +132,83 @@ TEST_F(WindowsTest, SavedScreenSlotsRestoreCellsAndCursor) {
   EXPECT_EQ(buffer.cells(), before);
   EXPECT_EQ(buffer.cursor().column, 7);
   FreeScreen(screen, 2);
-  EXPECT_FALSE(screen.saved_screens()[1].has_value());
+  EXPECT_TRUE(screen.saved_screens()[1].empty());
+}
+
+// What stays on the screen under windows (the manager's status screen): a line written
+// beneath two overlapping windows shows where nothing covers it at once, and the rest
+// of it as each window closes; the cursor comes back where it was last put beneath.
+TEST_F(WindowsTest, WritesBeneathWindowsShowAsTheyClose) {
+  FillPattern();
+  const Rect lower{10, 5, 30, 10};
+  const Rect upper{20, 8, 40, 12};
+  ASSERT_TRUE(OpenWindow(screen, lower, 0x1F));
+  ASSERT_TRUE(OpenWindow(screen, upper, 0x2F));
+  SetCursorPosition(screen, 22, 9);
+  const std::vector<Cell> with_windows = buffer.cells();
+  const std::string line(50, 'X');
+  WriteBeneath(screen, 1, 9, 0x4E, line);
+  SetCursorBeneath(screen, 51, 9);
+  auto written = [&](int c) { return buffer.At(c, 9) == (Cell{'X', 0x4E}); };
+  auto as_before = [&](int c) { return buffer.At(c, 9) == with_windows[8 * 80 + c - 1]; };
+  for (int c = 1; c <= 50; ++c) {
+    bool covered = Inside(lower, c, 9) || Inside(upper, c, 9) || c == 31 || c == 41;
+    EXPECT_TRUE(covered ? as_before(c) : written(c)) << c;
+  }
+  EXPECT_EQ(buffer.cursor().column, 22);
+
+  CloseWindow(screen);  // the upper one: what only it covered is written now
+  for (int c = 32; c <= 50; ++c) EXPECT_TRUE(written(c)) << c;
+  EXPECT_EQ(ReadRowText(screen, 10, 9, 10), "\xBA");  // the lower window still stands
+  for (int c = 20; c <= 29; ++c) EXPECT_EQ(buffer.At(c, 9), (Cell{' ', 0x1F})) << c;
+  CloseWindow(screen);
+  EXPECT_EQ(ReadRowText(screen, 1, 9, 50), line);
+  EXPECT_TRUE(as_before(51));
+  EXPECT_EQ(buffer.cursor().column, 51);
+  EXPECT_EQ(buffer.cursor().row, 9);
+}
+
+// A program run under a dialog: the screen saved after the window opened, the program's
+// screen cleared. A line written beneath meanwhile goes into the window's copy where
+// the window covers it and into the saved screen elsewhere.
+TEST_F(WindowsTest, AScreenSavedOverAWindowKeepsWhatIsWrittenBeneath) {
+  FillPattern();
+  const Rect dialog{5, 5, 20, 8};
+  ASSERT_TRUE(OpenWindow(screen, dialog, 0x1F));
+  const std::vector<Cell> with_dialog = buffer.cells();
+  SaveScreen(screen, 1);
+  buffer.Clear(0x07);
+  WriteBeneath(screen, 1, 6, 0x0E, std::string(30, 'Y'));
+  EXPECT_EQ(ReadRowText(screen, 1, 6, 30), std::string(30, ' '));
+  RestoreScreen(screen, 1);
+  for (int c = 1; c <= 30; ++c) {
+    bool in_window = c >= dialog.left && c <= dialog.right + 1;
+    Cell expected = in_window ? with_dialog[5 * 80 + c - 1] : Cell{'Y', 0x0E};
+    EXPECT_EQ(buffer.At(c, 6), expected) << c;
+  }
+  CloseWindow(screen);
+  EXPECT_EQ(ReadRowText(screen, 1, 6, 30), std::string(30, 'Y'));
+}
+
+// A save into a slot that holds one keeps both, and each restore puts the newest back;
+// a line written beneath goes into the older copy, which covers the newer.
+TEST_F(WindowsTest, SavesIntoOneSlotNest) {
+  FillPattern();
+  const std::vector<Cell> status = buffer.cells();
+  SaveScreen(screen, 1);
+  buffer.Clear(0x1F);  // a full-screen view
+  const std::vector<Cell> view = buffer.cells();
+  SaveScreen(screen, 1);
+  buffer.Clear(0x07);
+  WriteBeneath(screen, 1, 3, 0x0E, "Z");
+  RestoreScreen(screen, 1);
+  EXPECT_EQ(buffer.cells(), view);
+  RestoreScreen(screen, 1);
+  EXPECT_EQ(buffer.At(1, 3), (Cell{'Z', 0x0E}));
+  EXPECT_EQ(buffer.At(2, 3), status[2 * 80 + 1]);
+  buffer.Clear(0x07);
+  RestoreScreen(screen, 1);  // the slot is empty now
+  EXPECT_EQ(buffer.At(1, 3), (Cell{' ', 0x07}));
 }
 
 TEST_F(WindowsTest, HelpLineHighlightsKeyNamesAndBlanksTheRest) {

@@ -68,7 +68,7 @@ class BesidePeers : public ::testing::Test, public ManagerFixture {
   std::unique_ptr<TmuxSession> StartZpmgr() {
     auto session = std::make_unique<TmuxSession>(
         ZpmgrCommand(), ZpmgrOptions(installation, {{"ZPM_OUTBOUND", dir().Path("outb")}}));
-    EXPECT_TRUE(session->WaitForText("Press Alt-H for help")) << session->CapturePane();
+    EXPECT_TRUE(session->WaitForText("Waiting for new mail or files")) << session->CapturePane();
     return session;
   }
   bool Logged(const std::string& text) const {

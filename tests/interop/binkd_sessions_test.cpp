@@ -83,9 +83,12 @@ class BinkdSessions : public ::testing::Test {
         std::vector<std::string>{ZPM_ZPMBINKD, "--config", our_conf_, "--lines", "1-2"},
         dir().Path("binkd/zpmbinkd.out"));
   }
+  // zpmgr once its first pass has found binkd running: the sessions that start after
+  // it are announced.
   std::unique_ptr<TmuxSession> StartZpmgr() {
     auto session = std::make_unique<TmuxSession>(ZpmgrCommand(), ZpmgrOptions(installation_));
     EXPECT_TRUE(session->WaitForText("Press Alt-H for help")) << session->CapturePane();
+    EXPECT_TRUE(LineShows(*session, 1, "Waiting for a call or event")) << session->CapturePane();
     return session;
   }
   // The text of node n's line (three node lines are shown).
@@ -133,7 +136,6 @@ TEST_F(BinkdSessions, ASessionIsShownLoggedAndFiresItsRule) {
   Child binkd({kBinkd, "-s", our_conf_}, dir().Path("binkd/out.txt"));
   std::unique_ptr<Child> bridge = StartBridge();
   std::unique_ptr<TmuxSession> zpmgr = StartZpmgr();
-  EXPECT_TRUE(LineShows(*zpmgr, 1, "Waiting for a call or event")) << NodeLine(*zpmgr, 1);
   EXPECT_TRUE(LineShows(*zpmgr, 2, "Waiting for a call or event")) << NodeLine(*zpmgr, 2);
   EXPECT_TRUE(LineShows(*zpmgr, 3, "Task is inactive")) << "outside zpmbinkd's lines";
 

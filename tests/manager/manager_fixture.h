@@ -9,6 +9,8 @@
 #include "foundation/launcher.h"
 #include "foundation/log.h"
 #include "foundation/signals.h"
+#include "foundation/text_trim.h"
+#include "foundation/windows.h"
 #include "manager/manager_context.h"
 #include "manager/screen/screen_log_window.h"
 #include "platform/environment.h"
@@ -66,7 +68,15 @@ struct ManagerFixture {
   ScriptedKeyboard& keyboard() { return screen_fixture.keyboard; }
   TempDir& dir() { return installation.dir(); }
   // The lines of the log window, as the screen shows them.
-  std::vector<std::string> Shown() const { return log_window.Lines(); }
+  std::vector<std::string> Shown() const {
+    std::vector<std::string> rows;
+    for (size_t i = 0; i < log_window.Lines().size(); ++i) {
+      int row = kLogWindowTop + static_cast<int>(i);
+      rows.push_back(TrimRight(ReadRowText(screen_fixture.screen, 3, row, 78)));
+    }
+    return rows;
+  }
+  static constexpr int kLogWindowTop = 3;
   bool ShowsLine(const std::string& text) const {
     for (const std::string& line : Shown()) {
       if (line.find(text) != std::string::npos) return true;

@@ -1,5 +1,6 @@
 #include "tests/manager/zpmgr_session.h"
 
+#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -27,6 +28,14 @@ TmuxSession::Options ZpmgrOptions(const Installation& installation,
     if (!replaced) options.environment.push_back(entry);
   }
   return options;
+}
+
+int ZpmgrPid(const TmuxSession& session) {
+  std::string shell = session.Format("#{pane_pid}");
+  std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+  int pid = 0;
+  children >> pid;
+  return pid;
 }
 
 std::vector<std::string> ScreenRows(const std::string& screen) {

@@ -17,6 +17,10 @@ std::vector<std::string> ZpmgrCommand(const std::vector<std::string>& parameters
 TmuxSession::Options ZpmgrOptions(const Installation& installation,
                                   std::vector<std::pair<std::string, std::string>> extra = {});
 
+// The process id of the zpmgr that ZpmgrCommand started (the only child of the
+// pane's shell); 0 when there is none.
+int ZpmgrPid(const TmuxSession& session);
+
 // A captured screen as its rows.
 std::vector<std::string> ScreenRows(const std::string& screen);
 

@@ -1,8 +1,11 @@
-// The .deb of the build this test runs in: CPack packages the programs as built, the
-// package carries the right metadata, and the programs run from where it unpacks.
+// The .deb that scripts/package.sh builds from this tree: the programs under /usr, the
+// package's metadata, the machine-readable copyright file, lintian without an error,
+// and the programs run from where it unpacks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <string>
 
 #include "tests/support/shell_command.h"
@@ -17,24 +20,36 @@ bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-// The unpacked package: one cpack run serves every check, so the test costs one
-// packaging of the build.
+// The lines of text that begin with prefix.
+std::string LinesStartingWith(const std::string& text, const std::string& prefix) {
+  std::istringstream in(text);
+  std::string lines;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(prefix, 0) == 0) lines += line + "\n";
+  }
+  return lines;
+}
+
+// The unpacked package: one package.sh run serves every check. Its build uses two
+// jobs, as the other tests run beside it.
 class Unpacked {
  public:
   Unpacked() {
-    ShellResult cpack = RunShell("cpack --config '" + std::string(ZPM_BINARY_DIR) +
-                                 "/CPackConfig.cmake' -B '" + scratch_.Path("package") + "'");
-    cpack_output_ = cpack.output;
+    ShellResult built = RunShell("ZPM_JOBS=2 '" + std::string(ZPM_SOURCE_DIR) +
+                                 "/scripts/package.sh' '" + scratch_.Path("package") + "' 2>&1");
+    status_ = built.status;
+    output_ = built.output;
     for (const auto& entry : fs::directory_iterator(scratch_.Path("package"))) {
       if (entry.path().extension() == ".deb") deb_ = entry.path();
     }
     if (!deb_.empty()) RunShell("dpkg -x '" + deb_ + "' '" + scratch_.Path("root") + "'");
   }
 
+  int status() const { return status_; }
   const std::string& deb() const { return deb_; }
-  const std::string& cpack_output() const { return cpack_output_; }
+  const std::string& output() const { return output_; }
   std::string Installed(const std::string& relative) const {
-    return scratch_.Path("root") + ZPM_INSTALL_PREFIX + "/" + relative;
+    return scratch_.Path("root") + "/usr/" + relative;
   }
   // Runs an installed program in a fresh directory, with the task manager's variables.
   ShellResult RunInstalled(const std::string& program, const std::string& arguments) const {
@@ -45,8 +60,9 @@ class Unpacked {
 
  private:
   TempDir scratch_;
+  int status_ = -1;
   std::string deb_;
-  std::string cpack_output_;
+  std::string output_;
 };
 
 void ExpectMetadata(const Unpacked& package) {
@@ -89,16 +105,46 @@ void ExpectManualPagesAndUnit(const Unpacked& package) {
   std::string unit = package.Installed("share/zpm/zpmgr.service");
   ASSERT_TRUE(fs::exists(unit));
   ShellResult text = RunShell("cat '" + unit + "'");
-  EXPECT_TRUE(Has(text.output, "tmux -L zpmgr new-session -d -s zpmgr")) << text.output;
+  EXPECT_TRUE(Has(text.output, "start-zpmgr --tmux zpmgr")) << text.output;
+  EXPECT_TRUE(fs::exists(package.Installed("libexec/zpm/zpmdemo")));
+  EXPECT_TRUE(fs::exists(package.Installed("share/zpm/demo/zpm-demo")));
 }
 
-TEST(DebPackage, BuildsUnpacksAndItsProgramsRun) {
-  if (RunShell("command -v cpack && command -v dpkg-deb").status != 0) {
-    GTEST_SKIP() << "cpack or dpkg-deb is not installed";
+// Everything lies under /usr; the copyright file is in the machine-readable format.
+void ExpectFilesAndCopyright(const Unpacked& package) {
+  ShellResult contents = RunShell("dpkg-deb -c '" + package.deb() + "'");
+  ASSERT_EQ(contents.status, 0) << contents.output;
+  std::istringstream lines(contents.output);
+  for (std::string line; std::getline(lines, line);) {
+    std::string path = line.substr(line.rfind(' ') + 1);
+    EXPECT_TRUE(path == "./" || path.rfind("./usr/", 0) == 0) << path;
   }
+  EXPECT_TRUE(Has(contents.output, "./usr/bin/zpmgr")) << contents.output;
+  std::string copyright = package.Installed("share/doc/zpm/copyright");
+  ASSERT_TRUE(fs::exists(copyright));
+  std::string text = RunShell("cat '" + copyright + "'").output;
+  EXPECT_EQ(
+      text.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+      0u)
+      << text;
+  EXPECT_TRUE(Has(text, "\nFiles: *\nCopyright: ")) << text;
+  EXPECT_TRUE(fs::exists(package.Installed("share/doc/zpm/changelog.gz")));
+}
+
+TEST(DebPackage, PackageShBuildsALintianCleanPackageForUsr) {
+#ifdef ZPM_SANITIZED_BUILD
+  GTEST_SKIP() << "package.sh builds its own tree, the same from every build: the normal "
+                  "build's run checks it";
+#endif
+  if (RunShell("command -v dpkg-deb").status != 0) GTEST_SKIP() << "dpkg-deb is not installed";
   Unpacked package;
-  ASSERT_FALSE(package.deb().empty()) << package.cpack_output();
+  ASSERT_EQ(package.status(), 0) << package.output();
+  ASSERT_FALSE(package.deb().empty()) << package.output();
+  EXPECT_EQ(LinesStartingWith(package.output(), "E: "), "") << package.output();
+  // Warnings are tolerated, and shown.
+  std::cout << LinesStartingWith(package.output(), "W: ");
   ExpectMetadata(package);
+  ExpectFilesAndCopyright(package);
   ExpectProgramsRun(package);
   ExpectManualPagesAndUnit(package);
 }

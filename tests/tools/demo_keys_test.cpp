@@ -75,7 +75,7 @@ TEST(DemoKeys, EveryKeyOfTheReferenceWorks) {
       {{"M-c"}, "ZenoPost Task Manager SETUP", nullptr, {"Escape"}},
   };
   for (const KeyCase& c : cases) {
-    ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
+    ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
     Press(session, c.keys);
     if (c.shows) {
       EXPECT_TRUE(session.WaitForText(c.shows)) << c.keys[0] << session.CapturePane();
@@ -97,7 +97,7 @@ TEST(DemoKeys, EveryKeyOfTheReferenceWorks) {
           << session.CapturePane();
     }
   }
-  ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
+  ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
   EXPECT_FALSE(std::filesystem::is_empty(root + "/zp/netmail"));  // the forced poll
   session.SendKeys({"M-q"});
   EXPECT_TRUE(session.WaitForText("errorlevel 10")) << session.CapturePane();

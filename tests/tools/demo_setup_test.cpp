@@ -21,7 +21,7 @@ TEST(DemoSetup, AltCEditsTheDemoConfiguration) {
   InstallReport report = InstallDemo(dir.path());
   ASSERT_TRUE(report.ok) << (report.lines.empty() ? "" : report.lines.back());
   TmuxSession session(DemoZpmgrCommand(), environment.TmuxOptions({{"PROMPT", "$p$g"}}));
-  ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
+  ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
   PressAndExpect(session, "M-c", "Main menu");
   PressAndExpect(session, "Enter", "Site information");
   PressAndExpect(session, "Enter", "ZPM Demo System");
@@ -32,7 +32,7 @@ TEST(DemoSetup, AltCEditsTheDemoConfiguration) {
   PressAndExpect(session, "Escape", "Miscellaneous system options");
   PressAndExpect(session, "Escape", "Save changes? (Y,N)");
   session.SendText("y");
-  ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
+  ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
   ConfigRecord saved(ByteRecord(kConfigSize, dir.ReadBytes("mgr/SETUP.MGR")));
   EXPECT_EQ(saved.Get(cfg::kName), "Demo Renamed");
   session.SendKeys({"M-q"});

@@ -41,7 +41,7 @@ TEST(DemoTmux, EveryNodeStateAppearsOnItsLine) {
   InstallReport report = InstallDemo(dir.path());
   ASSERT_TRUE(report.ok) << (report.lines.empty() ? "" : report.lines.back());
   TmuxSession session(DemoZpmgrCommand(), environment.TmuxOptions({{"PROMPT", "$p$g"}}));
-  ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
+  ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
   for (int node = 1; node <= 4; ++node) {
     EXPECT_TRUE(LineShows(session, node, "Task is inactive")) << NodeLine(session, node);
   }

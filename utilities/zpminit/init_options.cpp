@@ -72,8 +72,6 @@ bool CheckCombination(ParsedOptions& parsed) {
     parsed.error = "no installation directory given";
   else if (!o.binkd.empty() && o.address)
     parsed.error = "--address is for an installation without --binkd";
-  else if (o.binkd.empty() && !o.address)
-    parsed.error = "give --binkd FILE or --address zone:net/node";
   return parsed.error.empty();
 }
 
@@ -89,7 +87,7 @@ ParsedOptions ParseInitOptions(const std::vector<std::string>& arguments) {
 }
 
 std::string InitUsageText() {
-  return "Usage: zpminit --binkd FILE [--crashmail FILE] [--nodelist DIR] "
+  return "Usage: zpminit [--binkd FILE] [--crashmail FILE] [--nodelist DIR] "
          "[--force] DIRECTORY\n"
          "       zpminit --address ZONE:NET/NODE [--crashmail FILE] "
          "[--nodelist DIR] [--force]"
@@ -97,10 +95,12 @@ std::string InitUsageText() {
          "Creates or completes a task manager installation in DIRECTORY.\n"
          "  --binkd FILE      take the addresses and directories from binkd's "
          "configuration\n"
+         "                    (default: /etc/binkd/binkd.cfg, /etc/binkd/binkd.conf,\n"
+         "                    /etc/binkd.conf, /usr/local/etc/binkd.conf; the first there)\n"
          "  --crashmail FILE  toss and scan with crashmail, using this "
          "configuration\n"
-         "  --nodelist DIR    the nodelist directory (default: crashmail's, "
-         "else DIRECTORY/nodelist)\n"
+         "  --nodelist DIR    the nodelist directory (default: crashmail's, binkd's,\n"
+         "                    else DIRECTORY/nodelist)\n"
          "  --address ADDR    the main address of an installation without "
          "binkd\n"
          "  --force           replace files that exist (they are kept "

@@ -5,17 +5,20 @@
 
 #include "foundation/peers/binkd_config.h"
 #include "foundation/records/bl_sys.h"
+#include "platform/file_owners.h"
+#include "utilities/zpminit/binkd_service.h"
 #include "utilities/zpminit/crashmail_config.h"
 #include "utilities/zpminit/path_store.h"
 
 namespace zpm::init {
 namespace {
 
-// The line zpminit asks for when binkd.conf has no flag for arriving mail: the
+// The line zpminit asks for when binkd's configuration has no flag for arriving mail: the
 // packets and the day-of-week bundles.
 constexpr std::string_view kMailMasks = "*.pkt *.su? *.mo? *.tu? *.we? *.th? *.fr? *.sa?";
 constexpr std::string_view kReceivedFlag = "received.flg";
 constexpr std::string_view kReceivedName = "received.*";
+constexpr std::string_view kFlagDirectory = "flags/";
 
 std::string Absolute(const std::string& name, const std::string& current_directory) {
   if (!name.empty() && name[0] == '/') return name;
@@ -65,6 +68,15 @@ bool NameFits(const std::string& what, const std::string& file, InstallationPlan
   return false;
 }
 
+// Where binkd is to make its flag. A binkd of its own user may not write in our
+// directories (Debian's unit lets it write only below /var/spool/ftn and keeps it out
+// of /home): its flag goes into "flags" beside its inbound, in binkd's own tree.
+std::string FlagDirectory(const BinkdConfig& binkd, const InstallationPlan& plan) {
+  if (plan.binkd_user.empty()) return SemaphoreDirectory(plan);
+  std::string inbound = WithoutSlash(binkd.inbound);
+  return WithSlash(inbound.substr(0, inbound.rfind('/'))) + std::string(kFlagDirectory);
+}
+
 void TakeFlag(const BinkdConfig& binkd, InstallationPlan& plan) {
   for (const BinkdFlag& flag : binkd.flags) {
     if (flag.file.empty() || flag.file[0] != '/' || !FlagCoversMail(flag)) continue;
@@ -74,11 +86,26 @@ void TakeFlag(const BinkdConfig& binkd, InstallationPlan& plan) {
     plan.received_name = FlagSemaphoreName(flag.file.substr(slash + 1));
     return;
   }
-  std::string semaphores = SemaphoreDirectory(plan);
-  plan.received_directory = semaphores;
+  std::string directory = FlagDirectory(binkd, plan);
+  plan.received_directory = directory;
   plan.received_name = kReceivedName;
   plan.missing_flag_line =
-      "flag " + semaphores + std::string(kReceivedFlag) + " " + std::string(kMailMasks);
+      "flag " + directory + std::string(kReceivedFlag) + " " + std::string(kMailMasks);
+}
+
+// The user binkd runs as: its unit's, else the owner of its inbound; the group the
+// unit's, else that user's own group, else the inbound's.
+void TakeService(const BinkdConfig& binkd, const std::string& root, InstallationPlan& plan) {
+  BinkdService service = ReadBinkdService(root);
+  std::optional<FileOwner> inbound = OwnerOf(binkd.inbound);
+  std::string user = service.user;
+  if (user.empty() && inbound) user = inbound->user;
+  if (user.empty() || user == CurrentUserName()) return;
+  std::string group = service.group;
+  if (group.empty() && !service.user.empty()) group = PrimaryGroupOf(user);
+  if (group.empty() && inbound) group = inbound->group;
+  plan.binkd_user = user;
+  plan.binkd_group = group.empty() ? user : group;
 }
 
 // nodeinfo is "<speed>,<flags>".
@@ -124,7 +151,8 @@ void TakeAddresses(const std::vector<FidoAddress>& akas, InstallationPlan& plan)
 
 void TakeSystem(const BinkdConfig& binkd, InstallationPlan& plan) {
   if (binkd.pid_file.empty() || binkd.pid_file[0] != '/') {
-    plan.notes.push_back("binkd.conf has no absolute pid-file: node line 1 cannot show binkd");
+    plan.notes.push_back(
+        "binkd's configuration has no absolute pid-file: node line 1 cannot show binkd");
   } else if (NameFits("binkd's pid-file", binkd.pid_file, plan)) {
     plan.binkd_pid_file = binkd.pid_file;
   }
@@ -134,11 +162,15 @@ void TakeSystem(const BinkdConfig& binkd, InstallationPlan& plan) {
   TakeNodeinfo(binkd.nodeinfo, plan);
 }
 
-bool TakeBinkd(const std::string& file, InstallationPlan& plan, PlanResult& result) {
+bool TakeBinkd(const std::string& file, const std::string& root, InstallationPlan& plan,
+               PlanResult& result, std::string& nodelist) {
   BinkdReadResult read = ReadBinkdConfig(file);
   if (!read.ok) return PeerFailure(result, read.error);
   const BinkdConfig& binkd = read.config;
   plan.binkd = true;
+  plan.files_read = binkd.files_read;
+  plan.notes.insert(plan.notes.end(), binkd.skipped.begin(), binkd.skipped.end());
+  nodelist = binkd.nodelist;
   TakeAddresses(binkd.addresses, plan);
   if (!TakeInbound(binkd, plan, result)) return false;
   std::string outbound = OutboundForZone(binkd, plan.akas[0].zone);
@@ -147,14 +179,33 @@ bool TakeBinkd(const std::string& file, InstallationPlan& plan, PlanResult& resu
     plan.notes.push_back("binkd has no outbound for zone " + std::to_string(plan.akas[0].zone) +
                          ": polls are written as netmail");
   TakeSystem(binkd, plan);
+  TakeService(binkd, root, plan);
   TakeFlag(binkd, plan);
   return true;
+}
+
+// binkd's configuration: the one given, else the one its package installed.
+std::string BinkdFile(const InitOptions& options, const std::string& current_directory,
+                      const std::string& root, PlanResult& result) {
+  if (!options.binkd.empty()) return Absolute(options.binkd, current_directory);
+  if (options.address) return {};
+  std::string found = FindBinkdConfig(root);
+  if (found.empty()) {
+    std::string looked;
+    for (const std::string& name : BinkdConfigCandidates(root))
+      looked += (looked.empty() ? "" : ", ") + name;
+    PeerFailure(result, "no binkd configuration found (looked for " + looked +
+                            "): give --binkd FILE, or --address zone:net/node for a system "
+                            "without binkd");
+  }
+  return found;
 }
 
 bool TakeCrashmail(const std::string& file, InstallationPlan& plan, PlanResult& result) {
   CrashmailReadResult read = ReadCrashmailConfig(file);
   if (!read.ok) return PeerFailure(result, read.error);
   plan.crashmail_config = file;
+  plan.files_read.push_back(file);
   const CrashmailConfig& crashmail = read.config;
   if (!crashmail.nodelist.empty() && plan.nodelist.empty()) {
     plan.nodelist = WithSlash(crashmail.nodelist);
@@ -183,20 +234,26 @@ std::string SemaphoreDirectory(const InstallationPlan& plan) {
   return WithSlash(plan.root) + "sem/";
 }
 
-PlanResult MakeInstallationPlan(const InitOptions& options, const std::string& current_directory) {
+PlanResult MakeInstallationPlan(const InitOptions& options, const std::string& current_directory,
+                                const std::string& root) {
   PlanResult result;
   InstallationPlan& plan = result.plan;
   plan.root = WithoutSlash(Absolute(options.directory, current_directory));
   if (!options.nodelist.empty())
     plan.nodelist = WithSlash(Absolute(options.nodelist, current_directory));
-  if (!options.binkd.empty() &&
-      !TakeBinkd(Absolute(options.binkd, current_directory), plan, result)) {
-    return result;
-  }
-  if (options.binkd.empty()) StandAlone(options, plan);
+  std::string binkd = BinkdFile(options, current_directory, root, result);
+  std::string binkd_nodelist;
+  if (result.exit_code != kExitDone) return result;
+  if (!binkd.empty() && !TakeBinkd(binkd, root, plan, result, binkd_nodelist)) return result;
+  if (binkd.empty()) StandAlone(options, plan);
   if (!options.crashmail.empty() &&
       !TakeCrashmail(Absolute(options.crashmail, current_directory), plan, result)) {
     return result;
+  }
+  // The nodelist directory: --nodelist, crashmail's, the one binkd's nodelist hook reads.
+  if (plan.nodelist.empty() && !binkd_nodelist.empty()) {
+    plan.nodelist = binkd_nodelist;
+    plan.binkds_nodelist = true;
   }
   if (plan.nodelist.empty()) plan.nodelist = WithSlash(plan.root) + "nodelist/";
   if (plan.netmail.empty()) plan.netmail = WithSlash(plan.root) + "netmail/";

@@ -32,7 +32,12 @@ struct InstallationPlan {
   std::string binkd_pid_file;     // binkd's pid-file, when it gives one
   std::string name, sysop, location, flags;
   int max_bps = 0;
-  std::vector<std::string> notes;  // for the sysop: what was assumed or left out
+  // When binkd runs as another user: that user and its group, who share the flag
+  // directory, the inbounds and the outbound with us. Empty when binkd runs as we do.
+  std::string binkd_user, binkd_group;
+  bool binkds_nodelist = false;         // the nodelist directory is the one binkd's hook reads
+  std::vector<std::string> files_read;  // the peers' configuration files, in reading order
+  std::vector<std::string> notes;       // for the sysop: what was assumed or left out
 };
 
 struct PlanResult {
@@ -41,8 +46,11 @@ struct PlanResult {
   InstallationPlan plan;
 };
 
-// current_directory makes relative names on the command line absolute.
-PlanResult MakeInstallationPlan(const InitOptions& options, const std::string& current_directory);
+// current_directory makes relative names on the command line absolute. Without
+// --binkd and --address, binkd's configuration is looked for below root (see
+// binkd_service.h), as is the unit that says which user runs binkd.
+PlanResult MakeInstallationPlan(const InitOptions& options, const std::string& current_directory,
+                                const std::string& root = "/");
 
 // The semaphore directory of the installation (Semaphore 1), as a host path.
 std::string SemaphoreDirectory(const InstallationPlan& plan);

@@ -2,16 +2,18 @@
 
 #include "foundation/command_tail.h"
 #include "utilities/zpminit/installation_records.h"
+#include "utilities/zpminit/supervisor_text.h"
 
 namespace zpm::init {
 namespace {
 
 // Every batch file starts alike: its output goes to DIRECTORY/batch.log, since
-// the task manager's screen stays its own while they run.
+// the task manager's screen stays its own while they run. The log is found from the
+// script's own place, so a script the sysop runs by hand logs there too.
 std::string BatchHead(std::string_view job) {
   return "#!/bin/sh\n# " + std::string(job) +
          "; run by zpmgr, written by zpminit.\n"
-         "exec >>\"${ZPMGR:-.}/batch.log\" 2>&1\n"
+         "exec >>\"$(dirname -- \"$0\")/../batch.log\" 2>&1\n"
          "echo \"$(date '+%Y-%m-%d %H:%M:%S') $0\"\n";
 }
 
@@ -63,15 +65,30 @@ ScriptFile PlannedStartScript(const InstallationPlan& plan, const PathStore& sto
                               const std::string& zpmgr) {
   std::string text =
       "#!/bin/sh\n"
-      "# Starts the task manager of this installation; written by zpminit.\n"
-      "# Arguments are passed to zpmgr (see zpmgr(1)).\n";
+      "# Starts the task manager of this installation, and starts it again after the\n"
+      "# errorlevels that the file \"" +
+      std::string(kErrorlevelsFile) +
+      "\" beside it names; written by zpminit.\n"
+      "# Arguments are passed to zpmgr (see zpmgr(1)).\n"
+      "#   start-zpmgr [switches]                in this terminal\n"
+      "#   start-zpmgr --tmux SERVER [switches]  in a detached tmux session \"zpmgr\" on\n"
+      "#     the tmux server SERVER (tmux -L SERVER); waits for it and ends with its\n"
+      "#     status (the systemd unit's form)\n";
   text += Export("ZP", plan.root) + Export("ZPMGR", plan.root);
   if (!plan.outbound.empty()) text += Export("ZPM_OUTBOUND", WithoutSlash(plan.outbound));
   for (const auto& [letter, dir] : store.drives()) {
     text += Export("ZPM_DRIVE_" + std::string(1, letter), dir);
   }
-  text += "cd \"$ZPMGR\" || exit 2\nexec " + ShellQuote(zpmgr) + " \"$@\"\n";
-  return {std::string(kStartScript), text};
+  text +=
+      "case $0 in /*) self=$0 ;; *) self=$PWD/$0 ;; esac\n"
+      "cd \"$ZPMGR\" || exit 2\n"
+      "zpmgr=" +
+      ShellQuote(zpmgr) + "\nactions=\"$ZPMGR/" + std::string(kErrorlevelsFile) + "\"\n";
+  return {std::string(kStartScript), text + SupervisorLoopText()};
+}
+
+ScriptFile PlannedErrorlevels() {
+  return {std::string(kErrorlevelsFile), ErrorlevelsText(), false};
 }
 
 }  // namespace zpm::init

@@ -17,6 +17,7 @@ inline constexpr std::string_view kStartScript = "start-zpmgr";
 struct ScriptFile {
   std::string relative;  // below the installation directory
   std::string text;
+  bool executable = true;
 };
 
 // The batch files in DIRECTORY/batch/: tossing and scanning with crashmail
@@ -24,9 +25,13 @@ struct ScriptFile {
 // it is to be run).
 std::vector<ScriptFile> PlannedBatchFiles(const InstallationPlan& plan, const std::string& zpmnlc);
 
-// The start script: ZP, ZPMGR, ZPM_OUTBOUND and the drive map, then zpmgr (the
-// program as it is to be run) with the script's arguments.
+// The start script: ZP, ZPMGR, ZPM_OUTBOUND and the drive map, then the loop that
+// runs zpmgr (the program as it is to be run) with the script's arguments and acts
+// on its errorlevels.
 ScriptFile PlannedStartScript(const InstallationPlan& plan, const PathStore& store,
                               const std::string& zpmgr);
+
+// The errorlevels file the start script's loop reads (not executable).
+ScriptFile PlannedErrorlevels();
 
 }  // namespace zpm::init

@@ -3,17 +3,20 @@
 #include <span>
 
 #include "foundation/program_identity.h"
+#include "foundation/visible_text.h"
 #include "platform/dos_file.h"
 #include "platform/executable_files.h"
 #include "platform/file_status.h"
 #include "platform/make_directories.h"
 #include "platform/working_directory.h"
+#include "utilities/zpminit/binkd_service.h"
 #include "utilities/zpminit/init_options.h"
 #include "utilities/zpminit/installation_records.h"
 #include "utilities/zpminit/installation_writer.h"
 #include "utilities/zpminit/nodelist_compile.h"
 #include "utilities/zpminit/record_files.h"
 #include "utilities/zpminit/scripts_text.h"
+#include "utilities/zpminit/shared_directories.h"
 #include "utilities/zpminit/suite_programs.h"
 
 namespace zpm::init {
@@ -41,42 +44,66 @@ bool MakeDirectoriesFor(const InstallationPlan& plan, InstallationWriter& writer
   return writer.report().complete;
 }
 
-bool WriteScript(const std::string& host_path, const std::string& text) {
-  std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  return ReplaceFileAtomically(host_path, bytes) && MakeExecutable(host_path);
+bool WriteScript(const std::string& host_path, const ScriptFile& script) {
+  std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(script.text.data()),
+                                 script.text.size());
+  return ReplaceFileAtomically(host_path, bytes) &&
+         (!script.executable || MakeExecutable(host_path));
 }
 
 void WriteScripts(const InstallationPlan& plan, PathStore& store, InstallationWriter& writer) {
   std::vector<ScriptFile> scripts =
       PlannedBatchFiles(plan, SuiteProgramForScript("zpmnlc", "utilities"));
+  scripts.push_back(PlannedErrorlevels());
   // The start script comes last: it carries every drive letter handed out
   // before.
   scripts.push_back(PlannedStartScript(plan, store, SuiteProgramForScript("zpmgr", "manager")));
   for (const ScriptFile& script : scripts) {
     writer.File({script.relative, [](const std::string&) { return true; },
-                 [&](const std::string& name) { return WriteScript(name, script.text); }});
+                 [&](const std::string& name) { return WriteScript(name, script); }});
   }
 }
 
+// Every name printed comes from a command line or a peer's configuration: control
+// characters in it are shown as escapes.
 int Compile(const InstallationPlan& plan, std::ostream& out, std::ostream& err) {
   if (!NodelistPresent(plan.nodelist)) {
-    out << "No nodelist in " << plan.nodelist << " yet: zpmgr compiles one when it arrives.\n";
+    out << "No nodelist in " << VisibleText(plan.nodelist) << " yet: copy one there and run "
+        << VisibleText(WithSlash(plan.root)) << "batch/" << kNodelistBatch
+        << ",\nor zpmgr compiles it at its next nodelist search (after the next mail).\n";
     return kExitDone;
   }
   out.flush();
   CompileResult result = CompileNodelist(FindSuiteProgram("zpmnlc", "utilities"), plan.nodelist);
-  (result.ok ? out : err) << (result.ok ? "" : "zpminit: ") << result.line << "\n";
+  (result.ok ? out : err) << (result.ok ? "" : "zpminit: ") << VisibleText(result.line) << "\n";
   return result.ok ? kExitDone : kExitNodelist;
 }
 
-void Advise(const InstallationPlan& plan, const std::vector<std::string>& notes,
-            std::ostream& out) {
-  for (const std::string& note : notes) out << "Note: " << note << "\n";
-  if (!plan.missing_flag_line.empty()) {
-    out << "binkd.conf has no flag for arriving mail; add this line to it:\n  "
-        << plan.missing_flag_line << "\n";
+// binkd of another user: the directories it shares with us, made group-writable here
+// or by the command printed.
+void AdviseSharing(const InstallationPlan& plan, const SharingReport& sharing, std::ostream& out) {
+  if (sharing.command.empty()) return;
+  out << "binkd runs as " << plan.binkd_user << " (group " << plan.binkd_group << "). ";
+  if (sharing.left.empty()) {
+    out << "You must be in its group to write in the directories it shares with you";
+  } else {
+    out << "So that you both may write in";
+    for (const std::string& dir : sharing.left) out << " " << dir;
   }
-  out << "Start the task manager with " << WithSlash(plan.root) << kStartScript << "\n";
+  out << ", run this once (then log in again):\n  " << sharing.command << "\n";
+}
+
+void Advise(const InstallationPlan& plan, const std::vector<std::string>& notes,
+            const SharingReport& sharing, std::ostream& out) {
+  for (const std::string& note : notes) out << "Note: " << VisibleText(note) << "\n";
+  AdviseSharing(plan, sharing, out);
+  if (!plan.missing_flag_line.empty()) {
+    out << VisibleText(plan.files_read.front())
+        << " has no flag for arriving mail; add this line to it:\n  "
+        << VisibleText(plan.missing_flag_line) << "\n";
+  }
+  out << "Start the task manager with " << VisibleText(WithSlash(plan.root)) << kStartScript
+      << "\n";
 }
 
 int Install(const InstallationPlan& plan, bool force, std::ostream& out, std::ostream& err) {
@@ -88,13 +115,15 @@ int Install(const InstallationPlan& plan, bool force, std::ostream& out, std::os
     for (const InstallationFile& file : RecordFiles(plan, store)) writer.File(file);
     WriteScripts(plan, store, writer);
   }
-  for (const std::string& line : writer.report().lines) out << line << "\n";
+  for (const std::string& line : writer.report().lines) out << VisibleText(line) << "\n";
   if (!writer.report().complete) {
-    err << "zpminit: the installation in " << plan.root << " is not complete\n";
+    err << "zpminit: the installation in " << VisibleText(plan.root) << " is not complete\n";
     return kExitIncomplete;
   }
+  SharingReport sharing = ShareDirectories(plan);
+  for (const std::string& line : sharing.lines) out << line << "\n";
   int compiled = Compile(plan, out, err);
-  Advise(plan, notes, out);
+  Advise(plan, notes, sharing, out);
   return compiled;
 }
 
@@ -112,9 +141,11 @@ int RunZpminit(const std::vector<std::string>& arguments, std::ostream& out, std
     out << InitUsageText();
     return kExitDone;
   }
-  PlanResult plan = MakeInstallationPlan(options, CurrentDirectory());
+  PlanResult plan = MakeInstallationPlan(options, CurrentDirectory(), SystemRoot());
+  for (const std::string& file : plan.plan.files_read)
+    out << "read       " << VisibleText(file) << "\n";
   if (plan.exit_code != kExitDone) {
-    err << "zpminit: " << plan.error << "\n";
+    err << "zpminit: " << VisibleText(plan.error) << "\n";
     return plan.exit_code;
   }
   return Install(plan.plan, options.force, out, err);

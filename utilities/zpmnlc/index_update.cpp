@@ -4,20 +4,23 @@
 #include <optional>
 
 #include "foundation/nodelist_format.h"
+#include "foundation/nodelist_index.h"
+#include "foundation/nodelist_switch.h"
 #include "platform/bytes.h"
 #include "platform/dos_file.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
 #include "platform/file_operations.h"
+#include "utilities/zpmnlc/file_copy.h"
 #include "utilities/zpmnlc/nodediff_apply.h"
 #include "utilities/zpmnlc/nodelist_compile.h"
+#include "utilities/zpmnlc/nodelist_lines.h"
 #include "utilities/zpmnlc/nodelist_sources.h"
 
 namespace zpm {
 namespace {
 
 constexpr std::string_view kLockName = "ZPMNLC.LCK";
-constexpr int kFirstDiffTemporary = 50;  // unpacked files take the numbers below
 
 // What a run has chosen so far.
 struct Plan {
@@ -47,9 +50,10 @@ class Run {
   bool IndexIsCurrent() const;
   bool CopyToTemporary(ListFile& file);
   bool Compile();
+  bool ReadLists(NodelistCompiler& compiler);
+  bool PutInPlace(NodelistCompiler& compiler);
   void CleanUp();
   int Update();
-  std::string CurrentExtension() const;
   static bool Delivered(const ListFile& file) { return !file.given && !file.installed; }
 
   const UpdateRequest& request_;
@@ -57,30 +61,26 @@ class Run {
   std::string dir_;
   ListFinder finder_;
   Plan plan_;
-  int next_temporary_ = kFirstDiffTemporary;
+  // A run stopped while it put an index in place: the files may not belong together,
+  // so the index is compiled again even when nothing is new.
+  bool interrupted_ = false;
   std::string installed_name_;    // NODELIST.nnn written by this run
   std::string installed_points_;  // POINTLST.nnn
 };
 
 // A stopped run leaves its temporary files behind; the lock says none runs now.
 void Run::RemoveLeftovers() {
-  std::vector<std::string> patterns = {dir_ + std::string(kTemporaryPattern),
-                                       dir_ + "ZPMNLC.TWD\\*"};
+  std::vector<std::string> patterns = {dir_ + std::string(kTemporaryPattern)};
   for (const char* name : {"NODELIST.BLX", "USERLIST.BLX", "BLPOINT.PVT"}) {
     patterns.push_back(dir_ + name + ".tmp-*");
   }
   for (const std::string& pattern : patterns) {
-    for (const FoundFile& file : FindFiles(pattern, attr::kNormal)) RemoveFile(file.host_path);
+    for (const FoundFile& file : FindFiles(pattern, attr::kNormal)) {
+      interrupted_ = interrupted_ || pattern.ends_with(".tmp-*");
+      RemoveFile(file.host_path);
+    }
   }
-  RemoveDirectory(HostPath(dir_ + "ZPMNLC.TWD"));
-}
-
-std::string Run::CurrentExtension() const {
-  std::optional<std::vector<uint8_t>> head =
-      ReadFileBytes(dir_ + "NODELIST.BLX", kHeaderExtensionOffset + 1 + kExtensionLength);
-  if (!head) return {};
-  std::string ext = ByteRecord(head->size(), *head).Str(kHeaderExtensionOffset, kExtensionLength);
-  return IsPlainExtension(ext) ? ext : std::string();
+  RemoveDirectoryTree(HostPath(dir_ + std::string(kWorkDirectory)));
 }
 
 // A day that is known is newer than one that is not (0).
@@ -126,27 +126,27 @@ void Run::ApplyDiffs() {
   for (const ListFile* diff : diffs) {
     if (plan_.refused) break;
     if (diff->day != 0 && base.day != 0 && !NewerDay(diff->day, base.day)) {
-      out_ << "Nodediff '" << diff->path << "' is not newer than the nodelist of day " << base.day
-           << ": not needed\n";
+      out_ << "Nodediff " << Quoted(diff->path) << " is not newer than the nodelist of day "
+           << base.day << ": not needed\n";
       if (Delivered(*diff)) plan_.superseded.push_back(diff);
       continue;
     }
-    std::string output = TemporaryListName(dir_, next_temporary_++);
+    std::string output = finder_.NewTemporary();
     NodediffResult result = ApplyNodediff(base.text, diff->text, output);
     if (!result.ok) {
-      out_ << "Nodediff '" << diff->path << "' refused: " << result.problem << "\n";
+      out_ << "Nodediff " << Quoted(diff->path) << " refused: " << result.problem << "\n";
       plan_.refused = true;
       break;
     }
-    if (base.unpacked) RemoveFile(HostPath(base.text));
+    if (base.temporary) RemoveFile(HostPath(base.text));
     base.text = output;
-    base.unpacked = true;
+    base.temporary = true;
     base.installed = false;
     base.first_line = result.first_line;
     base.day = result.day.value_or(diff->day);
     plan_.diffs_applied = true;
     if (Delivered(*diff)) plan_.used.push_back(diff);
-    out_ << "Applied '" << diff->path << "': the nodelist of day " << base.day << "\n";
+    out_ << "Applied " << Quoted(diff->path) << ": the nodelist of day " << base.day << "\n";
   }
 }
 
@@ -169,33 +169,34 @@ int64_t StampOf(const std::string& name) {
 
 bool Run::IndexIsCurrent() const {
   const ListFile& list = *plan_.nodelist;
-  if (!list.installed || plan_.diffs_applied) return false;
+  if (!list.installed || plan_.diffs_applied || interrupted_) return false;
   std::string ext = SplitPath(list.path).ext;
-  if (ext.size() != 4 || !EqualsIgnoringCase(ext.substr(1), CurrentExtension())) return false;
+  if (ext.size() != 4 || !EqualsIgnoringCase(ext.substr(1), IndexedNodelistExtension(dir_)))
+    return false;
   int64_t index = StampOf(dir_ + "NODELIST.BLX");
   if (StampOf(dir_ + "USERLIST.BLX") < 0 || index < StampOf(list.path)) return false;
   return !plan_.pointlist ||
          (plan_.pointlist->installed && index >= StampOf(plan_.pointlist->path));
 }
 
-// Streams a file into a temporary file of ours, so what is compiled is what stays.
+// Copies a file named on the command line into a temporary file of ours, so that
+// what is compiled is what stays; a nodelist too large to index is refused first.
 bool Run::CopyToTemporary(ListFile& file) {
-  std::string copy = TemporaryListName(dir_, next_temporary_++);
   DosFile in = DosFile::Open(file.text, Access::kRead, Share::kDenyWrite);
-  DosFile out = DosFile::Create(copy, Share::kExclusive);
-  std::vector<char> block(size_t{1} << 20);
-  bool ok = in.is_open() && out.is_open();
-  for (int64_t n = 0; ok && (n = in.Read(block.data(), block.size())) != 0;) {
-    ok = n > 0 && out.Write(block.data(), static_cast<size_t>(n)) == n;
+  std::string too_large = file.kind == ListKind::kNodelist && in.is_open()
+                              ? TooLargeToIndex(file.path, in.Size())
+                              : std::string();
+  if (!too_large.empty()) {
+    out_ << "Nodelist not compiled: " << too_large << "\n";
+    return false;
   }
-  ok = ok && out.Sync() && out.Close();
-  if (!ok) {
-    out_ << "Unable to copy '" << file.path << "' into '" << dir_ << "'\n";
-    RemoveFile(HostPath(copy));
+  std::string copy = finder_.NewTemporary();
+  if (!CopyIntoNewFile(in, copy)) {
+    out_ << "Unable to copy " << Quoted(file.path) << " into " << Quoted(dir_) << "\n";
     return false;
   }
   file.text = copy;
-  file.unpacked = true;
+  file.temporary = true;
   return true;
 }
 
@@ -205,45 +206,65 @@ std::string InstalledName(const std::string& dir, std::string_view base, const L
   return dir + std::string(base) + "." + DayExtension(file.day);
 }
 
-bool Run::Compile() {
+std::string FileNameOf(const std::string& path) {
+  PathParts parts = SplitPath(path);
+  return parts.name + parts.ext;
+}
+
+// Indexes the nodelist and the pointlist; a delivered one that cannot be indexed is
+// set aside (the list a diff made is nobody's delivery: its diffs fitted).
+bool Run::ReadLists(NodelistCompiler& compiler) {
   ListFile& list = *plan_.nodelist;
-  if (!list.installed && !list.unpacked && !CopyToTemporary(list)) return false;
-  if (plan_.pointlist && !plan_.pointlist->installed && !plan_.pointlist->unpacked &&
-      !CopyToTemporary(*plan_.pointlist)) {
-    return false;
-  }
-  NodelistCompiler compiler(out_);
   std::string error;
-  out_ << "Compiling the nodelist of day " << list.day << " ('" << list.path << "')\n";
+  out_ << "Compiling the nodelist of day " << list.day << " (" << Quoted(list.path) << ")\n";
   if (!compiler.ReadNodelist(list.text, list.path, &error)) {
-    out_ << "Nodelist not compiled: " << error << "\n";
+    if (plan_.diffs_applied) {
+      out_ << "Nodelist not compiled: " << error << "\n";
+    } else {
+      finder_.SetAside(list, "Nodelist not compiled: " + error);
+    }
     return false;
   }
   if (plan_.pointlist &&
       !compiler.ReadPointlist(plan_.pointlist->text, plan_.pointlist->path, &error)) {
-    out_ << "Pointlist not compiled: " << error << "\n";
+    finder_.SetAside(*plan_.pointlist, "Pointlist not compiled: " + error);
     return false;
   }
+  return true;
+}
+
+// The new nodelist text, the pointlist and the index files, put in place in one switch.
+bool Run::PutInPlace(NodelistCompiler& compiler) {
+  ListFile& list = *plan_.nodelist;
+  NodelistSwitch files(dir_);
   installed_name_ = InstalledName(dir_, "NODELIST", list);
-  int code = 0;
-  if (list.text != installed_name_ &&
-      !RenameFile(HostPath(list.text), HostPath(installed_name_), &code)) {
-    out_ << "Unable to write '" << HostPath(installed_name_) << "' (error " << code << ")\n";
-    return false;
-  }
+  if (list.text != installed_name_) files.Add(HostPath(list.text), FileNameOf(installed_name_));
   if (plan_.pointlist) {
     installed_points_ = InstalledName(dir_, "POINTLST", *plan_.pointlist);
     if (plan_.pointlist->text != installed_points_) {
-      RenameFile(HostPath(plan_.pointlist->text), HostPath(installed_points_), &code);
+      files.Add(HostPath(plan_.pointlist->text), FileNameOf(installed_points_));
     }
   }
-  if (!compiler.Write(dir_, SplitPath(installed_name_).ext.substr(1), &error)) {
+  std::string error;
+  if (!compiler.Stage(files, SplitPath(installed_name_).ext.substr(1), &error) ||
+      !files.Commit(&error)) {
     out_ << "Nodelist index not written: " << error << "\n";
     return false;
   }
-  out_ << "Nodelist index written for '" << HostPath(installed_name_) << "': " << compiler.entries()
-       << " entries, " << compiler.points() << " points\n";
+  out_ << "Nodelist index written for " << Quoted(HostPath(installed_name_)) << ": "
+       << compiler.entries() << " entries, " << compiler.points() << " points\n";
   return true;
+}
+
+bool Run::Compile() {
+  ListFile& list = *plan_.nodelist;
+  if (!list.installed && !list.temporary && !CopyToTemporary(list)) return false;
+  if (plan_.pointlist && !plan_.pointlist->installed && !plan_.pointlist->temporary &&
+      !CopyToTemporary(*plan_.pointlist)) {
+    return false;
+  }
+  NodelistCompiler compiler(out_);
+  return ReadLists(compiler) && PutInPlace(compiler);
 }
 
 void RemoveAll(const std::vector<const ListFile*>& files) {
@@ -278,12 +299,19 @@ void Run::CleanUp() {
 int Run::Execute() {
   std::optional<uint8_t> kind = HostAttributes(HostPath(request_.nodelist_directory), "");
   if (!kind || (*kind & attr::kDirectory) == 0) {
-    out_ << "The nodelist directory '" << request_.nodelist_directory << "' does not exist\n";
+    out_ << "The nodelist directory " << Quoted(request_.nodelist_directory) << " does not exist\n";
     return 1;
   }
-  DosFile lock = DosFile::Create(dir_ + std::string(kLockName), Share::kExclusive);
+  int error = 0;
+  DosFile lock = DosFile::Create(dir_ + std::string(kLockName), Share::kExclusive, &error);
   if (!lock.is_open()) {
-    out_ << "Another zpmnlc is updating the nodelist in '" << request_.nodelist_directory << "'\n";
+    // Only a held lock means another run; a directory we may not write in says so.
+    if (error == dos_error::kSharingViolation)
+      out_ << "Another zpmnlc is updating the nodelist in " << Quoted(request_.nodelist_directory)
+           << "\n";
+    else
+      out_ << "Unable to create " << Quoted(HostPath(dir_ + std::string(kLockName))) << ": "
+           << DosErrorText(error) << "\n";
     return 1;
   }
   RemoveLeftovers();
@@ -306,7 +334,10 @@ int Run::Update() {
   ChoosePointlist();
   int result = plan_.refused ? 1 : 0;
   if (IndexIsCurrent()) {
-    out_ << "Nodelist index is current ('" << plan_.nodelist->path << "')\n";
+    out_ << "Nodelist index is current (" << Quoted(plan_.nodelist->path) << ")\n";
+    // An older list put into the nodelist directory by hand goes as after a compile;
+    // left there, it would be offered to the next run again.
+    RemoveOlder(dir_, "NODELIST", plan_.nodelist->path);
     RemoveAll(plan_.superseded);
     return result;
   }

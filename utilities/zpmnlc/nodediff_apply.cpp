@@ -13,7 +13,6 @@ namespace zpm {
 namespace {
 
 constexpr size_t kFlushSize = size_t{1} << 20;
-constexpr size_t kShownHeader = 80;
 
 // Collects the new nodelist and its CRC, writing it out in large blocks.
 class NodelistOutput {
@@ -72,8 +71,7 @@ std::string RunCommands(TextLineReader& diff, TextLineReader& old, NodelistOutpu
   while (diff.Next(line)) {
     std::optional<Command> command = ReadCommand(line.text);
     if (!command) {
-      return "line " + std::to_string(line.number) + " ('" + Printable(line.text) +
-             "') is no nodediff command";
+      return "line " + std::to_string(line.number) + " is no nodediff command";
     }
     TextLineReader& source = command->kind == 'A' ? diff : old;
     for (uint32_t i = 0; i < command->count; ++i) {
@@ -89,6 +87,12 @@ std::string RunCommands(TextLineReader& diff, TextLineReader& old, NodelistOutpu
   }
   if (diff.read_error() || old.read_error()) return "a file cannot be read";
   return {};
+}
+
+// A list as a message names it: by its day, never by quoting the delivered text.
+std::string DayOfList(std::string_view first_line) {
+  std::optional<int> day = ParseNodelistHeader(first_line).day;
+  return day ? "of day " + std::to_string(*day) : "without a day number";
 }
 
 }  // namespace
@@ -115,9 +119,9 @@ NodediffResult ApplyNodediff(std::string_view old_nodelist, std::string_view nod
   TextLineReader::Line diff_first;
   std::optional<std::string> old_first = FirstLineOf(old_nodelist);
   if (!diff.Next(diff_first) || !old_first || diff_first.text != *old_first) {
-    result.problem = "it is for the nodelist '" + Printable(diff_first.text, kShownHeader) +
-                     "', not for the current '" + Printable(old_first.value_or(""), kShownHeader) +
-                     "'";
+    result.problem = "it is for the nodelist " + DayOfList(diff_first.text) +
+                     ", not for the current one " + DayOfList(old_first.value_or("")) +
+                     " (the first lines differ)";
     return result;
   }
   // The commands start at the old list's first line: a diff replaces it with D1 A1.

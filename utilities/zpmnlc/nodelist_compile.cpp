@@ -4,6 +4,7 @@
 
 #include "foundation/nodelist_format.h"
 #include "foundation/side_by_side.h"
+#include "foundation/visible_text.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "utilities/zpmnlc/nodelist_crc.h"
@@ -21,8 +22,6 @@ bool Fail(std::string* error, std::string text) {
   return false;
 }
 
-std::string Quoted(std::string_view file) { return "'" + std::string(file) + "'"; }
-
 DosFile OpenText(std::string_view file, std::string* error) {
   int code = 0;
   DosFile opened = DosFile::Open(file, Access::kRead, Share::kDenyWrite, &code);
@@ -33,6 +32,13 @@ DosFile OpenText(std::string_view file, std::string* error) {
 }
 
 }  // namespace
+
+std::string TooLargeToIndex(std::string_view shown, int64_t size) {
+  if (size <= static_cast<int64_t>(kMaxDataPlace)) return {};
+  return Quoted(shown) + " holds " + std::to_string(size) +
+         " bytes: the index reaches only the first 16 MB (16777215 bytes) of a nodelist, so it "
+         "cannot be compiled";
+}
 
 bool NodelistCompiler::IndexableEntry(const TextLineReader::Line& line, std::string_view shown,
                                       NodelistStructure& structure,
@@ -52,7 +58,7 @@ bool NodelistCompiler::IndexableEntry(const TextLineReader::Line& line, std::str
 
 void NodelistCompiler::Warn(uint32_t line, std::string_view file, const std::string& text) {
   if (++warnings_ <= kShownWarnings) {
-    out_ << "  " << file << ", line " << line << ": " << text << "\n";
+    out_ << "  " << VisibleText(file) << ", line " << line << ": " << text << "\n";
   }
 }
 
@@ -61,10 +67,8 @@ bool NodelistCompiler::ReadNodelist(std::string_view file, std::string_view show
   DosFile text = OpenText(file, error);
   if (!text.is_open()) return false;
   int64_t size = text.Size();
-  if (size > static_cast<int64_t>(kMaxDataPlace)) {
-    return Fail(error, Quoted(shown) + " holds " + std::to_string(size) +
-                           " bytes: the index reaches only the first 16 MB (16777215 bytes) of "
-                           "a nodelist, so it cannot be compiled");
+  if (std::string problem = TooLargeToIndex(shown, size); !problem.empty()) {
+    return Fail(error, problem);
   }
   builder_.Reserve(static_cast<size_t>(size / 48));
   // The CRC takes every byte once more: a thread of its own reads them beside the
@@ -77,7 +81,7 @@ bool NodelistCompiler::ReadNodelist(std::string_view file, std::string_view show
   if (!header) return Fail(error, Quoted(shown) + " is empty");
   if (!read || (header->crc && !text_crc)) return Fail(error, "Unable to read " + Quoted(shown));
   if (!header->crc) {
-    out_ << "  " << shown << ": no CRC in its first line, not checked\n";
+    out_ << "  " << VisibleText(shown) << ": no CRC in its first line, not checked\n";
   } else if (*header->crc != *text_crc) {
     return Fail(error, Quoted(shown) + " fails its CRC check (its first line says " +
                            std::to_string(*header->crc) + ", the text gives " +
@@ -141,7 +145,7 @@ bool NodelistCompiler::ReadPointlist(std::string_view file, std::string_view sho
 void NodelistCompiler::ReportRepeats() {
   auto where = [&](uint32_t number) {
     return (number & kPointLineFlag) != 0
-               ? pointlist_name_ + " line " + std::to_string(number & ~kPointLineFlag)
+               ? VisibleText(pointlist_name_) + " line " + std::to_string(number & ~kPointLineFlag)
                : "line " + std::to_string(number);
   };
   for (const NodelistIndexBuilder::Repeat& repeat : builder_.Finish()) {
@@ -152,24 +156,20 @@ void NodelistCompiler::ReportRepeats() {
   }
 }
 
-bool NodelistCompiler::Write(std::string_view directory, std::string_view extension,
-                             std::string* error) {
+bool NodelistCompiler::Stage(NodelistSwitch& into, std::string_view extension, std::string* error) {
   ReportRepeats();
   if (warnings_ > kShownWarnings) {
     out_ << "  ... and " << (warnings_ - kShownWarnings) << " more lines not indexed\n";
   }
   if (!point_text_.empty()) {
-    std::string path = NodelistFilePath(directory, "BLPOINT.PVT");
+    std::string path = NodelistFilePath(into.directory(), "BLPOINT.PVT");
     std::optional<std::vector<uint8_t>> old = ReadFileBytes(path, point_text_.size() + 1);
     bool same = old && old->size() == point_text_.size() &&
                 std::equal(old->begin(), old->end(), point_text_.begin());
     const auto* bytes = reinterpret_cast<const uint8_t*>(point_text_.data());
-    int code = 0;
-    if (!same && !ReplaceFileAtomically(path, {bytes, point_text_.size()}, &code)) {
-      return Fail(error, "Unable to write '" + path + "' (error " + std::to_string(code) + ")");
-    }
+    if (!same && !into.Stage("BLPOINT.PVT", {bytes, point_text_.size()}, error)) return false;
   }
-  return builder_.Write(directory, extension, kMaxIndexItems, error);
+  return builder_.Stage(into, extension, kMaxIndexItems, error);
 }
 
 }  // namespace zpm

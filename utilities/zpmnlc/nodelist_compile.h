@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/nodelist_switch.h"
 #include "foundation/nodelist_writer.h"
 #include "platform/dos_file.h"
 #include "utilities/zpmnlc/nodelist_crc.h"
@@ -16,6 +17,10 @@
 #include "utilities/zpmnlc/text_line_reader.h"
 
 namespace zpm {
+
+// Why a raw nodelist of size bytes cannot be indexed (the data reference reaches only
+// its first 16 MB); empty when it can.
+std::string TooLargeToIndex(std::string_view shown, int64_t size);
 
 class NodelistCompiler {
  public:
@@ -28,9 +33,9 @@ class NodelistCompiler {
   bool ReadNodelist(std::string_view file, std::string_view shown, std::string* error);
   // Adds the points of a pointlist (Boss and Point lines); other lines are skipped.
   bool ReadPointlist(std::string_view file, std::string_view shown, std::string* error);
-  // Writes BLPOINT.PVT (when there are points), USERLIST.BLX and NODELIST.BLX into
-  // directory, each replaced atomically, the address index last.
-  bool Write(std::string_view directory, std::string_view extension, std::string* error);
+  // Writes BLPOINT.PVT (when its text changed), USERLIST.BLX and NODELIST.BLX into
+  // the switch, which puts them in place after the files given to it before.
+  bool Stage(NodelistSwitch& into, std::string_view extension, std::string* error);
 
   uint32_t entries() const { return entries_; }
   uint32_t points() const { return points_; }

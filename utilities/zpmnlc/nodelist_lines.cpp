@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "foundation/visible_text.h"
 #include "platform/dos_path.h"
 
 namespace zpm {
@@ -106,15 +107,7 @@ std::optional<FidoAddress> BossAddress(std::string_view text) {
 
 }  // namespace
 
-std::string Printable(std::string_view text, size_t shown) {
-  std::string printable;
-  for (char c : text.substr(0, shown)) {
-    auto byte = static_cast<unsigned char>(c);
-    printable += byte < 0x20 || byte >= 0x7F ? '?' : c;
-  }
-  if (text.size() > shown) printable += "...";
-  return printable;
-}
+std::string Quoted(std::string_view name) { return "'" + VisibleText(name) + "'"; }
 
 std::string NodelistStructure::ReadBoss(std::string_view address) {
   std::optional<FidoAddress> boss = BossAddress(address);
@@ -183,15 +176,14 @@ void NodelistStructure::Read(std::string_view text, Result* result) {
     return;
   }
   if (keyword == Keyword::kUnknown) {
-    result->problem = "unknown keyword '" + Printable(fields.field[0]) + "'";
+    result->problem = "unknown keyword";
     return;
   }
   std::optional<uint16_t> number = Number(fields.field[1]);
   if (!number || fields.count < kRequiredFields) {
     // A coordinator line that cannot be read leaves its nodes without a net.
     if (IsCoordinator(keyword)) refused_ = LineName(keyword);
-    result->problem = !number ? "the number '" + Printable(fields.field[1]) + "' is not 0..65535"
-                              : "fewer than 7 fields";
+    result->problem = !number ? "its number is not 0..65535" : "fewer than 7 fields";
     return;
   }
   result->line = EntryLine{keyword, *number, fields.start[2], fields.field[4]};

@@ -60,8 +60,8 @@ class NodelistStructure {
   std::string refused_;           // the coordinator line above that was refused
 };
 
-// Text from a file as a message may show it: control and non-ASCII bytes as "?",
-// cut to `shown` characters.
-std::string Printable(std::string_view text, size_t shown = 40);
+// A name for a message, in single quotes: names come from other systems (a file, an
+// archive member), and their control characters are shown as escapes.
+std::string Quoted(std::string_view name);
 
 }  // namespace zpm

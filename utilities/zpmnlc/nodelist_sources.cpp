@@ -4,13 +4,18 @@
 #include <cctype>
 #include <optional>
 
+#include "foundation/nodelist_format.h"
+#include "platform/delivery_file.h"
 #include "platform/dos_file.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
 #include "platform/file_operations.h"
 #include "utilities/zpmnlc/archive_unpack.h"
+#include "utilities/zpmnlc/file_copy.h"
 #include "utilities/zpmnlc/nodediff_apply.h"
+#include "utilities/zpmnlc/nodelist_compile.h"
 #include "utilities/zpmnlc/nodelist_crc.h"
+#include "utilities/zpmnlc/nodelist_lines.h"
 #include "utilities/zpmnlc/text_line_reader.h"
 
 namespace zpm {
@@ -42,14 +47,6 @@ std::optional<ListKind> KindByName(std::string_view name) {
     if (base == b.name) return b.kind;
   }
   return std::nullopt;
-}
-
-// A distributed name's extension: the day ("123") or an archive letter and its last
-// two digits ("Z23").
-bool IsListExtension(std::string_view ext) {
-  if (ext.size() != 3) return false;
-  return IsDigits(ext) ||
-         (std::isalpha(static_cast<unsigned char>(ext[0])) && IsDigits(ext.substr(1)));
 }
 
 int DayOfName(std::string_view name) {
@@ -90,9 +87,27 @@ std::string DayExtension(int day) {
 }
 
 std::string TemporaryListName(std::string_view nodelist_directory, int number) {
-  std::string two = std::to_string(number % 100);
-  if (two.size() < 2) two = "0" + two;
-  return AsDirectory(nodelist_directory) + "ZPMNLC.T" + two;
+  std::string digits = std::to_string(number);
+  if (digits.size() < 2) digits = "0" + digits;
+  return AsDirectory(nodelist_directory) + "ZPMNLC.T" + digits;
+}
+
+std::string ListFinder::NewTemporary() {
+  return TemporaryListName(nodelist_directory_, ++temporaries_);
+}
+
+void ListFinder::SetAside(const ListFile& file, std::string_view problem) {
+  out_ << problem << "\n";
+  refused_ = refused_ || !file.given;
+  if (file.given || file.installed) return;
+  std::string aside = HostPath(file.path) + std::string(kSetAsideSuffix);
+  int code = 0;
+  if (RenameFile(HostPath(file.path), aside, &code)) {
+    out_ << "Set " << Quoted(file.path) << " aside as " << Quoted(aside)
+         << ": it is not tried again\n";
+  } else {
+    out_ << "Unable to set " << Quoted(file.path) << " aside (error " << code << ")\n";
+  }
 }
 
 void ListFinder::SearchDirectory(std::string_view directory) {
@@ -100,7 +115,7 @@ void ListFinder::SearchDirectory(std::string_view directory) {
     for (const FoundFile& found :
          FindFiles(AsDirectory(directory) + std::string(base.name) + ".*", attr::kNormal)) {
       std::string ext = ExtensionOf(found.name);
-      if (!IsListExtension(ext)) continue;
+      if (!IsDistributedListExtension(ext)) continue;
       ListFile file;
       file.kind = base.kind;
       file.path = found.host_path;
@@ -114,7 +129,7 @@ void ListFinder::SearchDirectory(std::string_view directory) {
 
 bool ListFinder::AddGiven(std::string_view name) {
   if (!HostAttributes(HostPath(name), SplitPath(name).name).has_value()) {
-    out_ << "Unable to open '" << name << "': File not found\n";
+    out_ << "Unable to open " << Quoted(name) << ": File not found\n";
     return false;
   }
   ListFile file;
@@ -125,39 +140,83 @@ bool ListFinder::AddGiven(std::string_view name) {
   return Add(std::move(file), kind.has_value());
 }
 
-bool ListFinder::Unpack(ListFile& file, std::string* member) {
-  file.text = TemporaryListName(nodelist_directory_, ++temporaries_);
-  std::string work = AsDirectory(nodelist_directory_) + "ZPMNLC.TWD";
-  MakeDirectory(HostPath(work));
-  UnpackResult unpacked = UnpackArchive(file.path, file.text, work);
-  RemoveDirectory(HostPath(work));
+bool ListFinder::Unpack(ListFile& file, DosFile& archive, std::string* member) {
+  file.text = NewTemporary();
+  UnpackResult unpacked = UnpackArchive(
+      archive, file.text, AsDirectory(nodelist_directory_) + std::string(kWorkDirectory));
   if (!unpacked.ok) {
-    out_ << "Unable to unpack '" << file.path << "': " << unpacked.problem << "\n";
+    std::string problem = "Unable to unpack " + Quoted(file.path) + ": " + unpacked.problem;
+    if (!unpacked.host_lacks) {
+      SetAside(file, problem);
+    } else {
+      out_ << problem << "\n";  // kept: it can be unpacked once the program is there
+      refused_ = true;
+    }
+    return false;
+  }
+  file.temporary = true;
+  *member = SplitPath(unpacked.member).name + SplitPath(unpacked.member).ext;
+  out_ << "Unpacked " << Quoted(*member) << " from " << Quoted(file.path) << "\n";
+  return true;
+}
+
+// Opens the file and makes file.text what the rest reads: a delivered file is opened
+// with care and copied (or unpacked) into a temporary file of ours, its size checked
+// first; a file of our own or the sysop's is read where it lies.
+bool ListFinder::TakeIn(ListFile& file, std::string* member) {
+  bool delivered = !file.given && !file.installed;
+  DosFile opened;
+  int64_t size = 0;
+  if (delivered) {
+    DeliveryFile delivery = OpenDeliveryFile(file.path, kMaxMemberSize);
+    size = delivery.size;
+    if (delivery.refusal == DeliveryRefusal::kTooLarge && file.kind == ListKind::kNodelist) {
+      SetAside(file, "Not taken in: " + TooLargeToIndex(file.path, size));
+      return false;
+    }
+    if (delivery.refusal != DeliveryRefusal::kNone) {
+      SetAside(file, "Not taken in: " + Quoted(file.path) + ": " +
+                         DeliveryRefusalText(delivery.refusal, kMaxMemberSize));
+      return false;
+    }
+    opened = std::move(delivery.file);
+  } else {
+    opened = DosFile::Open(file.path, Access::kRead, Share::kDenyNone);
+  }
+  if (opened.is_open() && LooksLikeArchive(opened)) return Unpack(file, opened, member);
+  if (!delivered) {
+    file.text = file.path;
+    return true;
+  }
+  if (file.kind == ListKind::kNodelist && size > static_cast<int64_t>(kMaxDataPlace)) {
+    SetAside(file, "Not taken in: " + TooLargeToIndex(file.path, size));
+    return false;
+  }
+  file.text = NewTemporary();
+  if (!CopyIntoNewFile(opened, file.text)) {
+    out_ << "Unable to copy " << Quoted(file.path) << " into " << Quoted(nodelist_directory_)
+         << "\n";
     refused_ = true;
     return false;
   }
-  file.unpacked = true;
-  *member = SplitPath(unpacked.member).name + SplitPath(unpacked.member).ext;
-  out_ << "Unpacked '" << *member << "' from '" << file.path << "'\n";
+  file.temporary = true;
   return true;
 }
 
 bool ListFinder::Add(ListFile file, bool by_name) {
   std::string day_name = file.path;
-  if (LooksLikeArchive(file.path)) {
-    std::string member;
-    if (!Unpack(file, &member)) return false;
+  std::string member;
+  if (!TakeIn(file, &member)) return false;
+  if (!member.empty()) {
     if (std::optional<ListKind> kind = KindByName(member); kind && file.given) {
       file.kind = *kind;
       by_name = true;
     }
     if (DayOfName(member) != 0) day_name = member;
-  } else {
-    file.text = file.path;
   }
   std::optional<std::string> first = FirstLineOf(file.text);
   if (!first) {
-    out_ << "Unable to read '" << file.path << "'\n";
+    out_ << "Unable to read " << Quoted(file.path) << "\n";
     refused_ = !file.given || refused_;
     return false;
   }

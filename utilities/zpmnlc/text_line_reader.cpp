@@ -34,6 +34,18 @@ bool TextLineReader::Fill() {
   return true;
 }
 
+namespace {
+
+// The length of a line of length bytes without its line end (LF, CR LF or a CR
+// before the end of the file).
+size_t TextLength(const char* line, size_t length) {
+  if (length > 0 && line[length - 1] == '\n') --length;
+  if (length > 0 && line[length - 1] == '\r') --length;
+  return length;
+}
+
+}  // namespace
+
 // Steps past count bytes from the front.
 void TextLineReader::Consume(size_t count) {
   start_ += count;
@@ -66,7 +78,8 @@ bool TextLineReader::Next(Line& line) {
   size_t end = 0;
   bool mark = false;
   while (!FindLineEnd(scanned, &end, &mark)) {
-    if (end_ - start_ > kMaxLineLength) {
+    // Past the limit and a CR that may still end it, no line end can save the line.
+    if (end_ - start_ > kMaxLineLength + 1) {
       // Keep the head of an overlong line and go on without holding the rest.
       if (overlong_.empty())
         overlong_.assign(buffer_.data() + start_, buffer_.data() + start_ + kMaxLineLength);
@@ -88,7 +101,7 @@ bool TextLineReader::Next(Line& line) {
       size_t more = std::min(length, kMaxLineLength - overlong_.size());
       overlong_.insert(overlong_.end(), buffer_.data() + start_, buffer_.data() + start_ + more);
     }
-  } else if (length > kMaxLineLength) {
+  } else if (TextLength(buffer_.data() + start_, length) > kMaxLineLength) {
     line.overlong = true;
     overlong_.assign(buffer_.data() + start_, buffer_.data() + start_ + kMaxLineLength);
   }

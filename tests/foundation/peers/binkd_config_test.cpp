@@ -44,8 +44,9 @@ TEST(BinkdConfig, TakesAddressesDirectoriesFlagsAndIncludes) {
             "log /var/log/binkd/binkd.log\nloglevel 4\n"
             "sysname \"Night Owl BBS\"\n"
             "nodeinfo 115200,TCP,BINKP\n"
+            "perl-var nodelist fidonet:/var/lib/ftn/nodelist/nodelist.[0-9][0-9][0-9]\n"
             "include " +
-                dir.Path("more.inc") + "\n");
+                dir.Path("more.inc") + "\ninclude " + dir.Path("gone.inc") + "\n");
   BinkdReadResult read = ReadBinkdConfig(dir.Path("binkd.conf"));
   ASSERT_TRUE(read.ok) << read.error;
   const BinkdConfig& c = read.config;
@@ -65,6 +66,31 @@ TEST(BinkdConfig, TakesAddressesDirectoriesFlagsAndIncludes) {
   EXPECT_EQ(c.loglevel, 4);
   EXPECT_EQ(c.sysname, "Night Owl BBS");
   EXPECT_EQ(c.nodeinfo, "115200,TCP,BINKP");
+  EXPECT_EQ(c.nodelist, "/var/lib/ftn/nodelist/");
+  EXPECT_EQ(c.files_read, (std::vector<std::string>{dir.Path("binkd.conf"), dir.Path("more.inc")}));
+  EXPECT_EQ(c.skipped, (std::vector<std::string>{"cannot read " + dir.Path("gone.inc") +
+                                                 ": No such file or directory: its lines are "
+                                                 "left out"}));
+}
+
+TEST(BinkdConfig, TheNodelistHookNamesAnAbsoluteDirectoryOnly) {
+  TempDir dir;
+  const struct {
+    const char* value;
+    const char* directory;
+  } kCases[] = {
+      {"fidonet:/srv/nl/nodelist.[0-9][0-9][0-9]", "/srv/nl/"},
+      {"/srv/nl/nodelist.*", "/srv/nl/"},
+      {"d:\\\\fido\\\\nodelist\\\\nodelist.[0-9][0-9][0-9]", ""},
+      {"nodelist.[0-9][0-9][0-9]", ""},
+  };
+  for (const auto& c : kCases) {
+    dir.Write("binkd.conf", std::string("address 2:280/1\ninbound /in\nperl-var nodelist ") +
+                                c.value + "\nperl-var magichost *\n");
+    BinkdReadResult read = ReadBinkdConfig(dir.Path("binkd.conf"));
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.config.nodelist, c.directory) << c.value;
+  }
 }
 
 TEST(BinkdConfig, RefusesWhatCannotBeUsed) {
@@ -90,7 +116,7 @@ TEST(BinkdConfig, RefusesWhatCannotBeUsed) {
   EXPECT_NE(loop.error.find("includes nest too deeply"), std::string::npos) << loop.error;
   BinkdReadResult missing = ReadBinkdConfig(dir.Path("none.conf"));
   EXPECT_FALSE(missing.ok);
-  EXPECT_EQ(missing.error, "cannot read " + dir.Path("none.conf"));
+  EXPECT_EQ(missing.error, "cannot read " + dir.Path("none.conf") + ": No such file or directory");
 }
 
 TEST(BinkdConfig, IncludesFilesAndLinesAreBounded) {

@@ -28,7 +28,7 @@ TEST(BbsFilesTmux, FifosAsUseronAndLastcallNeitherHoldNorEndTheManager) {
   ASSERT_TRUE(useron.ok() && lastcall.ok());
   installation.dir().Write("sem/RABUSY.1", "");
   TmuxSession session(ZpmgrCommand(), ZpmgrOptions(installation, {{"RA", bbs}}));
-  ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
+  ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
   // A writer that comes and goes finds no reader: the manager holds none of them.
   for (const TestFifo* fifo : {&useron, &lastcall}) {
     EXPECT_LT(open(fifo->path().c_str(), O_WRONLY | O_NONBLOCK), 0);

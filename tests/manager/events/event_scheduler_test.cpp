@@ -7,6 +7,7 @@
 
 #include "foundation/config_record.h"
 #include "foundation/records/event_record.h"
+#include "foundation/ui_keys.h"
 #include "foundation/windows.h"
 #include "manager/events/event_scheduler.h"
 #include "manager/runner/external_runner.h"
@@ -366,6 +367,19 @@ TEST_F(EventSchedulerTest, DefaultEventRepeatsEveryDelaySeconds) {
   m_.clock().Advance(300'000);
   m_.hooks.repeat_default_event();
   EXPECT_EQ(Runs().size(), 2u);
+}
+
+// The idle loop sleeps up to the next poll, two seconds; a one-second repeat is a due
+// moment of its own, so it keeps its second.
+TEST_F(EventSchedulerTest, OneSecondRepeatKeepsItsSecondInTheIdleLoop) {
+  WriteEvents({DefaultEvent(Script("POLL.BAT"), 1)});
+  At(kMondayDate, 12, 0, 10);
+  ConnectEventScheduler(m_.context);
+  ClockTick(m_.context, 0x07);
+  StartDefaultEventTimer(m_.context);
+  int64_t end = ClockMilliseconds(m_.clock()) + 10'000;
+  while (ClockMilliseconds(m_.clock()) < end) RunLoopPass(m_.context);
+  EXPECT_GE(Runs().size(), 9u);
 }
 
 TEST_F(EventSchedulerTest, DefaultEventDoesNotRepeatWithoutDelayOrWhileAnotherIsInForce) {

@@ -96,8 +96,7 @@ TEST_F(FunctionKeysTest, KeysThatDoNothing) {
     int key;
     const char* title;
     const char* file;
-  } cases[] = {{3, "Statistics", ""},
-               {3, "", "C:\\TASK3\\STAT.EXE"},
+  } cases[] = {{3, "", "C:\\TASK3\\STAT.EXE"},
                {3, "   ", "C:\\TASK3\\STAT.EXE"},
                {0, "Statistics", "C:\\TASK3\\STAT.EXE"},
                {25, "Statistics", "C:\\TASK3\\STAT.EXE"}};
@@ -109,6 +108,15 @@ TEST_F(FunctionKeysTest, KeysThatDoNothing) {
   EXPECT_EQ(m_.keyboard().waits(), 0);  // no dialog was opened
   EXPECT_FALSE(m_.ShowsLine("User key:"));
   EXPECT_EQ(LogLine("User key:"), "");
+  EXPECT_FALSE(m_.ShowsLine("Program not defined"));
+}
+
+// A key with a title asks for a program: without one the sysop is told so.
+TEST_F(FunctionKeysTest, AKeyWithATitleButNoProgramSaysSo) {
+  SetKey(15, "Statistics", "   ");
+  RunFunctionKey(m_.context, 15);
+  EXPECT_FALSE(Ran());
+  EXPECT_TRUE(m_.ShowsLine("Unable to execute the Shift-F3 key (Statistics): Program not defined"));
 }
 
 TEST_F(FunctionKeysTest, KeyWithoutNodeMacrosRunsAtOnce) {

@@ -165,12 +165,13 @@ TEST_F(InboundTest, AFullInboundIsReportedMaskByMaskAndOnceWhenBothInboundsAreOn
   m_.state.config.record.Set(cfg::kSecInbound, UpperAscii(m_.dir().Path("in/")));
   m_.dir().Write("sem/RECEIVED.001", "");
   Poll(m_.context);
-  EXPECT_EQ(FoundLines(m_.installation),
-            (std::vector<std::string>{
-                "Mail packet found: '0000000A.PKT'", "Mail packet found: '0000000E? 0:0 X.PKT'",
-                "Mail packet found: '0000abcd.mo0'", "Mail packet found: '12345678.MOC'",
-                "Mail packet found: '0000000C.FRX'", "Mail packet found: '0000000B.SU1'",
-                "File packet found: 'ABC.TIC'", "File packet found: 'FILES.T1C'"}));
+  EXPECT_EQ(
+      FoundLines(m_.installation),
+      (std::vector<std::string>{
+          "Mail packet found: '0000000A.PKT'", "Mail packet found: '0000000E\\x0A? 0:0 X.PKT'",
+          "Mail packet found: '0000abcd.mo0'", "Mail packet found: '12345678.MOC'",
+          "Mail packet found: '0000000C.FRX'", "Mail packet found: '0000000B.SU1'",
+          "File packet found: 'ABC.TIC'", "File packet found: 'FILES.T1C'"}));
   EXPECT_EQ(Ran(), "toss\ntic\n");
 }
 
@@ -189,6 +190,43 @@ TEST_F(InboundTest, MissingScannerIsReportedAndItsSemaphoreRemoved) {
   ScanMessageBase(m_.context, UpperAscii(m_.dir().Path("sem/ECHOMAIL.OUT")));
   EXPECT_TRUE(Logged("NOSCAN.BAT': File not found"));
   EXPECT_FALSE(m_.dir().Exists("sem/ECHOMAIL.OUT"));
+}
+
+// An entry without a program (here blanks only) is skipped without a word where it runs
+// unattended and on Ctrl-T, which asks for a search; Ctrl-S and Tab ask for the program
+// itself and are told it is not defined.
+TEST_F(InboundTest, EntriesWithoutAProgramAreSkippedUnlessAKeyAskedForThem) {
+  ExternalProgram blank;
+  blank.Set(program_field::kProgramFile, "   ");
+  for (ProgramSlot slot :
+       {cfg::kTossMailProgram, cfg::kTossFiles, cfg::kScanMail, cfg::kImportMail}) {
+    m_.state.config.record.Set(slot, blank);
+  }
+  auto errors = [&] {
+    int count = 0;
+    for (const std::string& line : m_.installation.LogLines()) count += line.starts_with("? ");
+    return count;
+  };
+  m_.dir().Write("in/0000abcd.pkt", "packet");
+  m_.dir().Write("in/ABC.TIC", "tic");
+  m_.dir().Write("sem/RECEIVED.001", "");
+  m_.dir().Write("sem/ECHOMAIL.OUT", "");
+  Poll(m_.context);
+  ScanMessageBase(m_.context, UpperAscii(m_.dir().Path("sem/ECHOMAIL.OUT")));
+  SemaphoreSearch(m_.context, "");
+  EXPECT_EQ(errors(), 0);
+  EXPECT_TRUE(Logged("Mail packet found: '0000abcd.pkt'"));
+  EXPECT_FALSE(m_.dir().Exists("sem/RECEIVED.001"));
+  EXPECT_FALSE(m_.dir().Exists("sem/ECHOMAIL.OUT"));
+  EXPECT_EQ(Ran(), "");
+
+  ScanMessageBase(m_.context, "");
+  ImportNetmail(m_.context, true);
+  EXPECT_EQ(errors(), 2);
+  EXPECT_TRUE(Logged("? ") &&
+              Logged("Unable to execute the Scan mail program: Program not defined"));
+  EXPECT_TRUE(Logged("Unable to execute the Import mail program: Program not defined"));
+  EXPECT_NE(m_.Shown().back().find("Waiting for new mail or files"), std::string::npos);
 }
 
 }  // namespace

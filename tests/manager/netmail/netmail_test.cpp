@@ -202,7 +202,7 @@ TEST_F(NetmailTest, HostileMessageFilesAreSkippedOrReadSafely) {
   EXPECT_TRUE(Scan(true));
   EXPECT_EQ(Reported(), (std::vector<std::string>{"3", "4", "5"}));
   EXPECT_TRUE(Logs("Msg #3 from " + std::string(36, 'N') + " to " + std::string(36, 'N')));
-  EXPECT_TRUE(Logs("Msg #5 from Evil? 00:00 Forged line to Fred Sysop"));
+  EXPECT_TRUE(Logs("Msg #5 from Evil\\x0D\\x0A? 00:00 Forged line to Fred Sysop"));
 }
 
 // The scan keeps what it read of each message; a message that changed in any way is
@@ -403,10 +403,12 @@ class DialogTest : public WriterTest {
     std::string error;
     EXPECT_TRUE(WriteNodelistIndex(dir().Path("nodelist"), entries, {}, &error)) << error;
     screen_fixture.FillPattern();
+    log_window.Clear();  // drawn, as the status screen draws it
     before_ = screen_fixture.buffer.cells();
     screen_fixture.screen.hooks().idle = [this] {
       seen_.insert(ReadRowText(context.screen, 7, 12, 74));
       seen_.insert(ReadRowText(context.screen, 13, 13, 74));
+      seen_.insert(ReadRowText(context.screen, 7, 14, 74));
     };
   }
   bool Saw(const std::string& start) const {
@@ -415,8 +417,21 @@ class DialogTest : public WriterTest {
     }
     return false;
   }
+  // Every cell as before the dialog, but the log window's, which show its lines.
   void ExpectScreenRestored() {
-    EXPECT_EQ(screen_fixture.buffer.cells(), before_);
+    const VideoBuffer& buffer = screen_fixture.buffer;
+    int log_rows = static_cast<int>(log_window.Lines().size());
+    for (int row = 1; row <= buffer.rows(); ++row) {
+      for (int column = 1; column <= buffer.columns(); ++column) {
+        bool in_log =
+            row >= kLogWindowTop && row < kLogWindowTop + log_rows && column >= 3 && column <= 78;
+        Cell was = before_[static_cast<size_t>(row - 1) * buffer.columns() + column - 1];
+        if (!in_log) {
+          ASSERT_EQ(buffer.At(column, row), was) << column << "," << row;
+        }
+      }
+    }
+    EXPECT_EQ(Shown(), log_window.Lines());
     EXPECT_EQ(context.screen.windows().size(), 0);
     EXPECT_EQ(keyboard().pending_keys(), 0);
   }
@@ -520,7 +535,8 @@ class NameSearchTest : public DialogTest {
     std::vector<NodelistEntry> entries;
     for (auto [node, sysop, system] :
          {std::tuple{1, "Ivan Petrov", "Brisk BBS"}, std::tuple{2, "Ivana Smirnova", "Volga Point"},
-          std::tuple{3, "Boris Nord", "Northern Lights"}}) {
+          std::tuple{3, "Boris Nord", "Northern Lights"}, std::tuple{30, "Anna Berg", "Third"},
+          std::tuple{10, "Anna Berg", "First"}, std::tuple{20, "Anna Berg", "Second"}}) {
       NodelistEntry entry;
       entry.address = FidoAddress{2, 280, static_cast<uint16_t>(node), 0};
       entry.sysop = sysop;
@@ -554,6 +570,14 @@ TEST_F(NameSearchTest, SeveralMatchesArePickedFromAList) {
   ExpectScreenRestored();
 }
 
+// One sysop at three nodes: the list offers each node.
+TEST_F(NameSearchTest, EveryNodeOfOneSysopIsOffered) {
+  keyboard().Type("anna{Enter}{Down}{Enter}");
+  WritePollMessage(context, "");
+  EXPECT_TRUE(Logs("Forced poll of 2:280/20 (Second)"));
+  ExpectScreenRestored();
+}
+
 TEST_F(NameSearchTest, UnknownNamesAndAMissingIndexAreSaidSo) {
   keyboard().Type("xyz{Enter}{Esc}");
   WritePollMessage(context, "");
@@ -561,7 +585,13 @@ TEST_F(NameSearchTest, UnknownNamesAndAMissingIndexAreSaidSo) {
   std::remove(dir().Path("nodelist/NODELIST.BLX").c_str());
   keyboard().Type("2:280/1{Enter}{Esc}");
   WriteFileRequest(context);
-  EXPECT_TRUE(Saw("Nodelist index not found in "));
+  EXPECT_TRUE(Saw("Nodelist index not found in " + dir().Path("nodelist/")));
+  EXPECT_TRUE(Saw("Run Upd nodelist to compile it: zpmnlc"));
+  // Without an Upd nodelist utility the compiler itself is named.
+  state.config.record.Set(cfg::kUpdNodelist, ExternalProgram());
+  keyboard().Type("2:280/1{Enter}{Esc}");
+  WritePollMessage(context, "");
+  EXPECT_TRUE(Saw("Run zpmnlc to compile the nodelist."));
   EXPECT_TRUE(NetmailFiles().empty());
   ExpectScreenRestored();
 }

@@ -2,6 +2,7 @@
 // back, and the updater run as a real child program.
 #include <gtest/gtest.h>
 
+#include "foundation/nodelist_index.h"
 #include "foundation/records/external_program.h"
 #include "foundation/records/nodelist_list.h"
 #include "manager/inbound/inbound_processing.h"
@@ -10,6 +11,7 @@
 #include "platform/dos_path.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/launch_fixtures.h"
+#include "utilities/zpmnlc/nodelist_crc.h"
 
 namespace zpm::test {
 namespace {
@@ -124,6 +126,11 @@ class NodelistUpdateTest : public testing::Test {
     }
     return lines;
   }
+  std::vector<std::string> LoggedSince(size_t before) {
+    std::vector<std::string> lines = Logged();
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(before));
+    return lines;
+  }
   void Update() { CallHook(m_.hooks.nodelist_search); }
 
   ManagerFixture m_;
@@ -136,11 +143,11 @@ TEST_F(NodelistUpdateTest, FoundFilesAreReportedAndTheUpdaterRunsOnce) {
   m_.dir().Write("in/NODEDIFF.1\r\n! X", "a name that would forge a log line");
   m_.dir().MakeDir("in/NODELIST.DIR");
   Update();
-  EXPECT_EQ(Logged(),
-            WithUpdaterRun({"+ Searching for nodelist/nodelist difference files",
-                            "* Nodelist found: 'NODELIST.123'", "* Nodediff found: 'NODEDIFF.1! X'",
-                            "* Nodediff found: 'NODEDIFF.130'"},
-                           Updater()));
+  EXPECT_EQ(Logged(), WithUpdaterRun({"+ Searching for nodelist/nodelist difference files",
+                                      "* Nodelist found: 'NODELIST.123'",
+                                      "* Nodediff found: 'NODEDIFF.1\\x0D\\x0A! X'",
+                                      "* Nodediff found: 'NODEDIFF.130'"},
+                                     Updater()));
   EXPECT_EQ(Ran(), "/APPLY -Q\n");
   // The updater alone decides what happens to the files.
   EXPECT_TRUE(m_.dir().Exists("in/NODELIST.123"));
@@ -168,6 +175,8 @@ TEST_F(NodelistUpdateTest, NothingFoundRunsNothing) {
   m_.dir().Write("sec/NODELISTS.ZIP", "");
   m_.dir().Write("sec/OLD.NODELIST", "");
   m_.dir().Write("in/NODELST.123", "");
+  m_.dir().Write("nodelist/NODELIST.BLX", "");  // the index, not a list
+  m_.dir().Write("nodelist/NODELIST.TXT", "");
   Update();
   EXPECT_EQ(Logged(), (std::vector<std::string>{
                           "+ Searching for nodelist/nodelist difference files",
@@ -246,6 +255,60 @@ TEST_F(NodelistUpdateTest, ReceivedSemaphoreEndsWithTheNodelistSearch) {
   EXPECT_EQ(Ran(), "/APPLY -Q\n");
   EXPECT_FALSE(m_.dir().Exists("sem/RECEIVED.001"));
 }
+
+#ifdef ZPM_ZPMNLC
+std::string NodelistOfDay(int day) {
+  return SealedNodelist(";A Friday -- Day number " + std::to_string(day),
+                        "Zone,2,Zone_Two,Europe,Zone_Sysop,00-0-000,9600,CM\r\n"
+                        "Host,300,Other_Host,Elsewhere,Other_Sysop,49-2-555,9600\r\n"
+                        ",1,Lighthouse_BBS,Harbour_Town,Greta_Lind,49-2-556,33600,CM\r\n");
+}
+
+std::vector<std::string> FirstThree(std::vector<std::string> lines) {
+  lines.resize(std::min<size_t>(lines.size(), 3));
+  return lines;
+}
+
+// A list the sysop copies into the Nodelist directory starts the updater as a
+// delivered one does, and zpmnlc compiles it; once indexed it is no news, and an older
+// one put beside it goes at the next run instead of being offered for ever.
+TEST_F(NodelistUpdateTest, AListPutIntoTheNodelistDirectoryIsCompiledByTheNextRun) {
+  // zpmnlc through a script of a short name: the build tree may lie deeper than the
+  // 50 characters of the Program file field.
+  WriteScript(m_.dir(), "bin/NL.BAT",
+              "exec '" ZPM_ZPMNLC "' --nodelist '" + m_.dir().Path("nodelist") + "'\n");
+  SetUpdater(UpperAscii(m_.dir().Path("bin/NL.BAT")));
+  // The search that found a list in the Nodelist directory and started the updater.
+  auto Executed = [&](const std::string& list) {
+    return std::vector<std::string>{"+ Searching for nodelist/nodelist difference files",
+                                    "* Nodelist found: '" + list + "' (Nodelist)",
+                                    "  \xC0"
+                                    "Executing: " +
+                                        UpperAscii(m_.dir().Path("bin/NL.BAT"))};
+  };
+  m_.state.config.record.Set(cfg::kOutputVisible, 0);
+  m_.dir().Write("nodelist/nodelist.352", NodelistOfDay(352));
+  Update();
+  EXPECT_EQ(FirstThree(Logged()), Executed("NODELIST.352"));
+  NodelistIndex index = OpenNodelistIndex(m_.dir().Path("nodelist"));
+  EXPECT_TRUE(FindAddress(index, FidoAddress{2, 300, 1, 0}));
+  CloseNodelistIndex(index);
+
+  size_t before = Logged().size();
+  Update();
+  EXPECT_EQ(LoggedSince(before), (std::vector<std::string>{
+                                     "+ Searching for nodelist/nodelist difference files",
+                                     "- No nodelist/nodelist difference files found",
+                                 }));
+
+  m_.dir().Write("nodelist/NODELIST.345", NodelistOfDay(345));
+  before = Logged().size();
+  Update();
+  EXPECT_EQ(FirstThree(LoggedSince(before)), Executed("NODELIST.345"));
+  EXPECT_FALSE(m_.dir().Exists("nodelist/NODELIST.345"));
+  EXPECT_TRUE(m_.dir().Exists("nodelist/nodelist.352"));
+}
+#endif
 
 }  // namespace
 }  // namespace zpm::test

@@ -10,6 +10,7 @@
 #include "foundation/session_work_file.h"
 #include "platform/dos_path.h"
 #include "tests/manager/zpmgr_session.h"
+#include "tests/support/launch_fixtures.h"
 #include "utilities/zpmnlc/nodelist_crc.h"
 
 namespace zpm::test {
@@ -30,7 +31,8 @@ TEST(ZpmgrWithZpmnlc, ACompiledNodelistNamesTheSessionPartnerAndAltFPollsIt) {
   if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   Installation installation;
   ExternalProgram updater = installation.config().Get(cfg::kUpdNodelist);
-  updater.Set(program_field::kProgramFile, ZPM_ZPMNLC);
+  // Through a macro: the build directory's path may be longer than the stored field.
+  updater.Set(program_field::kProgramFile, "$[ZPM_TEST_ZPMNLC]");
   installation.config().Set(cfg::kUpdNodelist, updater);
   installation.config().Set(cfg::kOutputVisible, 0);
   installation.WriteConfig();
@@ -38,8 +40,10 @@ TEST(ZpmgrWithZpmnlc, ACompiledNodelistNamesTheSessionPartnerAndAltFPollsIt) {
                                 {0,   8,   'N', 'O', 'D', 'E', 'L', 'I', 'S', 'T', 8,
                                  'N', 'O', 'D', 'E', 'D', 'I', 'F', 'F', 0,   0});
   installation.dir().Write("in/NODELIST.352", DeliveredNodelist());
-  TmuxSession session(ZpmgrCommand(), ZpmgrOptions(installation));
-  ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
+  TmuxSession::Options options = ZpmgrOptions(installation);
+  options.environment.emplace_back("ZPM_TEST_ZPMNLC", ZPM_ZPMNLC);
+  TmuxSession session(ZpmgrCommand(), options);
+  ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
 
   // The mail arrives: the inbound search finds the nodelist and runs zpmnlc.
   installation.dir().Write("sem/RECEIVED.1", "");
@@ -47,7 +51,8 @@ TEST(ZpmgrWithZpmnlc, ACompiledNodelistNamesTheSessionPartnerAndAltFPollsIt) {
   for (int i = 0; i < 200 && !installation.dir().Exists("nodelist/NODELIST.BLX"); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  ASSERT_TRUE(installation.dir().Exists("nodelist/NODELIST.352"));
+  ASSERT_TRUE(installation.dir().Exists("nodelist/NODELIST.352"))
+      << installation.dir().Read("mgr/ZPMGR.LOG");
   EXPECT_FALSE(installation.dir().Exists("in/NODELIST.352"));
 
   // Node 1 holds a session with the listed system.

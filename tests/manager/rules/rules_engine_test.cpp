@@ -404,6 +404,19 @@ TEST_F(RulesTest, ExecuteRunsTheRulesProgramAsAChild) {
             1);
 }
 
+// Nobody is there to be told: a rule without a program fires (its semaphore goes) and
+// says nothing.
+TEST_F(RulesTest, ExecuteWithoutAProgramFiresWithoutAWord) {
+  SetRule(9, MakeRule(st::kIfExists, Sem("RUN.NOW"), ac::kExecuteUtility, ""));
+  Touch("RUN.NOW");
+  RegularPass();
+  EXPECT_FALSE(Exists("RUN.NOW"));
+  for (const std::string& text : Logged()) {
+    EXPECT_EQ(text.find("Executing"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Program not defined"), std::string::npos) << text;
+  }
+}
+
 TEST_F(RulesTest, HostileRecordsStayInsideTheirFields) {
   // Length bytes of 255 over every string, junk after them and in the program.
   for (int slot = 0; slot < kRuleCount; ++slot) {

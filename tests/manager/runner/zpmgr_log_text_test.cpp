@@ -27,7 +27,7 @@ TEST(ZpmgrLogFile, ARunThatStartedAUtilityIsUtf8TextForGrepAndFile) {
   installation.config().Set(cfg::kOutputVisible, 0);
   installation.WriteConfig();
   TmuxSession session(ZpmgrCommand(), ZpmgrOptions(installation));
-  ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
+  ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
 
   installation.dir().Write("in/0000abcd.pkt", "packet");
   installation.dir().Write("sem/RECEIVED.1", "");

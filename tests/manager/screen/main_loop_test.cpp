@@ -168,18 +168,19 @@ TEST_F(MainLoopTest, ScreenBlanksWhenTheTimerRunsOutAndAKeyOnlyWakesIt) {
 TEST_F(MainLoopTest, AnIdlePassSleepsOnceUntilTheNextDueTimer) {
   SetTimer(m_.state.loop.poll_timer, m_.clock(), 2);
   m_.state.loop.last_minute = m_.clock().Now().minute;
+  int64_t poll_due = MillisecondsLeft(m_.state.loop.poll_timer, m_.clock());
   int waits = m_.keyboard().waits();
   int64_t before = ClockMilliseconds(m_.clock());
   RunLoopPass(m_.context);
-  int64_t slept = ClockMilliseconds(m_.clock()) - before;
   EXPECT_EQ(m_.keyboard().waits(), waits + 1) << "one wait a pass, not one per step";
-  EXPECT_GT(slept, 30) << "no longer the 30 ms time slice";
-  EXPECT_LE(slept, 1000);
-  // A poll due sooner than a second ends the wait then.
-  SetTimer(m_.state.loop.poll_timer, m_.clock(), 0);
+  EXPECT_EQ(ClockMilliseconds(m_.clock()) - before, poll_due)
+      << "until the poll: not the 30 ms time slice, not a second";
+  // The clock's next minute, due sooner, ends the wait then.
+  m_.clock().Set(2026, 12, 22, 12, 0, 59, 500);
+  SetTimer(m_.state.loop.poll_timer, m_.clock(), 2);
   before = ClockMilliseconds(m_.clock());
   RunLoopPass(m_.context);
-  EXPECT_LE(ClockMilliseconds(m_.clock()) - before, 1000);
+  EXPECT_EQ(ClockMilliseconds(m_.clock()) - before, 500);
 }
 
 TEST_F(MainLoopTest, EveryNewMinuteTouchesTheAliveSemaphoreAndChecksEvents) {

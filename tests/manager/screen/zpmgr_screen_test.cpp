@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "foundation/config_record.h"
+#include "foundation/records/external_program.h"
 #include "platform/dos_path.h"
 #include "tests/manager/zpmgr_session.h"
 
@@ -61,6 +62,44 @@ TEST(ZpmgrScreen, StatusScreenFollowsTheLayoutRowByRow) {
   EXPECT_EQ(rows[22], "║" + std::string(18, ' ') + "Press Alt-H for help" + std::string(19, ' ') +
                           "║" + "      Fax NM        ║");
   EXPECT_EQ(rows[23], FrameRow("╚", "╩", "╝"));
+  session.SendKeys({"M-q"});
+  EXPECT_EQ(WaitForErrorlevel(session), 10);
+}
+
+// Ctrl-T asks for a search: the tosser and the file processor without a program are
+// skipped without a word. Alt-N asks for the node manager itself and is told.
+TEST(ZpmgrScreen, EmptyEntriesAreSkippedUnlessTheKeyAskedForTheProgram) {
+  if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  Installation installation;
+  for (ProgramSlot slot :
+       {cfg::kTossMailProgram, cfg::kTossFiles, cfg::kScanMail, cfg::kNodeManager}) {
+    installation.config().Set(slot, ExternalProgram());
+  }
+  installation.WriteConfig();
+  TmuxSession session(ZpmgrCommand(), ZpmgrOptions(installation));
+  ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
+  auto errors = [&] {
+    std::vector<std::string> found;
+    for (const std::string& line : installation.LogLines()) {
+      if (line.starts_with("? ")) found.push_back(line.substr(12));
+    }
+    return found;
+  };
+  auto logged = [&](const std::string& text) {
+    return session.WaitFor([&](const std::string&) {
+      for (const std::string& line : installation.LogLines()) {
+        if (line.find(text) != std::string::npos) return true;
+      }
+      return false;
+    });
+  };
+  session.SendKeys({"C-t"});
+  ASSERT_TRUE(logged("Searching for incoming file packets")) << session.CapturePane();
+  session.SendKeys({"M-n"});
+  ASSERT_TRUE(session.WaitForText("Unable to execute the Node manager: Program not defined"))
+      << session.CapturePane();
+  EXPECT_EQ(errors(),
+            std::vector<std::string>{"Unable to execute the Node manager: Program not defined"});
   session.SendKeys({"M-q"});
   EXPECT_EQ(WaitForErrorlevel(session), 10);
 }

@@ -5,22 +5,12 @@
 #include <signal.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "tests/manager/zpmgr_session.h"
 
 namespace zpm::test {
 namespace {
-
-// zpmgr runs as the only child of the pane's shell.
-pid_t ZpmgrPid(const TmuxSession& session) {
-  std::string shell = session.Format("#{pane_pid}");
-  std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
-  pid_t pid = 0;
-  children >> pid;
-  return pid;
-}
 
 class ZpmgrStopSignal : public testing::TestWithParam<int> {};
 

@@ -114,14 +114,14 @@ TEST_F(ZpmgrStartup, ElevenParametersAreAllIgnored) {
   std::vector<std::string> eleven(10, "x");
   eleven.insert(eleven.begin(), "-?");
   TmuxSession session(ZpmgrCommand(eleven), ZpmgrOptions(installation_));
-  ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
+  ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
   session.SendKeys({"M-q"});
   EXPECT_EQ(WaitForErrorlevel(session), 10);
 }
 
 TEST_F(ZpmgrStartup, AltQEndsWithTenAndLogsTheUserBreak) {
   TmuxSession session(ZpmgrCommand(), ZpmgrOptions(installation_));
-  ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
+  ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
   EXPECT_TRUE(installation_.dir().Exists("sem/ZPALIVE.MGR"));
   session.SendKeys({"M-q"});
   EXPECT_EQ(WaitForErrorlevel(session), 10);
@@ -138,7 +138,7 @@ TEST_F(ZpmgrStartup, TheTerminalIsGivenBackAsItWas) {
                        "echo \"changed $status\"; exec cat",
                        ZPM_ZPMGR},
                       ZpmgrOptions(installation_));
-  ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
+  ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
   session.SendKeys({"M-q"});
   EXPECT_TRUE(session.WaitForText("restored 10")) << session.CapturePane();
 }
@@ -154,14 +154,14 @@ TEST_F(ZpmgrStartup, PausedProgramLeavesItsOutputReadableUntilAKey) {
   installation_.config().Set(cfg::kOutputVisible, 1);
   installation_.WriteConfig();
   TmuxSession session(ZpmgrCommand(), ZpmgrOptions(installation_));
-  ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
+  ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
   session.SendKeys({"M-e"});
   ASSERT_TRUE(session.WaitForText("Press any key to return to ZenoPost Task Manager"))
       << session.CapturePane();
   EXPECT_NE(session.CapturePane().find("hello from the reader"), std::string::npos)
       << session.CapturePane();
   session.SendKeys({"Space"});
-  ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
+  ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
   session.SendKeys({"M-q"});
   EXPECT_EQ(WaitForErrorlevel(session), 10);
 }
@@ -201,7 +201,7 @@ TEST_F(ZpmgrStartup, CrashEndsThroughTheRunTimeErrorReport) {
 TEST_F(ZpmgrStartup, ExitSemaphoreInSemaphore2GivesItsErrorlevel) {
   installation_.dir().Write("sem2/ZPMGRXIT.ABC", "");
   TmuxSession session(ZpmgrCommand(), ZpmgrOptions(installation_));
-  ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
+  ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
   installation_.dir().Write("sem2/ZPMGRXIT.005", "");
   EXPECT_EQ(WaitForErrorlevel(session), 5) << session.CapturePane();
   EXPECT_FALSE(installation_.dir().Exists("sem2/ZPMGRXIT.005"));
@@ -211,7 +211,7 @@ TEST_F(ZpmgrStartup, ExitSemaphoreInSemaphore2GivesItsErrorlevel) {
 
 TEST_F(ZpmgrStartup, SleepSemaphoreSleepsWakesAndAltQEndsTheSleep) {
   TmuxSession session(ZpmgrCommand(), ZpmgrOptions(installation_));
-  ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
+  ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
   installation_.dir().Write("sem/ZPSLEEP.MGR", "");
   ASSERT_TRUE(
       session.WaitForText("Asleep, waiting for semaphore to clear...", std::chrono::seconds(3)))
@@ -232,7 +232,7 @@ TEST_F(ZpmgrStartup, SleepSemaphoreSleepsWakesAndAltQEndsTheSleep) {
 TEST_F(ZpmgrStartup, TouchedRouteFileForcesOneRescan) {
   installation_.dir().Write("zp/ROUTE.ZP", "route");
   TmuxSession session(ZpmgrCommand(), ZpmgrOptions(installation_));
-  ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
+  ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
   EXPECT_FALSE(installation_.dir().Exists("sem/ZPRESCAN.NOW"));
   installation_.dir().SetTime("zp/ROUTE.ZP", installation_.dir().Time("zp/ROUTE.ZP") + 60);
   ASSERT_TRUE(session.WaitForText("Timestamp of 'ROUTE.ZP' has changed, rescan forced",
@@ -254,7 +254,7 @@ TEST_F(ZpmgrStartup, KeyboardLockIgnoresCommandsUntilThePasswordIsTyped) {
       << session.CapturePane();
   session.SendKeys({"M-q"});
   session.SendText("SeCrEt");
-  ASSERT_TRUE(session.WaitForText("Press Alt-H for help", std::chrono::seconds(3)))
+  ASSERT_TRUE(session.WaitForText("Waiting for new mail or files", std::chrono::seconds(3)))
       << session.CapturePane();
   EXPECT_FALSE(session.ExitStatus().has_value());
   session.SendKeys({"M-q"});

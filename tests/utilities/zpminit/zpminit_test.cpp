@@ -9,21 +9,10 @@
 #include "foundation/records/nodelist_list.h"
 #include "foundation/records/task_status_record.h"
 #include "tests/utilities/zpminit/zpminit_fixture.h"
+#include "utilities/zpmnlc/nodelist_crc.h"
 
 namespace zpm::init::test {
 namespace {
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-ConfigRecord ReadSetup(const std::string& installation) {
-  ConfigRecord record;
-  ConfigLoadResult read =
-      ReadConfiguration(installation + "/SETUP.MGR", LoadForm::kStartup, record);
-  EXPECT_TRUE(read.ok) << read.message;
-  return record;
-}
 
 bool IsExecutable(const std::string& path) {
   struct stat info {};
@@ -76,8 +65,10 @@ TEST(Zpminit, BesideBinkdAndCrashmailWritesEveryFile) {
   std::string start = system.dir.Read("zpm/start-zpmgr");
   EXPECT_TRUE(Contains(start, "ZPMGR='" + inst + "'\nexport ZPMGR\n")) << start;
   EXPECT_TRUE(Contains(start, "ZPM_OUTBOUND='" + ftn + "/outb'\n")) << start;
-  EXPECT_TRUE(Contains(start, "/manager/zpmgr' \"$@\"\n")) << start;
+  EXPECT_TRUE(Contains(start, "/manager/zpmgr'\n")) << start;
   EXPECT_TRUE(IsExecutable(inst + "/start-zpmgr"));
+  EXPECT_TRUE(Contains(system.dir.Read("zpm/errorlevels"), "\n10  stop\n"));
+  EXPECT_FALSE(IsExecutable(inst + "/errorlevels"));
   std::string toss_script = system.dir.Read("zpm/batch/tossmail.bat");
   for (const char* inbound : {"/unsecure/", "/inb/"}) {
     EXPECT_TRUE(Contains(toss_script, "crashmail SETTINGS '" + system.crashmail_prefs +
@@ -171,6 +162,22 @@ TEST(Zpminit, WrittenFilesFollowTheUmask) {
   EXPECT_EQ(info.st_mode & 0777, 0777 & ~mask);
 }
 
+TEST(Zpminit, ControlCharactersInANameFromAPeersConfigurationAreShownAsEscapes) {
+  BinkdSystem system;
+  std::string prefs = system.dir.Read("crashmail.prefs");
+  std::string inbound = "INBOUND \"" + system.dir.Path("ftn") + "/inb\"";
+  ASSERT_NE(prefs.find(inbound), std::string::npos);
+  prefs.replace(prefs.find(inbound), inbound.size(),
+                "INBOUND \"" + system.dir.Path("ftn") + "/in\x1b]0;owned\x07\"");
+  system.dir.Write("crashmail.prefs", prefs);
+  auto run = system.Init();
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_TRUE(Contains(run.output, "Note: crashmail tosses " + system.dir.Path("ftn") +
+                                       "/in\\x1B]0;owned\\x07, which is not one"))
+      << run.output;
+  EXPECT_EQ(run.output.find_first_of("\x1b\x07"), std::string::npos);
+}
+
 TEST(Zpminit, NodelistFromCrashmailUnlessGiven) {
   BinkdSystem system;
   std::string ftn = system.dir.Path("ftn");
@@ -220,7 +227,12 @@ TEST(Zpminit, RefusesBadCommandLinesAndUnreadableConfigurations) {
     std::string message;
   } kCases[] = {
       {{}, 2, "zpminit: no installation directory given\nTry 'zpminit --help'.\n"},
-      {{"zpm"}, 2, "give --binkd FILE or --address zone:net/node"},
+      {{"zpm"},
+       3,
+       "zpminit: no binkd configuration found (looked for " + system.root +
+           "/etc/binkd/binkd.cfg, " + system.root + "/etc/binkd/binkd.conf, " + system.root +
+           "/etc/binkd.conf, " + system.root +
+           "/usr/local/etc/binkd.conf): give --binkd FILE, or --address zone:net/node"},
       {{"--address", "2:280", "zpm"}, 2, "'2:280' is not an address of the form zone:net/node"},
       {{"--binkd", "b.conf", "--address", "2:280/1", "zpm"}, 2, "--address is for an installation"},
       {{"--bogus", "zpm"}, 2, "unknown option '--bogus'"},
@@ -228,7 +240,7 @@ TEST(Zpminit, RefusesBadCommandLinesAndUnreadableConfigurations) {
       {{"--address=2:280/1", "a", "b"}, 2, "only one installation directory"},
       {{"--binkd", "missing.conf", "zpm"},
        3,
-       "zpminit: cannot read " + system.dir.Path("missing.conf")},
+       "zpminit: cannot read " + system.dir.Path("missing.conf") + ": No such file or directory"},
   };
   for (const auto& c : kCases) {
     auto run = system.Zpminit(c.arguments);
@@ -241,7 +253,7 @@ TEST(Zpminit, RefusesBadCommandLinesAndUnreadableConfigurations) {
   EXPECT_EQ(version.output, "zpminit 1.00.SW\n");
   auto help = system.Zpminit({"-h"});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_EQ(help.output.rfind("Usage: zpminit --binkd FILE", 0), 0u) << help.output;
+  EXPECT_EQ(help.output.rfind("Usage: zpminit [--binkd FILE]", 0), 0u) << help.output;
 }
 
 TEST(Zpminit, ANodelistWithoutACompilerIsReported) {
@@ -257,11 +269,33 @@ TEST(Zpminit, ANodelistWithoutACompilerIsReported) {
   EXPECT_TRUE(Contains(run.output, "zpminit: zpmnlc was not found beside zpminit or on PATH"))
       << run.output;
   // Everything else is in place; the scripts look the programs up when they run.
-  EXPECT_TRUE(Contains(system.dir.Read("zpm/start-zpmgr"), "exec 'zpmgr' \"$@\"\n"));
+  EXPECT_TRUE(Contains(system.dir.Read("zpm/start-zpmgr"), "zpmgr='zpmgr'\n"));
   EXPECT_TRUE(Contains(system.dir.Read("zpm/batch/nodelist.bat"), "exec 'zpmnlc' --nodelist"));
 }
 
 #ifdef ZPM_ZPMNLC
+// A fresh installation without a nodelist says how to get one; the sysop copies it in
+// and runs the nodelist script by hand, from anywhere: it compiles the list and logs
+// into the installation's batch.log.
+TEST(Zpminit, ANodelistCopiedInIsCompiledByTheScriptRunByHand) {
+  BinkdSystem system;
+  auto run = system.Init();
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  std::string script = system.installation + "/batch/nodelist.bat";
+  EXPECT_TRUE(Contains(run.output, "No nodelist in " + system.installation +
+                                       "/nodelist/ yet: copy one there and run " + script +
+                                       ",\nor zpmgr compiles it at its next nodelist search"))
+      << run.output;
+  system.dir.Write("zpm/nodelist/NODELIST.352",
+                   SealedNodelist(";A FidoNet Nodelist -- Day number 352",
+                                  "Zone,2,Europe,Somewhere,Zone_Sysop,-Unpublished-,300,CM\r\n"));
+  auto by_hand = zpm::test::RunChild("/bin/sh", {"-c", "unset ZPMGR; exec \"$0\"", script},
+                                     system.dir.Path("ftn"));
+  EXPECT_EQ(by_hand.exit_code, 0) << by_hand.output;
+  EXPECT_TRUE(system.dir.Exists("zpm/nodelist/NODELIST.BLX"));
+  EXPECT_TRUE(Contains(system.dir.Read("zpm/batch.log"), "Nodelist index written for"));
+}
+
 TEST(Zpminit, CompilesTheNodelistThatIsThere) {
   BinkdSystem system;
   system.dir.Write("ftn/nodelist/nodelist.352",

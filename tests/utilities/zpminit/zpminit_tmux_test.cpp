@@ -28,7 +28,7 @@ TEST(ZpminitTmux, TheStartScriptRunsZpmgrOnTheNewInstallation) {
   TmuxSession session({"sh", "-c", "\"$0\"; echo \"errorlevel $?\"; exec cat",
                        system.installation + "/start-zpmgr"},
                       options);
-  ASSERT_TRUE(session.WaitForText("Press Alt-H for help")) << session.CapturePane();
+  ASSERT_TRUE(session.WaitForText("Waiting for new mail or files")) << session.CapturePane();
   EXPECT_TRUE(session.WaitForText("Node 1  binkd for 2:280/4711 waiting for a call", kFewSeconds))
       << session.CapturePane();
 

@@ -13,6 +13,12 @@
 namespace zpm::test {
 namespace {
 
+// A node line of exactly length characters (without its line end).
+std::string LineOf(size_t length, const std::string& start) {
+  std::string line = start + "Long," + "Town,Sysop,1,9600,";
+  return line + std::string(length - line.size(), 'F');
+}
+
 class CompileTest : public testing::Test {
  protected:
   CompileTest() {
@@ -130,17 +136,31 @@ TEST_F(CompileTest, HostileLinesAreReportedAndTheRestIsIndexed) {
       ",6,Below_Refused_Host,Town,Sysop,1,9600",
       "Host,201,Good_Host,Town,Sysop,1,9600",
       ",7,Good_Again,Town,Sysop,1,9600",
+      // 1024 characters before the line end are allowed, 1025 are not.
+      LineOf(1023, ",8,"),
+      LineOf(1024, ",9,"),
+      LineOf(1025, ",10,"),
   };
   dir.Write("in/NODELIST.352", NodelistFile(352, lines));
   NlcRun run = Compile();
   ASSERT_EQ(run.errorlevel, 0) << run.output;
-  for (const char* message : {"line 5: longer than 1024 characters", "line 6: fewer than 7 fields",
-                              "line 8: unknown keyword '\?\?\?'", "line 9: unknown keyword 'Bogus'",
-                              "line 10: the number '70000' is not 0..65535",
-                              "line 11: the number '99999' is not 0..65535",
-                              "line 12: below a refused Host line, not indexed"}) {
+  for (const char* message :
+       {"line 5: longer than 1024 characters", "line 6: fewer than 7 fields",
+        "line 8: unknown keyword, not indexed", "line 9: unknown keyword, not indexed",
+        "line 10: its number is not 0..65535", "line 11: its number is not 0..65535",
+        "line 12: below a refused Host line, not indexed",
+        "line 17: longer than 1024 characters"}) {
     EXPECT_NE(run.output.find(message), std::string::npos) << message << "\n" << run.output;
   }
+  // A warning names the file and the line, and quotes nothing of the line.
+  for (const char* quoted : {"Bogus", "70000", "99999", "xxxx"}) {
+    EXPECT_EQ(run.output.find(quoted), std::string::npos) << quoted << "\n" << run.output;
+  }
+  EXPECT_EQ(run.output.find("line 15"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("line 16"), std::string::npos) << run.output;
+  EXPECT_EQ(FieldOf({2, 201, 8, 0}, 3), "Sysop");
+  EXPECT_EQ(FieldOf({2, 201, 9, 0}, 3), "Sysop");
+  EXPECT_EQ(FieldOf({2, 201, 10, 0}, 1), "(none)");
   EXPECT_EQ(FieldOf({2, 200, 1, 0}, 1), "Good One");
   EXPECT_EQ(FieldOf({2, 201, 7, 0}, 1), "Good Again");
   // Binary bytes are kept as they are; the node below the refused host is nowhere.
@@ -161,6 +181,10 @@ TEST_F(CompileTest, ARepeatedAddressIsIndexedOnce) {
       << run.output;
   EXPECT_EQ(FieldOf({2, 200, 100, 0}, 1), "Some BBS");
   EXPECT_EQ(Walk().size(), 10u);
+  // The dropped entry's sysop goes with it: no name points at an entry not indexed.
+  NodelistIndex index = OpenNodelistIndex(dir.Path("nl"));
+  ASSERT_TRUE(SeekName(index, "SOMEONE"));
+  EXPECT_NE(index.key, "SOMEONE");
 }
 
 TEST_F(CompileTest, ANodelistThatCannotBeIndexedLeavesTheOldIndex) {
@@ -190,6 +214,9 @@ TEST_F(CompileTest, ANodelistThatCannotBeIndexedLeavesTheOldIndex) {
     EXPECT_EQ(dir.List("nl"), (std::vector<std::string>{"NODELIST.345", "NODELIST.BLX",
                                                         "USERLIST.BLX", "ZPMNLC.LCK"}));
     EXPECT_EQ(FieldOf({2, 200, 100, 0}, 1), "Some BBS");
+    // Set aside, so that the next run does not try it again.
+    EXPECT_EQ(dir.List("in"), std::vector<std::string>{"NODELIST.352.bad"});
+    std::remove(dir.Path("in/NODELIST.352.bad").c_str());
   }
 }
 

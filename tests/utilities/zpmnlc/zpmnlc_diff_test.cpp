@@ -2,10 +2,14 @@
 // its CRC; diffs that do not fit refused without touching the current index.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "foundation/nodelist_index.h"
+#include "platform/dos_file.h"
 #include "tests/support/temp_dir.h"
+#include "tests/utilities/child_program.h"
 #include "tests/utilities/zpmnlc/nodelist_texts.h"
 
 namespace zpm::test {
@@ -53,6 +57,38 @@ TEST_F(DiffTest, ADiffMakesTheNewNodelistByteForByte) {
   EXPECT_EQ(Field1({2, 300, 1, 0}), "First Of 300");
 }
 
+TEST_F(DiffTest, ANewListOfTheSameDayChangesTogetherWithItsIndex) {
+  // The new list keeps the day number, so it takes the name of the list in place.
+  std::string same_day = NodelistFile(345, new_lines);
+  std::vector<std::string> commands = Commands();
+  commands[2] = FirstLine(same_day);
+  dir.Write("in/NODEDIFF.352", NodediffFile(FirstLine(old_list), commands));
+  // A lookup that is opening its files holds the index: zpmnlc writes everything new,
+  // then waits, with every file in place still the old one.
+  DosFile opening = DosFile::Open(dir.Path("nl/NODELIST.BLX"), Access::kRead, Share::kDenyWrite);
+  ASSERT_TRUE(opening.is_open());
+  pid_t child = StartChild(UtilityPath("zpmnlc"),
+                           {"--nodelist", dir.Path("nl"), "--inbound", dir.Path("in")}, "/");
+  auto staged = [&] {
+    for (const std::string& name : dir.List("nl")) {
+      if (name.starts_with("NODELIST.BLX.tmp-")) return true;
+    }
+    return false;
+  };
+  for (int i = 0; i < 5000 && !staged(); ++i) usleep(1000);
+  usleep(30000);
+  EXPECT_EQ(dir.Read("nl/NODELIST.345"), old_list);
+  EXPECT_EQ(Field1({2, 200, 100, 0}), "Some BBS");
+  opening.Close();
+  EXPECT_EQ(WaitChild(child), 0);
+  EXPECT_EQ(dir.Read("nl/NODELIST.345"), same_day);
+  EXPECT_EQ(Field1({2, 200, 100, 0}), "Renamed BBS");
+  EXPECT_EQ(Field1({2, 300, 1, 0}), "First Of 300");
+  EXPECT_EQ(dir.List("nl"), (std::vector<std::string>{"NODELIST.345", "NODELIST.BLX",
+                                                      "USERLIST.BLX", "ZPMNLC.LCK"}));
+  EXPECT_TRUE(dir.List("in").empty());
+}
+
 TEST_F(DiffTest, TwoDiffsApplyInTurnAndAnArchivedOneIsUnpacked) {
   dir.Write("in/NODEDIFF.Z52",
             ZipOf("NODEDIFF.352", NodediffFile(FirstLine(old_list), Commands())));
@@ -85,10 +121,11 @@ TEST_F(DiffTest, ADiffThatDoesNotFitLeavesEverythingAsItWas) {
   const Case cases[] = {
       {NodediffFile(FirstLine(old_list), wrong_crc), "the new nodelist fails its CRC check"},
       {NodediffFile(NodelistHeader(338) + " : 12345", Commands()),
-       "it is for the nodelist ';A Friday, December 18, 2026 -- Day number 338 : 12345'"},
+       "it is for the nodelist of day 338, not for the current one of day 345 (the first lines "
+       "differ)"},
       {NodediffFile(FirstLine(old_list), too_long),
        "it asks for more lines than the old nodelist has"},
-      {NodediffFile(FirstLine(old_list), no_command), "line 5 ('Copy 5') is no nodediff command"},
+      {NodediffFile(FirstLine(old_list), no_command), "line 5 is no nodediff command"},
   };
   std::vector<uint8_t> index = dir.ReadBytes("nl/NODELIST.BLX");
   for (const Case& c : cases) {
@@ -107,7 +144,7 @@ TEST_F(DiffTest, ADiffThatDoesNotFitLeavesEverythingAsItWas) {
   }
 }
 
-TEST_F(DiffTest, AnArchiveThatCannotBeUnpackedIsReportedAndKept) {
+TEST_F(DiffTest, AnArchiveThatCannotBeUnpackedIsSetAsideOnce) {
   struct Case {
     const char* name;
     std::string bytes;
@@ -124,11 +161,16 @@ TEST_F(DiffTest, AnArchiveThatCannotBeUnpackedIsReportedAndKept) {
     NlcRun run = Run();
     EXPECT_EQ(run.errorlevel, 1);
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
-    EXPECT_TRUE(dir.Exists(std::string("in/") + c.name));
+    EXPECT_EQ(dir.List("in"), std::vector<std::string>{std::string(c.name) + ".bad"});
+    EXPECT_NE(run.output.find("aside as"), std::string::npos) << run.output;
     EXPECT_EQ(Field1({2, 200, 100, 0}), "Some BBS");
     EXPECT_EQ(dir.List("nl"), (std::vector<std::string>{"NODELIST.345", "NODELIST.BLX",
                                                         "USERLIST.BLX", "ZPMNLC.LCK"}));
-    std::remove(dir.Path(std::string("in/") + c.name).c_str());
+    // Not tried again: the next run finds nothing to say about it.
+    run = Run();
+    EXPECT_EQ(run.errorlevel, 0) << run.output;
+    EXPECT_EQ(run.output.find(c.name), std::string::npos) << run.output;
+    std::remove(dir.Path(std::string("in/") + c.name + ".bad").c_str());
   }
 }
 

@@ -46,12 +46,15 @@ TEST(ZpmnlcIndexBytes, AHardNodelistGivesTheRecordedIndexFiles) {
   NlcRun run = RunNlc({"--nodelist", dir.Path("nl"), "--inbound", dir.Path("in")});
   ASSERT_EQ(run.errorlevel, 0) << run.output;
 
+  // USERLIST.BLX holds no name of an entry dropped for its address ("Repeat_Sysop" of
+  // the second 2:9000/1, "X" of the pointlist's 2:9000/1.1): the compile before that
+  // was mended gave 0xa050b96bcb4c6d52 with those two names, the rest alike.
   struct Recorded {
     const char* name;
     uint64_t checksum;
   };
   const Recorded recorded[] = {{"NODELIST.BLX", 0x65365955b77fe5c6u},
-                               {"USERLIST.BLX", 0xa050b96bcb4c6d52u},
+                               {"USERLIST.BLX", 0x63d193842b607b5du},
                                {"BLPOINT.PVT", 0x8fda0589259133f6u}};
   for (const Recorded& file : recorded) {
     EXPECT_EQ(Checksum(dir.ReadBytes(std::string("nl/") + file.name)), file.checksum) << file.name;

@@ -35,6 +35,8 @@ TEST(ZpmnlcCommandLine, HelpVersionAndBadArguments) {
       {{"--nodelist", "/nonexistent/nl"},
        1,
        "The nodelist directory '/nonexistent/nl' does not exist"},
+      // A directory no one may write in is no other run's lock.
+      {{"--nodelist", "/sys"}, 1, "Unable to create '/sys/ZPMNLC.LCK': "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);
@@ -120,13 +122,20 @@ size_t Entries(const std::string& directory, std::string* some_bbs) {
   return count;
 }
 
-TEST(ZpmnlcInterrupted, AKilledRunLeavesTheOldIndexWhole) {
+// The index of a small nodelist, compiled by a run that ended as it should.
+class ZpmnlcInterrupted : public testing::Test {
+ protected:
+  ZpmnlcInterrupted() {
+    dir.MakeDir("nl");
+    dir.MakeDir("in");
+    dir.Write("in/NODELIST.345", NodelistFile(345, SmallNodelistLines()));
+    EXPECT_EQ(RunNlc(arguments).errorlevel, 0);
+  }
   TempDir dir;
-  dir.MakeDir("nl");
-  dir.MakeDir("in");
-  dir.Write("in/NODELIST.345", NodelistFile(345, SmallNodelistLines()));
   std::vector<std::string> arguments = {"--nodelist", dir.Path("nl"), "--inbound", dir.Path("in")};
-  ASSERT_EQ(RunNlc(arguments).errorlevel, 0);
+};
+
+TEST_F(ZpmnlcInterrupted, AKilledRunLeavesTheOldIndexWhole) {
   std::vector<std::string> big = GeneratedNodelistLines(150000);
   size_t big_entries = 150000 + 150000 / 500 + 10;
   int day = 346;
@@ -151,6 +160,17 @@ TEST(ZpmnlcInterrupted, AKilledRunLeavesTheOldIndexWhole) {
   EXPECT_EQ(dir.List("nl"),
             (std::vector<std::string>{"NODELIST." + std::to_string(day - 1), "NODELIST.BLX",
                                       "USERLIST.BLX", "ZPMNLC.LCK"}));
+}
+
+TEST_F(ZpmnlcInterrupted, ARunStoppedWhilePuttingItsIndexInPlaceIsFollowedByACompile) {
+  EXPECT_NE(RunNlc(arguments).output.find("Nodelist index is current"), std::string::npos);
+  // A staged index left behind: the files in place may not belong together.
+  dir.Write("nl/NODELIST.BLX.tmp-99999", "staged");
+  NlcRun run = RunNlc(arguments);
+  EXPECT_EQ(run.errorlevel, 0) << run.output;
+  EXPECT_NE(run.output.find("Nodelist index written"), std::string::npos) << run.output;
+  EXPECT_EQ(dir.List("nl"), (std::vector<std::string>{"NODELIST.345", "NODELIST.BLX",
+                                                      "USERLIST.BLX", "ZPMNLC.LCK"}));
 }
 
 }  // namespace
