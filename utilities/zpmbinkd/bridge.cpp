@@ -22,8 +22,10 @@ Bridge::Bridge(const BridgeSetup& setup, LineFiles& files, ProcessProbe probe,
 void Bridge::Line(std::string_view line) {
   std::optional<BinkdEvent> event = ReadBinkdLogLine(line);
   if (!event) return;
+  // A binkd that starts or ends is looked at at once; a session process's end is
+  // the table's own business.
   if (event->kind == BinkdEventKind::kBinkdStarted ||
-      event->kind == BinkdEventKind::kProcessEnded) {
+      (event->kind == BinkdEventKind::kProcessEnded && table_.IsBinkd(event->process))) {
     processes_changed_ = true;
   }
   table_.Apply(*event);

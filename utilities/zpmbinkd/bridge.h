@@ -27,8 +27,8 @@ class Bridge {
          LastCalls* last_calls = nullptr);
 
   void Line(std::string_view line);
-  // True when a line since the last check began or ended a process: binkd may have
-  // started or stopped, so the processes should be looked at now.
+  // True when a line since the last check began or ended a binkd: it may have started
+  // or stopped, so the processes should be looked at now.
   bool ProcessesChanged() const { return processes_changed_; }
   // Sessions and binkds whose process has gone end; binkd's pid-file is read.
   void CheckProcesses();

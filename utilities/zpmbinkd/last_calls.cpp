@@ -12,6 +12,7 @@ namespace {
 
 constexpr size_t kSystemNameLength = 30;
 constexpr size_t kSecondLineLength = 40;
+constexpr std::time_t kWriteEverySeconds = 2;
 
 uint32_t AddHeld32(uint32_t counter, uint32_t amount) {
   return counter > UINT32_MAX - amount ? UINT32_MAX : counter + amount;
@@ -45,7 +46,22 @@ void RecordCall(LastCallRecord& record, const EndedSession& session, uint32_t no
 
 void LastCalls::Count(const EndedSession& session) {
   if (mailer_directory_.empty() || session.line >= lines_.size()) return;
-  std::string file_name = mailer_directory_ + LastCallFileName(lines_[session.line].node);
+  waiting_[session.line].push_back(session);
+  auto written = written_.find(session.line);
+  if (written == written_.end() || clock_.UnixNow() - written->second >= kWriteEverySeconds) {
+    Write(session.line);
+  }
+}
+
+void LastCalls::Flush() {
+  while (!waiting_.empty()) Write(waiting_.begin()->first);
+}
+
+void LastCalls::Write(size_t line) {
+  std::vector<EndedSession> sessions = std::move(waiting_[line]);
+  waiting_.erase(line);
+  written_[line] = clock_.UnixNow();
+  std::string file_name = mailer_directory_ + LastCallFileName(lines_[line].node);
   LastCallFile file;
   try {
     file = ReadLastCallFile(file_name, kFileOpenAttempts);
@@ -57,9 +73,11 @@ void LastCalls::Count(const EndedSession& session) {
   LastCallRecord record = file.result == LastCallOpen::kRead ? file.record : LastCallRecord();
   if (file.result == LastCallOpen::kRead) RollOverDay(record, DayOfStamp(file.stamp, now));
   ActivityCounters today = record.Counters(last_call_field::kTodayOffset);
-  CountIn(today, session);
+  for (const EndedSession& session : sessions) {
+    CountIn(today, session);
+    if (session.remote) RecordCall(record, session, DateToSeconds(now));
+  }
   record.SetCounters(last_call_field::kTodayOffset, today);
-  if (session.remote) RecordCall(record, session, DateToSeconds(now));
   WriteLastCallFile(file_name, record);
 }
 

@@ -1,10 +1,11 @@
 #include "utilities/zpmbinkd/line_files.h"
 
-#include "foundation/semaphores.h"
 #include "foundation/session_work_file.h"
+#include "platform/dos_file.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
 #include "platform/file_operations.h"
+#include "platform/file_status.h"
 
 namespace zpm {
 namespace {
@@ -15,8 +16,8 @@ std::string WorkFile(const LineNames& line, const std::optional<FidoAddress>& re
 
 }  // namespace
 
-LineFiles::LineFiles(std::vector<LineNames> names, Log& log, std::ostream& out)
-    : names_(std::move(names)), shown_(names_.size()), log_(log), out_(out) {}
+LineFiles::LineFiles(std::vector<LineNames> names, std::ostream& out)
+    : names_(std::move(names)), shown_(names_.size()), out_(out) {}
 
 void LineFiles::Show(const std::vector<LineWant>& wants) {
   for (size_t i = 0; i < names_.size() && i < wants.size(); ++i) ShowLine(i, wants[i]);
@@ -36,7 +37,7 @@ void LineFiles::ShowLine(size_t i, const LineWant& want) {
   std::string work_file = WorkFile(line, want.remote);
   if (!known) RemoveStrayWorkFiles(line, work_file);
   if (known && was.remote && was.remote != want.remote) {
-    DeleteSemaphore(log_, WorkFile(line, was.remote));
+    Switch(WorkFile(line, was.remote), false, false);
   }
   if (want.remote) Switch(work_file, true, known && was.remote == want.remote);
   Switch(line.in_session, want.in_session, known && was.in_session == want.in_session);
@@ -44,15 +45,22 @@ void LineFiles::ShowLine(size_t i, const LineWant& want) {
   shown_[i] = want;
 }
 
-// Makes name (or removes it) unless the disk is known to stand so already.
+// Makes name (or removes it) unless the disk is known to stand so already. A name is
+// made only where nothing holds it, as every semaphore is: a link or a special file
+// there is left alone and named once. Each is one look-up of the name, no listing of
+// its directory: zpmbinkd changes it for every session.
 void LineFiles::Switch(const std::string& name, bool on, bool settled) {
   if (name.empty() || settled) return;
   if (!on) {
-    DeleteSemaphore(log_, name);
+    std::string host_path = HostPath(name);
+    if (KindOfFile(host_path) == FileKind::kRegular) RemoveFile(host_path);
     return;
   }
-  CreateSemaphore(log_, name);
-  if (!SemaphoreExists(name) && told_.insert(name).second) {
+  int error = 0;
+  DosFile::CreateNew(name, Share::kDenyNone, &error).Close();
+  bool there = error == 0 || (error == dos_error::kFileExists &&
+                              KindOfFile(HostPath(name)) == FileKind::kRegular);
+  if (!there && told_.insert(name).second) {
     out_ << "zpmbinkd: cannot make '" << HostPath(name) << "'\n";
   }
 }

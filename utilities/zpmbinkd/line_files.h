@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "foundation/fido_address.h"
-#include "foundation/log.h"
 #include "utilities/zpmbinkd/line_names.h"
 
 namespace zpm {
@@ -27,7 +26,7 @@ struct LineWant {
 class LineFiles {
  public:
   // Problems (a name that cannot be made) are told once each on out.
-  LineFiles(std::vector<LineNames> names, Log& log, std::ostream& out);
+  LineFiles(std::vector<LineNames> names, std::ostream& out);
 
   const std::vector<LineNames>& names() const { return names_; }
   // wants holds one entry per line.
@@ -42,7 +41,6 @@ class LineFiles {
 
   std::vector<LineNames> names_;
   std::vector<std::optional<LineWant>> shown_;  // none: the disk is not known yet
-  Log& log_;
   std::ostream& out_;
   std::set<std::string> told_;
 };

@@ -1,6 +1,7 @@
 #include "utilities/zpmbinkd/line_names.h"
 
 #include "foundation/records/task_status_names.h"
+#include "foundation/semaphores.h"
 #include "platform/dos_path.h"
 
 namespace zpm {
@@ -10,7 +11,11 @@ bool SameFile(const std::string& name, const std::string& host_path) {
   return !host_path.empty() && EqualsIgnoringCase(HostPath(name), HostPath(host_path));
 }
 
-std::string Usable(const std::string& name) { return HasWildcards(name) ? "" : name; }
+// The file a name makes, as the monitor looks it up; a mask names none.
+std::string Usable(const std::string& name) {
+  std::string file = SemaphoreFileName(name);
+  return HasWildcards(file) ? "" : file;
+}
 
 }  // namespace
 

@@ -47,6 +47,8 @@ class SessionTable {
   bool AnySession() const { return !sessions_.empty(); }
   // A binkd has begun in the log and not ended there (nor been found gone).
   bool BinkdBegun() const { return !binkds_.empty(); }
+  // process began as a binkd (its BEGIN line) and has not ended.
+  bool IsBinkd(uint32_t process) const { return binkds_.count(process) > 0; }
   // The sessions that ended on a line since the last call.
   std::vector<EndedSession> TakeEnded();
 

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "foundation/home_directory.h"
-#include "foundation/log.h"
 #include "foundation/version.h"
 #include "platform/file_status.h"
 #include "platform/file_watch.h"
@@ -22,17 +21,6 @@ using Steady = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kCheckEvery{2000};
 // How much of the log is read again at the start, to find the sessions that run.
 constexpr int64_t kReplayBytes = 4 << 20;
-
-// zpmbinkd keeps no log of its own: what it has to say goes to its output.
-class OutputLogWindow : public LogWindow {
- public:
-  explicit OutputLogWindow(std::ostream& out) : out_(out) {}
-  void AddLine(std::string_view line) override { out_ << "zpmbinkd: " << line << '\n'; }
-  void ShowMessage(std::string_view text) override { AddLine(text); }
-
- private:
-  std::ostream& out_;
-};
 
 std::string LinesText(const BridgeSetup& setup) {
   return setup.first_line == setup.last_line
@@ -73,6 +61,7 @@ int Follow(const BridgeSetup& setup, LineFiles& files, std::ostream& out,
   while (!stop_requested()) {
     if (bridge.ProcessesChanged() || Steady::now() >= next_check) {
       bridge.CheckProcesses();
+      last_calls.Flush();
       next_check = Steady::now() + kCheckEvery;
     }
     bridge.Show();
@@ -80,6 +69,8 @@ int Follow(const BridgeSetup& setup, LineFiles& files, std::ostream& out,
     watch.Wait(static_cast<int>(std::max<int64_t>(0, wait.count())));
     read();
   }
+  bridge.Show();  // counts what ended last
+  last_calls.Flush();
   files.Clear();
   return 0;
 }
@@ -108,10 +99,7 @@ int RunZpmbinkd(const std::vector<std::string>& arguments, std::ostream& out,
     return 1;
   }
   for (const std::string& note : read.setup.notes) out << "zpmbinkd: " << note << "\n";
-  SystemClock clock;
-  OutputLogWindow window(out);
-  Log log(clock, window);
-  LineFiles files(read.setup.lines, log, out);
+  LineFiles files(read.setup.lines, out);
   if (!options->once.empty()) return RunOnce(read.setup, files, out);
   return Follow(read.setup, files, out, stop_requested);
 }
