@@ -5,6 +5,9 @@
 
 #include "foundation/home_directory.h"
 #include "foundation/version.h"
+#include "platform/dos_file.h"
+#include "platform/dos_path.h"
+#include "platform/file_operations.h"
 #include "platform/file_status.h"
 #include "platform/file_watch.h"
 #include "platform/process_exists.h"
@@ -15,6 +18,10 @@ namespace zpm {
 namespace {
 
 using Steady = std::chrono::steady_clock;
+
+// Held while zpmbinkd runs for an installation: two of them would undo each other's
+// files.
+constexpr std::string_view kRunMarker = "ZPMBINKD.RUN";
 
 // How often the processes are looked at while the log is quiet: the task monitor's
 // own pass, so a binkd that vanished leaves the lines within one more pass.
@@ -75,6 +82,29 @@ int Follow(const BridgeSetup& setup, LineFiles& files, std::ostream& out,
   return 0;
 }
 
+// Runs while holding ZPMBINKD.RUN in the manager directory, which it removes at the
+// end. A marker that cannot be made (no write access) holds nothing back.
+int RunMarked(const BridgeOptions& options, const BridgeSetup& setup, std::ostream& out,
+              const std::function<bool()>& stop_requested) {
+  std::string marker = AsDirectory(HomeDirectory()) + std::string(kRunMarker);
+  int open_error = 0;
+  DosFile run = DosFile::OpenOrCreate(marker, Share::kExclusive, &open_error);
+  if (open_error == dos_error::kSharingViolation) {
+    out << "zpmbinkd: another zpmbinkd runs for this installation ('" << HostPath(marker)
+        << "' is held)\n";
+    return 1;
+  }
+  for (const std::string& note : setup.notes) out << "zpmbinkd: " << note << "\n";
+  LineFiles files(setup.lines, out);
+  int level =
+      options.once.empty() ? Follow(setup, files, out, stop_requested) : RunOnce(setup, files, out);
+  if (run.is_open()) {
+    run.Close();
+    RemoveFile(HostPath(marker));
+  }
+  return level;
+}
+
 }  // namespace
 
 int RunZpmbinkd(const std::vector<std::string>& arguments, std::ostream& out,
@@ -98,10 +128,7 @@ int RunZpmbinkd(const std::vector<std::string>& arguments, std::ostream& out,
     out << "zpmbinkd: " << read.error << "\n";
     return 1;
   }
-  for (const std::string& note : read.setup.notes) out << "zpmbinkd: " << note << "\n";
-  LineFiles files(read.setup.lines, out);
-  if (!options->once.empty()) return RunOnce(read.setup, files, out);
-  return Follow(read.setup, files, out, stop_requested);
+  return RunMarked(*options, read.setup, out, stop_requested);
 }
 
 }  // namespace zpm

@@ -82,8 +82,14 @@ TEST_F(ZpmbinkdFollow, TheFilesFollowTheLogAcrossRotationAndTruncation) {
   std::filesystem::resize_file(f_.log(), 0);
   f_.Log(session.pid(), "done (from 2:280/1@fidonet, OK, S/R: 0/1 (0/6 bytes))");
   EXPECT_TRUE(Shows({"BLALIVE.1", "BLALIVE.2"}));
+  // A second zpmbinkd for the same installation would undo the first one's files.
+  test::ChildResult second = f_.Run({"--once", f_.log()});
+  EXPECT_EQ(second.exit_code, 1);
+  EXPECT_NE(second.output.find("another zpmbinkd runs for this installation"), std::string::npos)
+      << second.output;
   EXPECT_EQ(StopBridge(SIGTERM), 0);
   EXPECT_EQ(f_.SemFiles(), Files{}) << "a stopped bridge leaves nothing";
+  EXPECT_EQ(f_.dir().List("mgr"), (Files{"SEMAFORE.MGR", "SETUP.MGR"}));
 }
 
 TEST_F(ZpmbinkdFollow, ProcessesThatEndWithoutAWordLeaveTheirLines) {
