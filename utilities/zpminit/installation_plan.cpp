@@ -162,6 +162,22 @@ void TakeSystem(const BinkdConfig& binkd, InstallationPlan& plan) {
   TakeNodeinfo(binkd.nodeinfo, plan);
 }
 
+// zpmbinkd follows binkd's log for the node lines: an absolute one (binkd opens a
+// relative name from where it was started), with the sessions in it (level 2).
+void TakeBridge(const std::string& file, const BinkdConfig& binkd, InstallationPlan& plan) {
+  if (binkd.log.empty() || binkd.log[0] != '/') {
+    plan.notes.push_back(
+        "binkd's configuration has no absolute log line: the node lines cannot show binkd's "
+        "sessions (zpmbinkd follows that log)");
+    return;
+  }
+  if (binkd.loglevel >= 0 && binkd.loglevel < 2) {
+    plan.notes.push_back("binkd's loglevel " + std::to_string(binkd.loglevel) +
+                         " logs no sessions: zpmbinkd needs loglevel 2 or more");
+  }
+  plan.bridge_config = file;
+}
+
 bool TakeBinkd(const std::string& file, const std::string& root, InstallationPlan& plan,
                PlanResult& result, std::string& nodelist) {
   BinkdReadResult read = ReadBinkdConfig(file);
@@ -179,6 +195,7 @@ bool TakeBinkd(const std::string& file, const std::string& root, InstallationPla
     plan.notes.push_back("binkd has no outbound for zone " + std::to_string(plan.akas[0].zone) +
                          ": polls are written as netmail");
   TakeSystem(binkd, plan);
+  TakeBridge(file, binkd, plan);
   TakeService(binkd, root, plan);
   TakeFlag(binkd, plan);
   return true;
