@@ -8,6 +8,7 @@
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/file_operations.h"
+#include "platform/file_owners.h"
 #include "platform/file_status.h"
 #include "platform/file_watch.h"
 #include "platform/process_exists.h"
@@ -50,6 +51,10 @@ int RunOnce(const BridgeSetup& setup, LineFiles& files, std::ostream& out) {
 
 int Follow(const BridgeSetup& setup, LineFiles& files, std::ostream& out,
            const std::function<bool()>& stop_requested) {
+  if (std::string problem = ReadOnceMadeProblem(setup.log); !problem.empty()) {
+    out << "zpmbinkd: cannot read '" << setup.log << "': " << problem << "\n";
+    return 1;
+  }
   out << "zpmbinkd: following " << setup.log << " on " << LinesText(setup) << "\n" << std::flush;
   SystemClock clock;
   LastCalls last_calls(setup.mailer_directory, setup.lines, clock);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 
 #include "foundation/peers/binkd_config.h"
 #include "foundation/records/bl_sys.h"
@@ -162,6 +163,24 @@ void TakeSystem(const BinkdConfig& binkd, InstallationPlan& plan) {
   TakeNodeinfo(binkd.nodeinfo, plan);
 }
 
+// zpmbinkd runs as this user and must read binkd's log: Debian's binkd keeps it in
+// /var/log/binkd, which only ftn and the group adm may read. A log not made yet is
+// fine where its directory may be read.
+void AdviseLogAccess(const std::string& log, InstallationPlan& plan) {
+  std::string problem = ReadOnceMadeProblem(log);
+  if (problem.empty()) return;
+  std::string directory = log.substr(0, log.rfind('/') + 1);
+  std::string note = "zpmbinkd cannot read binkd's log " + log + ": " + problem;
+  if (std::optional<FileOwner> owner = OwnerOf(directory)) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", owner->mode);
+    note += " (" + directory + ": owner " + owner->user + ", group " + owner->group + ", mode " +
+            mode + "); to let it, join that group (sudo adduser " + CurrentUserName() + " " +
+            owner->group + ") and log in again";
+  }
+  plan.notes.push_back(note);
+}
+
 // zpmbinkd follows binkd's log for the node lines: an absolute one (binkd opens a
 // relative name from where it was started), with the sessions in it (level 2).
 void TakeBridge(const std::string& file, const BinkdConfig& binkd, InstallationPlan& plan) {
@@ -176,6 +195,7 @@ void TakeBridge(const std::string& file, const BinkdConfig& binkd, InstallationP
                          " logs no sessions: zpmbinkd needs loglevel 2 or more");
   }
   plan.bridge_config = file;
+  AdviseLogAccess(binkd.log, plan);
 }
 
 bool TakeBinkd(const std::string& file, const std::string& root, InstallationPlan& plan,

@@ -4,6 +4,9 @@
 // Processes that stand for binkd and its sessions give the log real pids.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -170,6 +173,33 @@ TEST_F(ZpmbinkdFollow, EndedSessionsAreCountedInTheLinesLastCallFile) {
   expected.failed_sessions = 1;
   EXPECT_EQ(today, expected);
   EXPECT_FALSE(f_.dir().Exists("zp/LASTCALL.002"));
+}
+
+// A log binkd has not made yet is waited for.
+TEST(ZpmbinkdLog, OneNotMadeYetIsAwaited) {
+  BridgeFixture f;
+  pid_t bridge = f.Start();
+  std::this_thread::sleep_for(milliseconds(500));
+  EXPECT_EQ(waitpid(bridge, nullptr, WNOHANG), 0) << "it waits for binkd to make one";
+  kill(bridge, SIGTERM);
+  EXPECT_EQ(test::WaitChild(bridge), 0);
+}
+
+// One zpmbinkd may not read (Debian's /var/log/binkd is ftn's and adm's) stops it at
+// once with the reason.
+TEST(ZpmbinkdLog, OneItMayNotReadIsRefused) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  BridgeFixture f;
+  f.dir().MakeDir("logs");
+  f.dir().Write("logs/binkd", "");
+  f.dir().Write("binkd.conf", "log " + f.dir().Path("logs/binkd") + "\n");
+  ::chmod(f.dir().Path("logs").c_str(), 0);
+  test::ChildResult run = f.Run({"--config", f.config()});
+  ::chmod(f.dir().Path("logs").c_str(), 0700);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.output.find("cannot read '" + f.dir().Path("logs/binkd") + "': Permission denied"),
+            std::string::npos)
+      << run.output;
 }
 
 }  // namespace
