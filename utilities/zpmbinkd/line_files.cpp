@@ -25,6 +25,12 @@ void LineFiles::Show(const std::vector<LineWant>& wants) {
 
 void LineFiles::Clear() { Show(std::vector<LineWant>(names_.size())); }
 
+void LineFiles::Rename(std::vector<LineNames> names) {
+  Clear();
+  names_ = std::move(names);
+  shown_.assign(names_.size(), std::nullopt);
+}
+
 // The monitor reads a line in this order: alive first, then the work file. So alive
 // comes before a work file and goes after it.
 void LineFiles::ShowLine(size_t i, const LineWant& want) {

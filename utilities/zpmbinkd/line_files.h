@@ -33,6 +33,9 @@ class LineFiles {
   void Show(const std::vector<LineWant>& wants);
   // Removes every file of the lines: the bridge ends, or the names change.
   void Clear();
+  // Clears the files under the old names and takes new ones for the same lines; the
+  // next Show looks at the disk again.
+  void Rename(std::vector<LineNames> names);
 
  private:
   void ShowLine(size_t line, const LineWant& want);

@@ -19,6 +19,7 @@ struct LineNames {
   bool alive_is_binkds = false;
   std::string in_session;           // Mail session; empty for a mask
   std::string semaphore_directory;  // Semaphore 1: where the work files go
+  bool operator==(const LineNames&) const = default;
 };
 
 // The names of nodes first..last. semaphore_directory is Semaphore 1 (ending in a

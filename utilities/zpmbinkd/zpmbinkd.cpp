@@ -14,6 +14,7 @@
 #include "platform/process_exists.h"
 #include "utilities/zpmbinkd/bridge.h"
 #include "utilities/zpmbinkd/log_follower.h"
+#include "utilities/zpmbinkd/names_refresh.h"
 
 namespace zpm {
 namespace {
@@ -49,8 +50,8 @@ int RunOnce(const BridgeSetup& setup, LineFiles& files, std::ostream& out) {
   return 0;
 }
 
-int Follow(const BridgeSetup& setup, LineFiles& files, std::ostream& out,
-           const std::function<bool()>& stop_requested) {
+int Follow(const BridgeOptions& options, const BridgeSetup& setup, LineFiles& files,
+           std::ostream& out, const std::function<bool()>& stop_requested) {
   if (std::string problem = ReadOnceMadeProblem(setup.log); !problem.empty()) {
     out << "zpmbinkd: cannot read '" << setup.log << "': " << problem << "\n";
     return 1;
@@ -60,6 +61,7 @@ int Follow(const BridgeSetup& setup, LineFiles& files, std::ostream& out,
   LastCalls last_calls(setup.mailer_directory, setup.lines, clock);
   Bridge bridge(
       setup, files, [](long pid) { return ProcessExists(pid); }, &last_calls);
+  NamesRefresh names(options, HomeDirectory(), setup);
   LogFollower follower(setup.log);
   FileWatch watch;
   watch.Watch(setup.log);
@@ -74,6 +76,7 @@ int Follow(const BridgeSetup& setup, LineFiles& files, std::ostream& out,
     if (bridge.ProcessesChanged() || Steady::now() >= next_check) {
       bridge.CheckProcesses();
       last_calls.Flush();
+      if (auto renamed = names.Changed(out)) files.Rename(*renamed);
       next_check = Steady::now() + kCheckEvery;
     }
     bridge.Show();
@@ -101,8 +104,8 @@ int RunMarked(const BridgeOptions& options, const BridgeSetup& setup, std::ostre
   }
   for (const std::string& note : setup.notes) out << "zpmbinkd: " << note << "\n";
   LineFiles files(setup.lines, out);
-  int level =
-      options.once.empty() ? Follow(setup, files, out, stop_requested) : RunOnce(setup, files, out);
+  int level = options.once.empty() ? Follow(options, setup, files, out, stop_requested)
+                                   : RunOnce(setup, files, out);
   if (run.is_open()) {
     run.Close();
     RemoveFile(HostPath(marker));

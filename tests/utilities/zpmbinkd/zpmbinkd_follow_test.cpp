@@ -175,6 +175,19 @@ TEST_F(ZpmbinkdFollow, EndedSessionsAreCountedInTheLinesLastCallFile) {
   EXPECT_FALSE(f_.dir().Exists("zp/LASTCALL.002"));
 }
 
+// The sysop renames the Mailer alive semaphore in zpmcfg while a session runs: the
+// monitor looks for the new name at once, and zpmbinkd's files move to it.
+TEST_F(ZpmbinkdFollow, NamesChangedInSemaforeMgrAreTakenWhileItRuns) {
+  StartBridge();
+  StandIn session;
+  SessionWithLink(session.pid());
+  ASSERT_TRUE(Shows({"BLALIVE.1", "BLALIVE.2", "BLINSESS.1", kWorkFile}));
+  TaskStatusRecord renamed = DefaultTaskStatusRecord(f_.dir().Path("sem/"));
+  renamed.Set(task_status_field::kMailerAlive, f_.dir().Path("sem/") + "BINKD.$NODE$");
+  ASSERT_TRUE(WriteTaskStatusFile(f_.dir().Path("mgr/SEMAFORE.MGR"), {renamed}));
+  EXPECT_TRUE(Shows({"BINKD.1", "BINKD.2", "BLINSESS.1", kWorkFile}));
+}
+
 // A log binkd has not made yet is waited for.
 TEST(ZpmbinkdLog, OneNotMadeYetIsAwaited) {
   BridgeFixture f;
