@@ -136,65 +136,138 @@ double Percentile(std::vector<double> values, double p) {
   return values[std::min(at, values.size() - 1)];
 }
 
-struct Pending {
-  Clock::time_point end;
-  long id;
-  std::string address;
-};
+// The load: a session every 60 ms, each ended 400 ms later, and the work files seen
+// appear, for the reactions.
+class Load {
+ public:
+  Load(Log& log, long binkd, const std::vector<pid_t>& stand_ins, const std::string& sem)
+      : log_(log), binkd_(binkd), stand_ins_(stand_ins), watch_(inotify_init1(IN_NONBLOCK)) {
+    inotify_add_watch(watch_, sem.c_str(), IN_CREATE | IN_MOVED_TO);
+  }
+  ~Load() { close(watch_); }
 
-// The load: a session every 60 ms for seconds; the reactions in ms.
-std::vector<double> Load(Log& log, long binkd, const std::vector<pid_t>& stand_ins,
-                         const std::string& sem, int seconds, int& sessions) {
-  int watch = inotify_init1(IN_NONBLOCK);
-  inotify_add_watch(watch, sem.c_str(), IN_CREATE | IN_MOVED_TO);
-  std::map<std::string, Clock::time_point> started;  // by session key
-  std::vector<double> reactions;
-  std::vector<Pending> pending;
-  Clock::time_point stop = Clock::now() + std::chrono::seconds(seconds);
-  Clock::time_point next = Clock::now();
-  alignas(inotify_event) char buffer[8192];
-  while (Clock::now() < stop || !pending.empty()) {
-    Clock::time_point now = Clock::now();
-    if (now >= next && now < stop) {
-      int n = sessions++;
-      long id = stand_ins[static_cast<size_t>(n % kStandIns)];
-      std::string address = zpm::AddressText(RemoteOf(n));
-      SessionStart(log, binkd, id, address);
-      started[zpm::SessionKey(RemoteOf(n))] = Clock::now();
-      SessionRest(log, id, address);
-      pending.push_back({now + kSessionLasts, id, address});
-      next += kSessionEvery;
+  // Runs for seconds, then until every session has ended; the reactions in ms.
+  std::vector<double> Run(int seconds) {
+    Clock::time_point stop = Clock::now() + std::chrono::seconds(seconds);
+    next_ = Clock::now();
+    while (Clock::now() < stop || !pending_.empty()) {
+      if (Clock::now() >= next_ && Clock::now() < stop) Begin();
+      while (!pending_.empty() && pending_.front().end <= Clock::now()) End();
+      Clock::time_point wake = pending_.empty() ? next_ : std::min(next_, pending_.front().end);
+      auto wait = std::chrono::duration_cast<milliseconds>(wake - Clock::now()).count();
+      pollfd ready{watch_, POLLIN, 0};
+      if (poll(&ready, 1, static_cast<int>(std::max<int64_t>(0, wait))) > 0) SeeWorkFiles();
     }
-    while (!pending.empty() && pending.front().end <= Clock::now()) {
-      SessionEnd(log, binkd, pending.front().id, pending.front().address);
-      pending.erase(pending.begin());
-    }
-    Clock::time_point wake = pending.empty() ? next : std::min(next, pending.front().end);
-    auto wait = std::chrono::duration_cast<milliseconds>(wake - Clock::now()).count();
-    pollfd ready{watch, POLLIN, 0};
-    if (poll(&ready, 1, static_cast<int>(std::max<int64_t>(0, wait))) <= 0) continue;
+    return reactions_;
+  }
+  int sessions() const { return sessions_; }
+
+ private:
+  struct Pending {
+    Clock::time_point end;
+    long id;
+    std::string address;
+  };
+
+  void Begin() {
+    int n = sessions_++;
+    long id = stand_ins_[static_cast<size_t>(n % kStandIns)];
+    std::string address = zpm::AddressText(RemoteOf(n));
+    SessionStart(log_, binkd_, id, address);
+    started_[zpm::SessionKey(RemoteOf(n))] = Clock::now();
+    SessionRest(log_, id, address);
+    pending_.push_back({Clock::now() + kSessionLasts, id, address});
+    next_ += kSessionEvery;
+  }
+
+  void End() {
+    SessionEnd(log_, binkd_, pending_.front().id, pending_.front().address);
+    pending_.erase(pending_.begin());
+  }
+
+  void SeeWorkFiles() {
     Clock::time_point seen = Clock::now();
-    for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;) {
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t got; (got = read(watch_, buffer, sizeof buffer)) > 0;) {
       for (ssize_t at = 0; at < got;) {
         const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         if (event->len == 0 || event->name[0] != 'X') continue;
-        auto found = started.find(zpm::WorkFileKey(event->name));
-        if (found == started.end()) continue;
-        reactions.push_back(
+        auto found = started_.find(zpm::WorkFileKey(event->name));
+        if (found == started_.end()) continue;
+        reactions_.push_back(
             std::chrono::duration<double, std::milli>(seen - found->second).count());
-        started.erase(found);
+        started_.erase(found);
       }
     }
   }
-  close(watch);
-  return reactions;
-}
+
+  Log& log_;
+  long binkd_;
+  const std::vector<pid_t>& stand_ins_;
+  int watch_;
+  int sessions_ = 0;
+  Clock::time_point next_;
+  std::vector<Pending> pending_;
+  std::map<std::string, Clock::time_point> started_;  // by session key
+  std::vector<double> reactions_;
+};
 
 void PrintUsage(const char* what, const bench::Usage& u, int seconds) {
   std::printf("  %-10s CPU %8.1f ms (%6.3f%% of a core)  wake-ups %7.2f/s\n", what,
               1000 * u.own_cpu, 100 * u.own_cpu / seconds,
               static_cast<double>(u.wakeups) / seconds);
+}
+
+struct Measured {
+  bench::Usage bridge_load, tail_load, bridge_quiet, tail_quiet;
+  std::vector<double> reactions;
+  int sessions = 0;
+};
+
+void Report(const Measured& m, const Log& log, int seconds, int quiet) {
+  std::printf("%d sessions in %d s (1,000 a minute): %ld lines, %ld bytes of log\n", m.sessions,
+              seconds, log.lines, log.bytes);
+  PrintUsage("zpmbinkd", m.bridge_load, seconds);
+  PrintUsage("tail -F", m.tail_load, seconds);
+  std::printf("  zpmbinkd / tail -F: CPU %.2f, wake-ups %.2f\n",
+              bench::Ratio(m.bridge_load.own_cpu, m.tail_load.own_cpu),
+              bench::Ratio(static_cast<double>(m.bridge_load.wakeups),
+                           static_cast<double>(m.tail_load.wakeups)));
+  std::printf(
+      "  reaction, binkd's addr: line to the work file (%zu of %d sessions): median %.2f ms, "
+      "p95 %.2f ms, max %.2f ms\n",
+      m.reactions.size(), m.sessions, Percentile(m.reactions, 0.5), Percentile(m.reactions, 0.95),
+      Percentile(m.reactions, 1.0));
+  std::printf("The log quiet for %d s:\n", quiet);
+  PrintUsage("zpmbinkd", m.bridge_quiet, quiet);
+  PrintUsage("tail -F", m.tail_quiet, quiet);
+}
+
+// zpmbinkd and tail -F on the same log: under the load, then quiet.
+Measured SideBySide(const Installation& in, const std::string& zpmbinkd, Log& log, pid_t binkd,
+                    const std::vector<pid_t>& stand_ins, int seconds, int quiet) {
+  setenv("ZPMGR", (in.root + "/mgr").c_str(), 1);
+  setenv("ZP", (in.root + "/zp").c_str(), 1);
+  pid_t bridge = bench::Start({zpmbinkd, "--config", in.config, "--lines", "1-15"}, in.root, -1,
+                              in.root + "/zpmbinkd.out");
+  pid_t tail = bench::Start({"/usr/bin/tail", "-F", "-n", "0", in.log}, in.root, -1);
+  sleep(1);
+  bench::Usage b0 = bench::UsageOf(bridge), t0 = bench::UsageOf(tail);
+  Load load(log, binkd, stand_ins, in.root + "/sem");
+  Measured m;
+  m.reactions = load.Run(seconds);
+  m.sessions = load.sessions();
+  bench::Usage b1 = bench::UsageOf(bridge), t1 = bench::UsageOf(tail);
+  sleep(static_cast<unsigned>(quiet));
+  bench::Usage b2 = bench::UsageOf(bridge), t2 = bench::UsageOf(tail);
+  m.bridge_load = b1 - b0;
+  m.tail_load = t1 - t0;
+  m.bridge_quiet = b2 - b1;
+  m.tail_quiet = t2 - t1;
+  bench::Stop(bridge);
+  bench::Stop(tail);
+  return m;
 }
 
 }  // namespace
@@ -215,38 +288,8 @@ int main(int argc, char** argv) {
   Log log;
   log.fd = open(in.log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   log.Line(' ', binkd, "BEGIN, binkd/1.1a-115/Linux -s binkd.cfg");
-  setenv("ZPMGR", (in.root + "/mgr").c_str(), 1);
-  setenv("ZP", (in.root + "/zp").c_str(), 1);
-  pid_t bridge = bench::Start({zpmbinkd, "--config", in.config, "--lines", "1-15"}, in.root, -1,
-                              in.root + "/zpmbinkd.out");
-  pid_t tail = bench::Start({"/usr/bin/tail", "-F", "-n", "0", in.log}, in.root, -1);
-  sleep(1);
-  bench::Usage b0 = bench::UsageOf(bridge), t0 = bench::UsageOf(tail);
-  int sessions = 0;
-  std::vector<double> reactions = Load(log, binkd, stand_ins, in.root + "/sem", seconds, sessions);
-  bench::Usage b1 = bench::UsageOf(bridge), t1 = bench::UsageOf(tail);
-  sleep(static_cast<unsigned>(quiet));
-  bench::Usage b2 = bench::UsageOf(bridge), t2 = bench::UsageOf(tail);
-
-  std::printf("%d sessions in %d s (1,000 a minute): %ld lines, %ld bytes of log\n", sessions,
-              seconds, log.lines, log.bytes);
-  PrintUsage("zpmbinkd", b1 - b0, seconds);
-  PrintUsage("tail -F", t1 - t0, seconds);
-  std::printf(
-      "  zpmbinkd / tail -F: CPU %.2f, wake-ups %.2f\n",
-      bench::Ratio((b1 - b0).own_cpu, (t1 - t0).own_cpu),
-      bench::Ratio(static_cast<double>((b1 - b0).wakeups), static_cast<double>((t1 - t0).wakeups)));
-  std::printf(
-      "  reaction, binkd's addr: line to the work file (%zu of %d sessions): median %.2f ms, "
-      "p95 %.2f ms, max %.2f ms\n",
-      reactions.size(), sessions, Percentile(reactions, 0.5), Percentile(reactions, 0.95),
-      Percentile(reactions, 1.0));
-  std::printf("The log quiet for %d s:\n", quiet);
-  PrintUsage("zpmbinkd", b2 - b1, quiet);
-  PrintUsage("tail -F", t2 - t1, quiet);
-
-  bench::Stop(bridge);
-  bench::Stop(tail);
+  Measured m = SideBySide(in, zpmbinkd, log, binkd, stand_ins, seconds, quiet);
+  Report(m, log, seconds, quiet);
   for (pid_t pid : stand_ins) bench::Stop(pid);
   bench::Stop(binkd);
   close(log.fd);

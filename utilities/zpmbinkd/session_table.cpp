@@ -76,6 +76,14 @@ void SessionTable::Start(uint32_t process, bool incoming) {
   Place(process, placed, FreeLine());
 }
 
+// The first SYS (system) or LOC line of a session counts.
+void SessionTable::Words(uint32_t process, bool system, const std::string& text) {
+  auto found = sessions_.find(process);
+  if (found == sessions_.end()) return;
+  std::string& field = system ? found->second.system : found->second.location;
+  if (field.empty()) field = text;
+}
+
 void SessionTable::Named(uint32_t process, const FidoAddress& address) {
   auto found = sessions_.find(process);
   if (found == sessions_.end() || found->second.remote) return;
@@ -97,7 +105,11 @@ void SessionTable::End(uint32_t process, bool done, bool ok, const SessionTotals
   ended_.push_back({static_cast<size_t>(session.line), session.incoming, session.remote,
                     session.system, session.location, done && ok, done ? totals : SessionTotals{}});
   lines_[static_cast<size_t>(session.line)] = {};
-  // The line goes to the session that has waited longest for one.
+  HandOver(session.line);
+}
+
+// The line goes to the session that has waited longest for one.
+void SessionTable::HandOver(int line) {
   Session* next = nullptr;
   uint32_t next_process = 0;
   for (auto& [id, waiting] : sessions_) {
@@ -106,7 +118,7 @@ void SessionTable::End(uint32_t process, bool done, bool ok, const SessionTotals
       next_process = id;
     }
   }
-  if (next) Place(next_process, *next, session.line);
+  if (next) Place(next_process, *next, line);
 }
 
 int SessionTable::FreeLine() const {

@@ -65,7 +65,9 @@ class SessionTable {
   void Start(uint32_t process, bool incoming);
   void End(uint32_t process, bool done, bool ok, const SessionTotals& totals);
   void Named(uint32_t process, const FidoAddress& address);
+  void Words(uint32_t process, bool system, const std::string& text);
   void Place(uint32_t process, Session& session, int line);
+  void HandOver(int line);
   int FreeLine() const;
   void DropOldestWaiting();
 

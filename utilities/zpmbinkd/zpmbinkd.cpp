@@ -50,6 +50,74 @@ int RunOnce(const BridgeSetup& setup, LineFiles& files, std::ostream& out) {
   return 0;
 }
 
+// Following the log until a stop: the bridge, what feeds it (the log, its watch, the
+// manager's files) and what it feeds (the last-call files).
+class Following {
+ public:
+  Following(const BridgeOptions& options, const BridgeSetup& setup, LineFiles& files,
+            std::ostream& out)
+      : setup_(setup),
+        files_(files),
+        out_(out),
+        last_calls_(setup.mailer_directory, setup.lines, clock_),
+        bridge_(
+            setup, files, [](long pid) { return ProcessExists(pid); }, &last_calls_),
+        names_(options, HomeDirectory(), setup),
+        follower_(setup.log) {
+    watch_.Watch(setup.log);
+  }
+
+  // The part of the log read again finds the sessions that run; those that ended in
+  // it are not counted again.
+  void Start() {
+    follower_.Open(kReplayBytes);
+    Read();
+    Check();
+    bridge_.Show();
+    bridge_.StartCounting();
+  }
+
+  void Run(const std::function<bool()>& stop_requested) {
+    while (!stop_requested()) {
+      if (bridge_.ProcessesChanged() || Steady::now() >= next_check_) Check();
+      bridge_.Show();
+      auto wait = std::chrono::ceil<std::chrono::milliseconds>(next_check_ - Steady::now());
+      watch_.Wait(static_cast<int>(std::max<int64_t>(0, wait.count())));
+      Read();
+    }
+  }
+
+  // What ended last is counted; every file of the lines goes.
+  void Finish() {
+    bridge_.Show();
+    last_calls_.Flush();
+    files_.Clear();
+  }
+
+ private:
+  void Read() {
+    follower_.Read([this](std::string_view line) { bridge_.Line(line); });
+  }
+
+  void Check() {
+    bridge_.CheckProcesses();
+    last_calls_.Flush();
+    if (auto renamed = names_.Changed(out_)) files_.Rename(*renamed);
+    next_check_ = Steady::now() + kCheckEvery;
+  }
+
+  const BridgeSetup& setup_;
+  LineFiles& files_;
+  std::ostream& out_;
+  SystemClock clock_;
+  LastCalls last_calls_;
+  Bridge bridge_;
+  NamesRefresh names_;
+  LogFollower follower_;
+  FileWatch watch_;
+  Steady::time_point next_check_ = Steady::now();
+};
+
 int Follow(const BridgeOptions& options, const BridgeSetup& setup, LineFiles& files,
            std::ostream& out, const std::function<bool()>& stop_requested) {
   if (std::string problem = ReadOnceMadeProblem(setup.log); !problem.empty()) {
@@ -57,36 +125,10 @@ int Follow(const BridgeOptions& options, const BridgeSetup& setup, LineFiles& fi
     return 1;
   }
   out << "zpmbinkd: following " << setup.log << " on " << LinesText(setup) << "\n" << std::flush;
-  SystemClock clock;
-  LastCalls last_calls(setup.mailer_directory, setup.lines, clock);
-  Bridge bridge(
-      setup, files, [](long pid) { return ProcessExists(pid); }, &last_calls);
-  NamesRefresh names(options, HomeDirectory(), setup);
-  LogFollower follower(setup.log);
-  FileWatch watch;
-  watch.Watch(setup.log);
-  auto read = [&] { follower.Read([&](std::string_view line) { bridge.Line(line); }); };
-  follower.Open(kReplayBytes);
-  read();
-  bridge.CheckProcesses();
-  bridge.Show();
-  bridge.StartCounting();
-  Steady::time_point next_check = Steady::now();
-  while (!stop_requested()) {
-    if (bridge.ProcessesChanged() || Steady::now() >= next_check) {
-      bridge.CheckProcesses();
-      last_calls.Flush();
-      if (auto renamed = names.Changed(out)) files.Rename(*renamed);
-      next_check = Steady::now() + kCheckEvery;
-    }
-    bridge.Show();
-    auto wait = std::chrono::ceil<std::chrono::milliseconds>(next_check - Steady::now());
-    watch.Wait(static_cast<int>(std::max<int64_t>(0, wait.count())));
-    read();
-  }
-  bridge.Show();  // counts what ended last
-  last_calls.Flush();
-  files.Clear();
+  Following following(options, setup, files, out);
+  following.Start();
+  following.Run(stop_requested);
+  following.Finish();
   return 0;
 }
 
