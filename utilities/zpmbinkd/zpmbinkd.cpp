@@ -56,8 +56,7 @@ class Following {
  public:
   Following(const BridgeOptions& options, const BridgeSetup& setup, LineFiles& files,
             std::ostream& out)
-      : setup_(setup),
-        files_(files),
+      : files_(files),
         out_(out),
         last_calls_(setup.mailer_directory, setup.lines, clock_),
         bridge_(
@@ -106,7 +105,6 @@ class Following {
     next_check_ = Steady::now() + kCheckEvery;
   }
 
-  const BridgeSetup& setup_;
   LineFiles& files_;
   std::ostream& out_;
   SystemClock clock_;
