@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string_view>
 
-#include "foundation/log.h"
-#include "manager/manager_context.h"
-#include "platform/keyboard.h"
+#include "foundation/run/log.h"
+#include "manager/context/manager_context.h"
+#include "platform/terminal/keyboard.h"
 
 namespace bench {
 

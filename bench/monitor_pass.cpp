@@ -13,18 +13,18 @@
 
 #include "bench/headless_parts.h"
 #include "bench/temp_root.h"
-#include "foundation/launcher.h"
-#include "foundation/log.h"
-#include "foundation/nodelist_writer.h"
+#include "foundation/launch/launcher.h"
+#include "foundation/records/session_work_file.h"
 #include "foundation/records/task_status_record.h"
-#include "foundation/screen.h"
-#include "foundation/session_work_file.h"
-#include "foundation/signals.h"
-#include "manager/manager_context.h"
+#include "foundation/run/log.h"
+#include "foundation/ui/screen.h"
+#include "manager/context/manager_context.h"
+#include "manager/context/signals.h"
 #include "manager/monitor/session_identification.h"
 #include "manager/monitor/task_monitor.h"
-#include "platform/renderer.h"
-#include "platform/speaker.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/speaker.h"
+#include "utilities/zpmnlc/nodelist_writer.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bench/temp_root.h"
-#include "foundation/nodelist_index.h"
-#include "foundation/nodelist_writer.h"
+#include "foundation/nodelist/nodelist_index.h"
+#include "utilities/zpmnlc/nodelist_writer.h"
 
 namespace {
 

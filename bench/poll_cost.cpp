@@ -26,8 +26,8 @@
 
 #include "bench/demo_root.h"
 #include "bench/side_by_side.h"
-#include "foundation/config_loader.h"
-#include "foundation/config_writer.h"
+#include "foundation/config/config_loader.h"
+#include "foundation/config/config_writer.h"
 
 namespace {
 

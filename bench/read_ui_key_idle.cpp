@@ -6,13 +6,13 @@
 #include <chrono>
 #include <cstdio>
 
-#include "foundation/screen.h"
-#include "foundation/ui_keys.h"
-#include "platform/clock.h"
-#include "platform/renderer.h"
-#include "platform/speaker.h"
-#include "platform/terminal_keyboard.h"
-#include "platform/video_buffer.h"
+#include "foundation/ui/screen.h"
+#include "foundation/ui/ui_keys.h"
+#include "platform/process/clock.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/speaker.h"
+#include "platform/terminal/terminal_keyboard.h"
+#include "platform/terminal/video_buffer.h"
 
 namespace {
 

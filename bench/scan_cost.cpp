@@ -30,19 +30,19 @@
 
 #include "bench/headless_parts.h"
 #include "bench/temp_root.h"
-#include "foundation/launcher.h"
-#include "foundation/log.h"
+#include "foundation/launch/launcher.h"
 #include "foundation/records/nodelist_list.h"
-#include "foundation/screen.h"
-#include "foundation/signals.h"
+#include "foundation/run/log.h"
+#include "foundation/ui/screen.h"
+#include "manager/context/manager_context.h"
+#include "manager/context/signals.h"
 #include "manager/inbound/inbound_processing.h"
-#include "manager/manager_context.h"
 #include "manager/netmail/netmail_folder.h"
 #include "manager/netmail/stored_message.h"
 #include "manager/nodelist/nodelist_update.h"
-#include "platform/dos_find.h"
-#include "platform/renderer.h"
-#include "platform/speaker.h"
+#include "platform/files/dos_find.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/speaker.h"
 
 namespace {
 

@@ -27,10 +27,10 @@
 #include "bench/demo_root.h"
 #include "bench/side_by_side.h"
 #include "bench/temp_root.h"
-#include "foundation/config_writer.h"
-#include "foundation/new_configuration.h"
+#include "foundation/config/config_writer.h"
+#include "foundation/config/new_configuration.h"
+#include "foundation/records/session_work_file.h"
 #include "foundation/records/task_status_record.h"
-#include "foundation/session_work_file.h"
 
 namespace {
 

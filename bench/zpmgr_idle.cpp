@@ -24,8 +24,8 @@
 
 #include "bench/demo_root.h"
 #include "bench/side_by_side.h"
-#include "foundation/config_loader.h"
-#include "foundation/config_writer.h"
+#include "foundation/config/config_loader.h"
+#include "foundation/config/config_writer.h"
 #include "manager/netmail/stored_message.h"
 #include "tests/support/tmux_session.h"
 #include "tools/zpmdemo/linemark_runner.h"

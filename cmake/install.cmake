@@ -11,7 +11,7 @@
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
 set(zpm_programs zpmgr linemark semafore zpminit zpmbinkd)
-foreach(optional zpmcfg zpmnlc)
+foreach(optional zpmcfg zpmnlc zpmweb)
   if(TARGET ${optional})
     list(APPEND zpm_programs ${optional})
   endif()
@@ -45,7 +45,8 @@ set(zpm_share ${CMAKE_INSTALL_DATADIR}/zpm)
 if(EXISTS ${PROJECT_SOURCE_DIR}/docs/ZPMGR.DOC)
   install(FILES ${PROJECT_SOURCE_DIR}/docs/ZPMGR.DOC DESTINATION ${zpm_share})
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/zpmgr.service DESTINATION ${zpm_share})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/zpmgr.service ${PROJECT_SOURCE_DIR}/packaging/zpmweb.service
+        DESTINATION ${zpm_share})
 
 # The demo: its installer and simulator (a program of the package's own, so in
 # libexec/zpm, where packaging/zpm-demo looks for it), and a script that runs it on

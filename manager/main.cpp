@@ -7,38 +7,39 @@
 #include <string>
 #include <vector>
 
-#include "foundation/dos_shell.h"
-#include "foundation/host.h"
-#include "foundation/launcher.h"
-#include "foundation/log.h"
-#include "foundation/program_identity.h"
-#include "foundation/screen.h"
-#include "foundation/signals.h"
+#include "foundation/launch/dos_shell.h"
+#include "foundation/launch/launcher.h"
+#include "foundation/run/log.h"
+#include "foundation/run/program_identity.h"
+#include "foundation/ui/screen.h"
+#include "manager/context/manager_context.h"
+#include "manager/context/signals.h"
 #include "manager/events/event_scheduler.h"
 #include "manager/function_keys/function_keys.h"
 #include "manager/history/caller_history.h"
 #include "manager/history/mail_history.h"
 #include "manager/inbound/inbound_processing.h"
-#include "manager/manager_context.h"
+#include "manager/loop/main_loop.h"
 #include "manager/monitor/task_monitor.h"
 #include "manager/netmail/netmail_dialogs.h"
 #include "manager/nodelist/nodelist_update.h"
 #include "manager/rules/rules_engine.h"
-#include "manager/screen/main_loop.h"
+#include "manager/run/run_time_report.h"
+#include "manager/run/startup.h"
 #include "manager/screen/screen_log_window.h"
-#include "manager/startup/run_time_report.h"
-#include "manager/startup/startup.h"
-#include "platform/clock.h"
-#include "platform/console_io.h"
-#include "platform/environment.h"
-#include "platform/process_signals.h"
-#include "platform/renderer.h"
-#include "platform/run_time_error.h"
-#include "platform/speaker.h"
-#include "platform/terminal.h"
-#include "platform/terminal_keyboard.h"
-#include "platform/terminal_session.h"
-#include "platform/video_buffer.h"
+#include "manager/state/host.h"
+#include "manager/status/status_publisher.h"
+#include "platform/base/environment.h"
+#include "platform/process/clock.h"
+#include "platform/process/process_signals.h"
+#include "platform/process/run_time_error.h"
+#include "platform/terminal/console_io.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/speaker.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/terminal_keyboard.h"
+#include "platform/terminal/terminal_session.h"
+#include "platform/terminal/video_buffer.h"
 
 namespace zpm {
 namespace {
@@ -63,7 +64,10 @@ void OnCrashSignal(int signal_number) {
 class ProcessEnd : public ProgramEnd {
  public:
   ProcessEnd(Terminal& terminal, const ManagerState& state) : terminal_(terminal), state_(state) {}
+  // Runs first when the program ends (the status file's last word).
+  void set_on_end(std::function<void()> on_end) { on_end_ = std::move(on_end); }
   [[noreturn]] void End(int errorlevel) override {
+    if (on_end_) on_end_();
     terminal_.Stop();
     if (!state_.exit_message.empty()) std::cout << state_.exit_message << std::endl;
     if (!state_.exit_hint.empty()) std::cout << state_.exit_hint << std::endl;
@@ -73,6 +77,7 @@ class ProcessEnd : public ProgramEnd {
  private:
   Terminal& terminal_;
   const ManagerState& state_;
+  std::function<void()> on_end_;
 };
 
 int Run(ManagerState& state) {
@@ -115,10 +120,14 @@ int Run(ManagerState& state) {
   ConnectRules(context);
   ConnectCallerHistory(context);
   ConnectMailHistory(context);
+  StatusPublisher status(context, log_window);
+  ConnectStatusFile(context, status);
+  end.set_on_end([&] { status.End(state.exit_message); });
   screen.hooks().alt_z = [&](int) { PromptShell(launcher, AnsiConsolePresent()); };
 
   crash_report = [&](int code) {
     std::string message = ReportRunTimeError(context, code, "0000:0000", log_window.Lines());
+    status.End(message);
     terminal.Stop();
     std::cout << message << std::endl;
   };
@@ -134,6 +143,7 @@ int Run(ManagerState& state) {
   } catch (const RunTimeError& error) {
     std::string message =
         ReportRunTimeError(context, error.code(), error.address(), log_window.Lines());
+    status.End(message);
     terminal.Stop();
     std::cout << message << std::endl;
     return 1;

@@ -7,7 +7,9 @@ set -euo pipefail
 # start script that zpminit writes.
 packages=(cmake ninja-build g++ make libncurses-dev libgtest-dev tmux locales
   clang clang-format libfuzzer-14-dev libarchive-dev zip unzip mandoc man-db binkd crashmail
-  dpkg-dev file strace arj p7zip-full systemd shellcheck "$@")
+  dpkg-dev file strace arj p7zip-full systemd shellcheck pkg-config libcpp-httplib-dev
+  nlohmann-json3-dev libssl-dev chromium fonts-dejavu-core python3 python3-prometheus-client
+  wrk "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

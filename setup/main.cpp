@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "foundation/config_record.h"
-#include "foundation/dos_shell.h"
-#include "foundation/launcher.h"
-#include "foundation/program_identity.h"
-#include "foundation/screen.h"
-#include "platform/environment.h"
-#include "platform/run_time_error.h"
-#include "platform/terminal_session.h"
-#include "setup/setup_session.h"
+#include "foundation/config/config_record.h"
+#include "foundation/launch/dos_shell.h"
+#include "foundation/launch/launcher.h"
+#include "foundation/run/program_identity.h"
+#include "foundation/ui/screen.h"
+#include "platform/base/environment.h"
+#include "platform/process/run_time_error.h"
+#include "platform/terminal/terminal_session.h"
+#include "setup/run/run_setup.h"
+#include "setup/session/setup_session.h"
 #include "setup/startup/command_line.h"
-#include "setup/startup/run_setup.h"
 #include "setup/startup/setup_directories.h"
 #include "setup/startup/usage_text.h"
 

@@ -1,6 +1,7 @@
 #include "foundation/peers/binkd_config.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "foundation/peers/config_words.h"
 #include "foundation/peers/strict_address.h"
@@ -33,12 +34,19 @@ bool AddAddresses(Reader& reader, const std::vector<std::string>& words) {
     std::optional<FidoAddress> address = ParseStrictAddress(words[i]);
     if (!address) return Fail(reader, "'" + words[i] + "' is not a FidoNet address");
     reader.result.config.addresses.push_back(*address);
+    size_t at = words[i].find('@');
+    reader.result.config.address_domains.push_back(
+        at == std::string::npos ? std::string() : words[i].substr(at + 1));
   }
   return true;
 }
 
 void AddDomain(BinkdConfig& config, const std::vector<std::string>& words) {
-  if (words.size() < 4 || SameKeyword(words[2], "alias-for")) return;
+  if (words.size() >= 4 && SameKeyword(words[2], "alias-for")) {
+    config.domain_aliases.emplace_back(words[1], words[3]);
+    return;
+  }
+  if (words.size() < 4) return;
   int zone = 0;
   std::from_chars(words[3].data(), words[3].data() + words[3].size(), zone);
   config.domains.push_back({words[1], words[2], zone});
@@ -134,6 +142,54 @@ BinkdReadResult ReadBinkdConfig(const std::string& host_path) {
     result.ok = true;
   }
   return result;
+}
+
+namespace {
+
+const BinkdDomain* DomainNamed(const BinkdConfig& config, std::string name) {
+  for (const auto& [alias, target] : config.domain_aliases) {
+    if (SameKeyword(alias, name)) name = target;
+  }
+  for (const BinkdDomain& domain : config.domains) {
+    if (SameKeyword(domain.name, name)) return &domain;
+  }
+  return nullptr;
+}
+
+// An address without "@domain" is in the first domain when it is the main address,
+// else in the main address's domain.
+const BinkdDomain* DomainOfAddress(const BinkdConfig& config, size_t k) {
+  if (k < config.address_domains.size() && !config.address_domains[k].empty()) {
+    return DomainNamed(config, config.address_domains[k]);
+  }
+  if (k == 0) return config.domains.empty() ? nullptr : &config.domains.front();
+  return DomainOfAddress(config, 0);
+}
+
+const BinkdDomain* DomainOfZone(const BinkdConfig& config, int zone) {
+  for (const BinkdDomain& domain : config.domains) {
+    if (domain.zone == zone) return &domain;
+  }
+  for (size_t k = 0; k < config.addresses.size(); ++k) {
+    if (config.addresses[k].zone == zone) return DomainOfAddress(config, k);
+  }
+  return DomainOfAddress(config, 0);
+}
+
+}  // namespace
+
+std::string BinkdZoneDirectory(const BinkdConfig& config, int zone) {
+  const BinkdDomain* domain = DomainOfZone(config, zone);
+  if (domain == nullptr) return {};
+  std::string directory = domain->outbound;
+  while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+  return zone == domain->zone ? directory : ZoneSibling(directory, zone);
+}
+
+std::string ZoneSibling(const std::string& directory, int zone) {
+  char suffix[8];
+  std::snprintf(suffix, sizeof suffix, ".%03x", static_cast<unsigned>(zone) & 0xFFFFu);
+  return directory + suffix;
 }
 
 std::string OutboundForZone(const BinkdConfig& config, int zone) {

@@ -4,9 +4,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "foundation/fido_address.h"
+#include "foundation/text/fido_address.h"
 
 namespace zpm {
 
@@ -22,10 +23,13 @@ struct BinkdFlag {
 };
 
 struct BinkdConfig {
-  std::vector<FidoAddress> addresses;  // in file order; the first is the main AKA
-  std::string inbound;                 // "inbound": secure sessions
-  std::string inbound_nonsecure;       // "inbound-nonsecure"; empty when not given
-  std::vector<BinkdDomain> domains;    // real domains (aliases left out)
+  std::vector<FidoAddress> addresses;        // in file order; the first is the main AKA
+  std::vector<std::string> address_domains;  // each address's "@domain"; empty when not given
+  std::string inbound;                       // "inbound": secure sessions
+  std::string inbound_nonsecure;             // "inbound-nonsecure"; empty when not given
+  std::vector<BinkdDomain> domains;          // real domains (aliases left out)
+  // "domain fido alias-for fidonet": the alias and the domain it names.
+  std::vector<std::pair<std::string, std::string>> domain_aliases;
   std::vector<BinkdFlag> flags;
   std::string pid_file;
   std::string log;    // "log": the log file, as written; empty when not given
@@ -56,5 +60,13 @@ BinkdReadResult ReadBinkdConfig(const std::string& host_path);
 // The outbound directory for zone: the domain whose default zone it is, else
 // the first domain's; empty when there is no domain line.
 std::string OutboundForZone(const BinkdConfig& config, int zone);
+
+// The directory where binkd keeps the files of zone, as it chooses: the domain whose
+// default zone it is (the first such line), else the domain of an address in that
+// zone, else the main address's; that domain's outbound itself for its default zone,
+// "<outbound>.zzz" (three hex digits) for another. Empty when no domain line fits.
+std::string BinkdZoneDirectory(const BinkdConfig& config, int zone);
+// "<directory>.zzz", the sibling that holds a zone other than a domain's default zone.
+std::string ZoneSibling(const std::string& directory, int zone);
 
 }  // namespace zpm

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <optional>
 
-#include "foundation/command_tail.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
-#include "platform/file_owners.h"
-#include "platform/file_status.h"
+#include "foundation/launch/command_tail.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_owners.h"
+#include "platform/files/file_status.h"
 
 namespace zpm {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "foundation/fido_address.h"
+#include "foundation/text/fido_address.h"
 
 namespace zpm {
 

@@ -1,9 +1,9 @@
 #include "foundation/records/bl_sys.h"
 
-#include "foundation/text_trim.h"
-#include "platform/bytes.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
+#include "foundation/text/text_trim.h"
+#include "platform/base/bytes.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

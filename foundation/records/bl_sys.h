@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fido_address.h"
-#include "platform/bytes.h"
+#include "foundation/text/fido_address.h"
+#include "platform/base/bytes.h"
 
 namespace zpm {
 

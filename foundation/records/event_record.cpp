@@ -1,6 +1,6 @@
 #include "foundation/records/event_record.h"
 
-#include "platform/run_time_error.h"
+#include "platform/process/run_time_error.h"
 
 namespace zpm {
 

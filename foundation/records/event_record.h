@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/field_record.h"
-#include "platform/dos_file.h"
+#include "foundation/records/field_record.h"
+#include "platform/files/dos_file.h"
 
 namespace zpm {
 

@@ -1,6 +1,6 @@
 #include "foundation/records/external_program.h"
 
-#include "foundation/text_trim.h"
+#include "foundation/text/text_trim.h"
 
 namespace zpm {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "foundation/field_record.h"
+#include "foundation/records/field_record.h"
 
 namespace zpm {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "foundation/number_texts.h"
-#include "platform/dos_file.h"
-#include "platform/dos_time.h"
-#include "platform/run_time_error.h"
+#include "foundation/text/number_texts.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_time.h"
+#include "platform/process/run_time_error.h"
 
 namespace zpm {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/fido_address.h"
-#include "foundation/field_record.h"
-#include "platform/clock.h"
+#include "foundation/records/field_record.h"
+#include "foundation/text/fido_address.h"
+#include "platform/process/clock.h"
 
 namespace zpm {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/field_record.h"
+#include "foundation/records/field_record.h"
 
 namespace zpm {
 

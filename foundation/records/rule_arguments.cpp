@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/text_trim.h"
-#include "platform/dos_path.h"
+#include "foundation/text/text_trim.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "foundation/macros.h"
-#include "platform/dos_path.h"
+#include "foundation/text/macros.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/field_record.h"
-#include "platform/dos_file.h"
+#include "foundation/records/field_record.h"
+#include "platform/files/dos_file.h"
 
 namespace zpm {
 

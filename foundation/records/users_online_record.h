@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "foundation/field_record.h"
+#include "foundation/records/field_record.h"
 
 namespace zpm {
 

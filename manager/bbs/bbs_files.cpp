@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "manager/bbs/bbs_records.h"
-#include "platform/dos_path.h"
-#include "platform/run_time_error.h"
+#include "platform/files/dos_path.h"
+#include "platform/process/run_time_error.h"
 
 namespace zpm {
 namespace {

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/field_record.h"
+#include "foundation/records/field_record.h"
 #include "foundation/records/users_online_record.h"
-#include "manager/bbs/bbs_file_copies.h"
-#include "platform/dos_file.h"
+#include "manager/state/bbs_file_copies.h"
+#include "platform/files/dos_file.h"
 
 namespace zpm {
 

@@ -1,14 +1,14 @@
 #include "manager/bbs/bbs_lines.h"
 
-#include "foundation/semaphores.h"
-#include "foundation/text_trim.h"
+#include "foundation/run/semaphores.h"
+#include "foundation/text/text_trim.h"
 #include "manager/bbs/bbs_files.h"
 #include "manager/bbs/bbs_records.h"
+#include "manager/bbs/macro_text.h"
 #include "manager/bbs/online_message_blocks.h"
 #include "manager/bbs/online_messages.h"
-#include "manager/monitor/macro_text.h"
-#include "platform/dos_path.h"
-#include "platform/run_time_error.h"
+#include "platform/files/dos_path.h"
+#include "platform/process/run_time_error.h"
 
 namespace zpm {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "manager/manager_context.h"
-#include "manager/monitor/monitor_state.h"
+#include "manager/context/manager_context.h"
+#include "manager/state/monitor_state.h"
 
 namespace zpm {
 

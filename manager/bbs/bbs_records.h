@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "foundation/field_record.h"
+#include "foundation/records/field_record.h"
 
 namespace zpm {
 

@@ -1,8 +1,8 @@
 #include "manager/bbs/online_message_blocks.h"
 
-#include "foundation/text_trim.h"
-#include "foundation/version.h"
-#include "platform/dos_path.h"
+#include "foundation/run/version.h"
+#include "foundation/text/text_trim.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

@@ -3,19 +3,19 @@
 #include <optional>
 #include <string>
 
-#include "foundation/message_box.h"
-#include "foundation/password_dialogs.h"
-#include "foundation/semaphores.h"
-#include "foundation/windows.h"
+#include "foundation/run/semaphores.h"
+#include "foundation/ui/message_box.h"
+#include "foundation/ui/password_dialogs.h"
+#include "foundation/ui/windows.h"
 #include "manager/bbs/bbs_lines.h"
 #include "manager/bbs/bbs_records.h"
+#include "manager/bbs/macro_text.h"
 #include "manager/bbs/online_message_blocks.h"
 #include "manager/bbs/online_user_list.h"
-#include "manager/monitor/macro_text.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/run_time_error.h"
-#include "platform/working_directory.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/working_directory.h"
+#include "platform/process/run_time_error.h"
 
 namespace zpm {
 namespace {

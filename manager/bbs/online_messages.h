@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "manager/manager_context.h"
+#include "manager/context/manager_context.h"
 
 namespace zpm {
 

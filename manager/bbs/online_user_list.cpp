@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "foundation/list_picker.h"
-#include "foundation/number_texts.h"
-#include "foundation/ui_keys.h"
-#include "foundation/ui_strings.h"
-#include "foundation/windows.h"
+#include "foundation/text/number_texts.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/ui_strings.h"
+#include "foundation/ui/windows.h"
 #include "manager/bbs/bbs_files.h"
 #include "manager/bbs/bbs_records.h"
+#include "manager/screen/list_picker.h"
 
 namespace zpm {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/screen.h"
-#include "manager/manager_context.h"
+#include "foundation/ui/screen.h"
+#include "manager/context/manager_context.h"
 
 namespace zpm {
 

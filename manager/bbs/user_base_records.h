@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "foundation/field_record.h"
+#include "foundation/records/field_record.h"
 
 namespace zpm {
 

@@ -1,18 +1,18 @@
 #include "manager/function_keys/function_keys.h"
 #include "manager/screen/protection.h"
 
-#include "foundation/config_record.h"
-#include "foundation/field_editor.h"
-#include "foundation/log.h"
-#include "foundation/macros.h"
-#include "foundation/palette.h"
-#include "foundation/password_dialogs.h"
-#include "foundation/text_trim.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
+#include "foundation/config/config_record.h"
+#include "foundation/run/log.h"
+#include "foundation/text/macros.h"
+#include "foundation/text/text_trim.h"
+#include "foundation/ui/field_editor.h"
+#include "foundation/ui/palette.h"
+#include "foundation/ui/password_dialogs.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
 #include "manager/function_keys/function_keys_window.h"
 #include "manager/runner/external_runner.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

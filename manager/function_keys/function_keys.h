@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/records/external_program.h"
-#include "manager/manager_context.h"
+#include "manager/context/manager_context.h"
 
 namespace zpm {
 

@@ -1,10 +1,10 @@
 #include "manager/function_keys/function_keys_window.h"
 
-#include "foundation/config_record.h"
-#include "foundation/dialog_timeout.h"
-#include "foundation/palette.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
+#include "foundation/config/config_record.h"
+#include "foundation/ui/dialog_timeout.h"
+#include "foundation/ui/palette.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
 
 namespace zpm {
 namespace {

@@ -1,7 +1,7 @@
 // The Alt-K window: which function key holds which program.
 #pragma once
 
-#include "manager/manager_context.h"
+#include "manager/context/manager_context.h"
 
 namespace zpm {
 

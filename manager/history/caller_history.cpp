@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "foundation/dialog_timeout.h"
-#include "foundation/help_line.h"
-#include "foundation/message_box.h"
-#include "foundation/number_texts.h"
-#include "foundation/palette.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
+#include "foundation/text/number_texts.h"
+#include "foundation/ui/dialog_timeout.h"
+#include "foundation/ui/help_line.h"
+#include "foundation/ui/message_box.h"
+#include "foundation/ui/palette.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
 #include "manager/bbs/bbs_files.h"
 #include "manager/bbs/bbs_records.h"
 #include "manager/history/user_info.h"
 #include "manager/screen/protection.h"
-#include "platform/dos_path.h"
-#include "platform/file_operations.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_operations.h"
 
 namespace zpm {
 namespace {

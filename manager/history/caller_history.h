@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/field_record.h"
-#include "manager/manager_context.h"
+#include "foundation/records/field_record.h"
+#include "manager/context/manager_context.h"
 
 namespace zpm {
 

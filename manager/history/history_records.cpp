@@ -1,6 +1,6 @@
 #include "manager/history/history_records.h"
 
-#include "foundation/number_texts.h"
+#include "foundation/text/number_texts.h"
 
 namespace zpm {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/fido_address.h"
-#include "foundation/field_record.h"
-#include "platform/dos_file.h"
+#include "foundation/records/field_record.h"
+#include "foundation/text/fido_address.h"
+#include "platform/files/dos_file.h"
 
 namespace zpm {
 

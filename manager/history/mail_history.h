@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "manager/context/manager_context.h"
 #include "manager/history/history_records.h"
-#include "manager/manager_context.h"
 
 namespace zpm {
 

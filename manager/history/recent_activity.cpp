@@ -3,15 +3,15 @@
 
 #include <algorithm>
 
-#include "foundation/dialog_timeout.h"
-#include "foundation/number_texts.h"
-#include "foundation/password_dialogs.h"
-#include "foundation/screen.h"
-#include "foundation/text_trim.h"
-#include "foundation/time_texts.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
-#include "platform/dos_path.h"
+#include "foundation/text/number_texts.h"
+#include "foundation/text/text_trim.h"
+#include "foundation/text/time_texts.h"
+#include "foundation/ui/dialog_timeout.h"
+#include "foundation/ui/password_dialogs.h"
+#include "foundation/ui/screen.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "foundation/records/last_call_record.h"
-#include "manager/manager_context.h"
+#include "manager/context/manager_context.h"
 
 namespace zpm {
 

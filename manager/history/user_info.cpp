@@ -2,18 +2,18 @@
 
 #include <cstdio>
 
-#include "foundation/dialog_timeout.h"
-#include "foundation/message_box.h"
-#include "foundation/number_texts.h"
-#include "foundation/palette.h"
-#include "foundation/time_texts.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
+#include "foundation/text/number_texts.h"
+#include "foundation/text/time_texts.h"
+#include "foundation/ui/dialog_timeout.h"
+#include "foundation/ui/message_box.h"
+#include "foundation/ui/palette.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
 #include "manager/bbs/bbs_files.h"
 #include "manager/bbs/bbs_records.h"
 #include "manager/bbs/user_base_records.h"
-#include "platform/dos_path.h"
-#include "platform/dos_time.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/dos_time.h"
 
 namespace zpm {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/field_record.h"
-#include "manager/manager_context.h"
+#include "foundation/records/field_record.h"
+#include "manager/context/manager_context.h"
 
 namespace zpm {
 

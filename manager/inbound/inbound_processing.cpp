@@ -5,15 +5,15 @@
 #include <cctype>
 #include <set>
 
-#include "foundation/macros.h"
-#include "foundation/semaphores.h"
-#include "foundation/text_trim.h"
-#include "foundation/timers.h"
+#include "foundation/run/semaphores.h"
+#include "foundation/run/timers.h"
+#include "foundation/text/macros.h"
+#include "foundation/text/text_trim.h"
+#include "manager/context/waits.h"
 #include "manager/runner/external_runner.h"
-#include "manager/waits.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/opened_directory.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/opened_directory.h"
 
 namespace zpm {
 namespace {
@@ -91,6 +91,7 @@ bool RunProcessor(ManagerContext& context, ProgramSlot slot) {
     return false;
   }
   RunAndReport(context, program);
+  if (slot.offset == cfg::kTossMailProgram.offset) ++context.state.counts.tosses;
   return true;
 }
 
@@ -277,6 +278,9 @@ void ScanWithoutProgram(ManagerContext& context, const std::string& semaphore) {
 }  // namespace
 
 bool IsMailPacketName(std::string_view name) {
+  // binkd keeps the names the sending tossers gave (r2a00001.pkt) and crashmail tosses
+  // any *.pkt: the mailer's eight hex digits are asked of bundles only.
+  if (EqualsIgnoringCase(SplitPath(name).ext, ".PKT")) return true;
   if (name.size() < 8) return false;
   for (size_t i = 0; i < 8; ++i) {
     if (!IsHexDigit(UpperAscii(name[i]))) return false;
@@ -330,6 +334,7 @@ void ScanMessageBase(ManagerContext& context, const std::string& semaphore) {
     // runs makes it again and is scanned next.
     RemoveSemaphore(context, semaphore);
     RunAndReport(context, program);
+    ++context.state.counts.scans;
     WaitingUnlessRescanPending(context);
     PollAtOnce(context);
     return;

@@ -4,12 +4,13 @@
 
 #include <string>
 
-#include "manager/manager_context.h"
+#include "manager/context/manager_context.h"
 
 namespace zpm {
 
-// The name tests: eight hexadecimal digits for packets and bundles, a digit or "I"
-// before the last character for file packets.
+// The name tests: every *.PKT is a mail packet (as binkd and crashmail take them),
+// a bundle needs eight hexadecimal digits, a file packet a digit or "I" before the
+// last character.
 bool IsMailPacketName(std::string_view name);
 bool IsFilePacketName(std::string_view name);
 

@@ -1,10 +1,10 @@
 #include "manager/monitor/node_status_line.h"
 
-#include "foundation/palette.h"
-#include "foundation/ui_strings.h"
-#include "foundation/windows.h"
-#include "manager/monitor/monitor_state.h"
+#include "foundation/ui/palette.h"
+#include "foundation/ui/ui_strings.h"
+#include "foundation/ui/windows.h"
 #include "manager/screen/node_window.h"
+#include "manager/state/monitor_state.h"
 
 namespace zpm {
 namespace {

@@ -1,11 +1,12 @@
 #include "manager/monitor/session_identification.h"
 
-#include "foundation/log.h"
-#include "foundation/nodelist_index.h"
+#include "foundation/nodelist/nodelist_index.h"
+#include "foundation/run/log.h"
+#include "foundation/text/crc32.h"
 #include "manager/monitor/node_status_line.h"
-#include "platform/bytes.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
+#include "platform/base/bytes.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

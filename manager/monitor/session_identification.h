@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/fido_address.h"
-#include "foundation/session_work_file.h"
-#include "manager/manager_context.h"
-#include "manager/monitor/monitor_state.h"
+#include "foundation/records/session_work_file.h"
+#include "foundation/text/fido_address.h"
+#include "manager/context/manager_context.h"
+#include "manager/state/monitor_state.h"
 
 namespace zpm {
 

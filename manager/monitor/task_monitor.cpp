@@ -3,25 +3,25 @@
 #include <algorithm>
 #include <array>
 
-#include "foundation/macros.h"
-#include "foundation/nodelist_index.h"
-#include "foundation/number_texts.h"
-#include "foundation/records/rule_record.h"
+#include "foundation/config/rule_record.h"
+#include "foundation/nodelist/nodelist_index.h"
 #include "foundation/records/task_status_names.h"
-#include "foundation/semaphores.h"
-#include "foundation/timers.h"
+#include "foundation/run/semaphores.h"
+#include "foundation/run/timers.h"
+#include "foundation/text/macros.h"
+#include "foundation/text/number_texts.h"
 #include "manager/bbs/bbs_lines.h"
 #include "manager/bbs/bbs_records.h"
+#include "manager/bbs/macro_text.h"
 #include "manager/bbs/online_messages.h"
+#include "manager/context/exit_program.h"
 #include "manager/history/recent_activity.h"
-#include "manager/monitor/macro_text.h"
+#include "manager/loop/main_loop.h"
 #include "manager/monitor/node_status_line.h"
 #include "manager/monitor/session_identification.h"
 #include "manager/runner/external_runner.h"
-#include "manager/screen/main_loop.h"
-#include "manager/startup/exit_program.h"
-#include "platform/change_stamp.h"
-#include "platform/dos_path.h"
+#include "platform/files/change_stamp.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {
@@ -247,6 +247,7 @@ class NodeMonitorPass {
 
   bool StartSession(const std::string& address_text) {
     node_.remote_address = address_text;
+    ++context_.state.counts.sessions_started;
     if (pass_.announce) {
       context_.log.WriteStatus(log_char::kSession,
                                "Task " + Task() + ": Mail session started with " + address_text);

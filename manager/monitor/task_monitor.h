@@ -4,7 +4,7 @@
 // and logs changed lines, and runs the rules tied to mail sessions and node status.
 #pragma once
 
-#include "manager/manager_context.h"
+#include "manager/context/manager_context.h"
 
 namespace zpm {
 

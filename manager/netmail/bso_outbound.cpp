@@ -4,16 +4,19 @@
 #include <cstdio>
 #include <vector>
 
-#include "foundation/log.h"
-#include "foundation/semaphores.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
-#include "platform/file_operations.h"
-#include "platform/file_status.h"
+#include "foundation/run/log.h"
+#include "foundation/run/semaphores.h"
+#include "platform/base/environment.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_operations.h"
+#include "platform/files/file_status.h"
 
 namespace zpm {
 namespace {
+
+// How much of a request file's start shows its line ends.
+constexpr size_t kLineEndProbe = 4096;
 
 std::string Hex(unsigned value, int digits) {
   char text[9];
@@ -46,9 +49,38 @@ bool EnsureDirectory(const std::string& dos_name) {
   return MakeDirectory(host) || KindOfFile(host) == FileKind::kDirectory;
 }
 
-bool AppendToFile(const std::string& name, std::string_view text) {
+// The line end a request file uses: its first one; CR LF for a file without any.
+std::string_view LineEndOf(std::string_view start) {
+  size_t end = start.find_first_of("\r\n");
+  if (end == std::string_view::npos) return "\r\n";
+  if (start[end] == '\n') return "\n";
+  return start.substr(end, 2) == "\r\n" ? "\r\n" : "\r";
+}
+
+// The request lines (CR LF) in the file's own line ends, after a line end for a last
+// line that has none: the names must not run together, nor the line ends mix.
+std::string LinesToAppend(DosFile& file, std::string_view lines) {
+  std::string start(kLineEndProbe, '\0');
+  int64_t size = file.Size();
+  int64_t got = size > 0 ? file.ReadAt(0, start.data(), start.size()) : 0;
+  start.resize(static_cast<size_t>(std::max<int64_t>(got, 0)));
+  std::string_view end = LineEndOf(start);
+  char last = 0;
+  bool open_line = size > 0 && file.ReadAt(size - 1, &last, 1) == 1 && last != '\n' && last != '\r';
+  std::string text = open_line ? std::string(end) : std::string();
+  for (size_t at = 0; at < lines.size();) {
+    size_t crlf = std::min(lines.find("\r\n", at), lines.size());
+    text.append(lines.substr(at, crlf - at)).append(end);
+    at = crlf + 2;
+  }
+  return text;
+}
+
+bool AppendRequestLines(const std::string& name, std::string_view lines) {
   DosFile file = DosFile::OpenOrCreate(name, Share::kExclusive);
-  if (!file.is_open() || !file.SeekToEnd()) return false;
+  if (!file.is_open()) return false;
+  std::string text = LinesToAppend(file, lines);
+  if (!file.SeekToEnd()) return false;
   bool written = file.Write(text.data(), text.size()) == static_cast<int64_t>(text.size());
   return file.Close() && written;
 }
@@ -70,8 +102,7 @@ void LogWritten(ManagerContext& context, const FidoAddress& address, const BsoNo
 
 // One attempt; the result says whether the work is done, must wait or failed.
 BsoResult TrySend(ManagerContext& context, const OutboundWork& work) {
-  std::string outbound = OutboundDirectory();
-  BsoNode node = BsoNodeOf(outbound, context.state.akas[0].zone, work.address);
+  BsoNode node = OutboundNode(context.state.akas[0].zone, work.address);
   BsoResult result = WriteBsoWork(node, Flavour::kCrash, work.request_lines);
   if (result == BsoResult::kWritten) {
     LogWritten(context, work.address, node, work.request_lines);
@@ -86,9 +117,14 @@ BsoResult TrySend(ManagerContext& context, const OutboundWork& work) {
 }  // namespace
 
 BsoNode BsoNodeOf(std::string_view outbound, uint16_t main_zone, const FidoAddress& address) {
+  std::string zone_directory = WithoutClosingSeparator(outbound);
+  if (address.zone != main_zone) zone_directory += "." + Hex(address.zone, 3);
+  return BsoNodeIn(zone_directory, address);
+}
+
+BsoNode BsoNodeIn(std::string_view zone_directory, const FidoAddress& address) {
   BsoNode node;
-  node.zone_directory = WithoutClosingSeparator(outbound);
-  if (address.zone != main_zone) node.zone_directory += "." + Hex(address.zone, 3);
+  node.zone_directory = WithoutClosingSeparator(zone_directory);
   std::string net_node = Hex(address.net, 4) + Hex(address.node, 4);
   if (address.point == 0) {
     node.directory = node.zone_directory + "/";
@@ -145,7 +181,7 @@ BsoResult WriteBsoWork(const BsoNode& node, Flavour flavour, std::string_view re
   if (!CreateFileAtomically(busy, {}, &error)) {
     return error == dos_error::kFileExists ? BsoResult::kBusy : BsoResult::kFailed;
   }
-  bool ok = request_lines.empty() || AppendToFile(RequestFileName(node), request_lines);
+  bool ok = request_lines.empty() || AppendRequestLines(RequestFileName(node), request_lines);
   ok = ok && MakeFlowFile(FlowFileName(node, flavour));
   RemoveFile(HostPath(busy));
   return ok ? BsoResult::kWritten : BsoResult::kFailed;
@@ -154,6 +190,16 @@ BsoResult WriteBsoWork(const BsoNode& node, Flavour flavour, std::string_view re
 std::string OutboundDirectory() {
   std::string outbound = GetEnv(kOutboundVariable);
   return outbound.empty() ? outbound : WithoutClosingSeparator(outbound);
+}
+
+std::string ZoneOutboundVariable(uint16_t zone) {
+  return std::string(kOutboundVariable) + "_" + std::to_string(zone);
+}
+
+BsoNode OutboundNode(uint16_t main_zone, const FidoAddress& address) {
+  std::string own = GetEnv(ZoneOutboundVariable(address.zone));
+  if (!own.empty()) return BsoNodeIn(own, address);
+  return BsoNodeOf(OutboundDirectory(), main_zone, address);
 }
 
 bool SendThroughOutbound(ManagerContext& context, const FidoAddress& address,

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/fido_address.h"
-#include "manager/manager_context.h"
+#include "foundation/text/fido_address.h"
+#include "manager/context/manager_context.h"
 
 namespace zpm {
 
@@ -26,6 +26,8 @@ struct BsoNode {
 // The main zone uses the outbound itself, another zone the sibling "<outbound>.zzz";
 // a point's files lie in "<net node>.pnt/".
 BsoNode BsoNodeOf(std::string_view outbound, uint16_t main_zone, const FidoAddress& address);
+// The node's files in the given directory of its zone.
+BsoNode BsoNodeIn(std::string_view zone_directory, const FidoAddress& address);
 
 // ".clo", ".ilo", ".dlo", ".hlo" or ".flo".
 std::string_view FlowExtension(Flavour flavour);
@@ -46,6 +48,13 @@ BsoResult WriteBsoWork(const BsoNode& node, Flavour flavour, std::string_view re
 
 // The outbound named by ZPM_OUTBOUND, without a closing separator; empty when unset.
 std::string OutboundDirectory();
+
+// "ZPM_OUTBOUND_3": the directory of zone 3's files, when binkd keeps them elsewhere
+// than ZPM_OUTBOUND gives (a zone of another binkd domain).
+std::string ZoneOutboundVariable(uint16_t zone);
+// Where the address's files lie: in the directory its zone's variable names, else as
+// BsoNodeOf places them in the outbound of ZPM_OUTBOUND.
+BsoNode OutboundNode(uint16_t main_zone, const FidoAddress& address);
 
 // A crash poll of address, with request_lines when it asks for files: written now,
 // or kept for a later poll while the mailer is in a session with the node. False when

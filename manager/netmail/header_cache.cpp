@@ -4,9 +4,9 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "foundation/text_trim.h"
+#include "foundation/text/text_trim.h"
 #include "manager/netmail/stored_message.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

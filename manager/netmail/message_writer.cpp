@@ -3,19 +3,24 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "foundation/config_record.h"
-#include "foundation/number_texts.h"
-#include "foundation/semaphores.h"
-#include "foundation/time_texts.h"
+#include "foundation/config/config_record.h"
+#include "foundation/run/semaphores.h"
+#include "foundation/text/number_texts.h"
+#include "foundation/text/time_texts.h"
 #include "manager/netmail/bso_outbound.h"
 #include "manager/netmail/netmail_folder.h"
 #include "manager/netmail/stored_message.h"
-#include "platform/dos_file.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {
+
+std::string NodeAddressText(FidoAddress address) {
+  address.point = 0;
+  return AddressText(address);
+}
 
 // Numbers taken by somebody else between the directory scan and the create are
 // skipped; this many in a row means something else is wrong.
@@ -63,7 +68,7 @@ std::string CreateFailure(int error) {
 // rescan.
 bool WriteMessage(ManagerContext& context, const OutgoingMessage& message) {
   std::string directory = NetmailDirectory(context);
-  std::string text = MessageKludges(context, message.destination);
+  std::string text = MessageText(context, message.destination);
   std::vector<uint8_t> bytes = MessageBytes(HeaderOf(context, message), text);
   int64_t number = NextMessageNumber(directory);
   int error = 0;
@@ -131,7 +136,7 @@ int64_t NextMessageNumber(std::string_view netmail_directory) {
   return std::max<int64_t>(highest + 1, kFirstMessageNumber);
 }
 
-std::string MessageKludges(ManagerContext& context, const FidoAddress& destination) {
+std::string MessageText(ManagerContext& context, const FidoAddress& destination) {
   const FidoAddress& origin = MainAddress(context);
   uint32_t& last_serial = context.state.loop.last_msgid_serial;
   uint32_t serial = static_cast<uint32_t>(NowPacked(context.clock));
@@ -140,7 +145,9 @@ std::string MessageKludges(ManagerContext& context, const FidoAddress& destinati
   char serial_text[9];
   std::snprintf(serial_text, sizeof serial_text, "%08x", static_cast<unsigned>(serial));
 
-  std::string text = "\x01INTL " + AddressText(destination) + " " + AddressText(origin) + "\r";
+  // INTL names nodes (zone:net/node); the points go into FMPT and TOPT.
+  std::string text =
+      "\x01INTL " + NodeAddressText(destination) + " " + NodeAddressText(origin) + "\r";
   text += "\x01MSGID: " + AddressText(origin) + " " + serial_text + "\r";
   if (origin.point != 0)
     text +=
@@ -153,16 +160,25 @@ std::string MessageKludges(ManagerContext& context, const FidoAddress& destinati
       "\x01"
       "FLAGS LOC DIR IMM K/S CRA";
   if (context.config().Get(cfg::kMailerVersion) > 1) text += " FPU";
-  text += "\r";
+  // The text is zero-terminated, as stored messages are and tossers write them.
+  text += std::string("\r\0", 2);
   return text;
 }
 
-bool WriteFileRequestMessage(ManagerContext& context, const NodeRecord& node,
-                             std::string_view file_spec) {
+size_t WriteFileRequestTo(ManagerContext& context, const NodeRecord& node,
+                          const std::vector<std::string>& file_specs) {
   if (!OutboundDirectory().empty()) {
-    return SendThroughOutbound(context, node.address, RequestLines(file_spec));
+    // One request: its names go to the .req file together, under one .bsy flag.
+    std::string lines;
+    for (const std::string& spec : file_specs) lines += RequestLines(spec);
+    return SendThroughOutbound(context, node.address, lines) ? file_specs.size() : 0;
   }
-  return WriteMessage(context, {node.address, node.sysop, file_spec, kRequestAttributes});
+  size_t written = 0;
+  for (const std::string& spec : file_specs) {
+    if (!WriteMessage(context, {node.address, node.sysop, spec, kRequestAttributes})) break;
+    ++written;
+  }
+  return written;
 }
 
 bool WritePollMessageTo(ManagerContext& context, const FidoAddress& address,

@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "foundation/fido_address.h"
-#include "manager/manager_context.h"
+#include "foundation/text/fido_address.h"
+#include "manager/context/manager_context.h"
 
 namespace zpm {
 
@@ -42,17 +43,18 @@ inline constexpr int64_t kFirstMessageNumber = 2;
 // either case; names that are not numbers count as 0), and never below 2.
 int64_t NextMessageNumber(std::string_view netmail_directory);
 
-// The kludge lines of a message from the main address to destination, each ended
-// by a carriage return. The MSGID serial is the packed date and time, raised above
-// the serial used last in this run so that messages written within one 2-second
-// step stay distinct.
-std::string MessageKludges(ManagerContext& context, const FidoAddress& destination);
+// The text of a message from the main address to destination: its kludge lines, each
+// ended by a carriage return, and the closing zero byte. The MSGID serial is the
+// packed date and time, raised above the serial used last in this run so that
+// messages written within one 2-second step stay distinct.
+std::string MessageText(ManagerContext& context, const FidoAddress& destination);
 
-// A file request for one file specification (the subject) to the node. False when
-// the message file could not be created; ZPRESCAN.NOW is then left alone. With
-// ZPM_OUTBOUND set, this and the poll go to the mailer's outbound instead.
-bool WriteFileRequestMessage(ManagerContext& context, const NodeRecord& node,
-                             std::string_view file_spec);
+// A file request to the node: a message for each file specification (its subject),
+// in order, until one cannot be created (ZPRESCAN.NOW is then left alone for it).
+// With ZPM_OUTBOUND set, the request and the poll go to the mailer's outbound
+// instead, all the specifications at once. The number of specifications written.
+size_t WriteFileRequestTo(ManagerContext& context, const NodeRecord& node,
+                          const std::vector<std::string>& file_specs);
 // A forced poll to address; an empty to_name becomes "SysOp".
 bool WritePollMessageTo(ManagerContext& context, const FidoAddress& address,
                         std::string_view to_name);

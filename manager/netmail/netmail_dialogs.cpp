@@ -4,22 +4,22 @@
 #include <array>
 #include <cctype>
 
-#include "foundation/config_record.h"
-#include "foundation/field_editor.h"
-#include "foundation/list_picker.h"
-#include "foundation/log.h"
-#include "foundation/nodelist_index.h"
-#include "foundation/nodelist_name_search.h"
-#include "foundation/palette.h"
-#include "foundation/password_dialogs.h"
+#include "foundation/config/config_record.h"
+#include "foundation/nodelist/nodelist_index.h"
 #include "foundation/records/external_program.h"
-#include "foundation/screen.h"
-#include "foundation/text_trim.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
+#include "foundation/run/log.h"
+#include "foundation/text/text_trim.h"
+#include "foundation/ui/field_editor.h"
+#include "foundation/ui/palette.h"
+#include "foundation/ui/password_dialogs.h"
+#include "foundation/ui/screen.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
 #include "manager/netmail/bso_outbound.h"
 #include "manager/netmail/netmail_folder.h"
-#include "platform/dos_path.h"
+#include "manager/netmail/nodelist_name_search.h"
+#include "manager/screen/list_picker.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {
@@ -259,11 +259,7 @@ void WriteFileRequest(ManagerContext& context) {
   DrawSeparator(screen, kRequestWindow, kSeparatorRow);
   ShowNode(screen, *node);
   if (std::optional<std::vector<std::string>> specs = AskFileSpecs(screen)) {
-    size_t written = 0;
-    for (const std::string& spec : *specs) {
-      if (!WriteFileRequestMessage(context, *node, spec)) break;
-      ++written;
-    }
+    size_t written = WriteFileRequestTo(context, *node, *specs);
     if (written > 0) {
       context.log.WriteStatus(log_char::kBrief, "File request to " + NodeName(*node) + ": " +
                                                     std::to_string(written) + " file(s)");

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "manager/manager_context.h"
+#include "manager/context/manager_context.h"
 #include "manager/netmail/message_writer.h"
 
 namespace zpm {

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "foundation/config_record.h"
-#include "foundation/semaphores.h"
-#include "foundation/text_trim.h"
+#include "foundation/config/config_record.h"
+#include "foundation/run/semaphores.h"
+#include "foundation/text/text_trim.h"
 #include "manager/netmail/header_cache.h"
 #include "manager/netmail/stored_message.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/opened_directory.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/opened_directory.h"
 
 namespace zpm {
 namespace {

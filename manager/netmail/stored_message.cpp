@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "foundation/time_texts.h"
+#include "foundation/text/time_texts.h"
 
 namespace zpm {
 

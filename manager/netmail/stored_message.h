@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/field_record.h"
-#include "platform/clock.h"
+#include "foundation/records/field_record.h"
+#include "platform/process/clock.h"
 
 namespace zpm {
 

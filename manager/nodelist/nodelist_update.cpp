@@ -3,17 +3,17 @@
 #include <array>
 #include <vector>
 
-#include "foundation/nodelist_format.h"
-#include "foundation/nodelist_index.h"
+#include "foundation/nodelist/nodelist_format.h"
+#include "foundation/nodelist/nodelist_index.h"
 #include "foundation/records/external_program.h"
 #include "foundation/records/nodelist_list.h"
-#include "foundation/semaphores.h"
-#include "foundation/text_trim.h"
+#include "foundation/run/semaphores.h"
+#include "foundation/text/text_trim.h"
+#include "manager/context/waits.h"
 #include "manager/runner/external_runner.h"
-#include "manager/waits.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/opened_directory.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/opened_directory.h"
 
 namespace zpm {
 namespace {

@@ -1,14 +1,14 @@
 #include "manager/rules/rules_engine.h"
 
-#include "foundation/macros.h"
-#include "foundation/number_list.h"
+#include "foundation/config/rule_record.h"
 #include "foundation/records/rule_arguments.h"
-#include "foundation/records/rule_record.h"
-#include "foundation/semaphores.h"
+#include "foundation/run/semaphores.h"
+#include "foundation/text/macros.h"
 #include "manager/bbs/bbs_lines.h"
+#include "manager/context/waits.h"
 #include "manager/netmail/netmail_folder.h"
-#include "manager/waits.h"
-#include "platform/dos_path.h"
+#include "manager/rules/number_list.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "foundation/field_record.h"
-#include "manager/manager_context.h"
+#include "foundation/records/field_record.h"
+#include "manager/context/manager_context.h"
 
 namespace zpm {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/launcher.h"
+#include "foundation/launch/launcher.h"
 #include "foundation/records/external_program.h"
-#include "manager/manager_context.h"
-#include "platform/video_buffer.h"
-#include "platform/working_directory.h"
+#include "manager/context/manager_context.h"
+#include "platform/files/working_directory.h"
+#include "platform/terminal/video_buffer.h"
 
 namespace zpm {
 

@@ -1,9 +1,9 @@
 #include "manager/runner/program_output.h"
 
-#include "foundation/log.h"
-#include "platform/dos_path.h"
-#include "platform/file_operations.h"
-#include "platform/file_status.h"
+#include "foundation/run/log.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_operations.h"
+#include "platform/files/file_status.h"
 
 namespace zpm {
 namespace {

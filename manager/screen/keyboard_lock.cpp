@@ -1,13 +1,13 @@
 #include "manager/screen/keyboard_lock.h"
 #include "manager/screen/protection.h"
 
-#include "foundation/field_editor.h"
-#include "foundation/palette.h"
-#include "foundation/password_dialogs.h"
-#include "foundation/screen.h"
-#include "foundation/windows.h"
+#include "foundation/ui/field_editor.h"
+#include "foundation/ui/palette.h"
+#include "foundation/ui/password_dialogs.h"
+#include "foundation/ui/screen.h"
+#include "foundation/ui/windows.h"
 #include "manager/screen/status_screen.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

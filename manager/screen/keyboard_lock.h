@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "manager/manager_context.h"
-#include "platform/keyboard.h"
+#include "manager/context/manager_context.h"
+#include "platform/terminal/keyboard.h"
 
 namespace zpm {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/config_loader.h"
+#include "foundation/config/config_loader.h"
 
 namespace zpm {
 

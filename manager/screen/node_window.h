@@ -1,7 +1,7 @@
 // Where the node lines of the status screen go, and how many log lines stay above them.
 #pragma once
 
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 
 namespace zpm {
 

@@ -1,6 +1,6 @@
 #include "manager/screen/protection.h"
 
-#include "foundation/password_dialogs.h"
+#include "foundation/ui/password_dialogs.h"
 
 namespace zpm {
 

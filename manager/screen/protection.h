@@ -1,8 +1,8 @@
 // The protection bits: a protected function asks for the manager password first.
 #pragma once
 
-#include "foundation/field_record.h"
-#include "manager/manager_context.h"
+#include "foundation/records/field_record.h"
+#include "manager/context/manager_context.h"
 
 namespace zpm {
 

@@ -2,19 +2,18 @@
 
 #include <algorithm>
 
-#include "foundation/palette.h"
-#include "foundation/screen.h"
-#include "foundation/text_trim.h"
-#include "foundation/ui_strings.h"
-#include "foundation/windows.h"
-#include "manager/manager_state.h"
+#include "foundation/text/text_trim.h"
+#include "foundation/ui/palette.h"
+#include "foundation/ui/screen.h"
+#include "foundation/ui/ui_strings.h"
+#include "foundation/ui/windows.h"
 #include "manager/screen/node_window.h"
+#include "manager/state/manager_state.h"
 
 namespace zpm {
 namespace {
 
 constexpr int kFirstRow = 3;
-constexpr size_t kMaxSlots = 14;
 constexpr int kFirstColumn = 3;
 constexpr size_t kWidth = 76;
 
@@ -27,12 +26,13 @@ ScreenLogWindow::ScreenLogWindow(Screen& screen, const ManagerState& state,
 int ScreenLogWindow::Slots() const { return NodeWindowOf(state_.config.record).log_slots; }
 
 void ScreenLogWindow::AddLine(std::string_view line) {
-  lines_.emplace_back(line.substr(0, kWidth));
-  if (lines_.size() > kMaxSlots) lines_.pop_front();
+  lines_.emplace_back(line);
+  ++added_;
+  if (lines_.size() > kKeptLogLines) lines_.pop_front();
   Redraw();
   int slots = Slots();
   if (slots > 0) {
-    SetCursorBeneath(screen_, kFirstColumn + static_cast<int>(lines_.back().size()),
+    SetCursorBeneath(screen_, kFirstColumn + static_cast<int>(std::min(line.size(), kWidth)),
                      kFirstRow + slots - 1);
   }
   if (on_line_) on_line_();
@@ -44,7 +44,7 @@ std::vector<std::string> ScreenLogWindow::Lines() const {
   size_t slots = static_cast<size_t>(std::max(0, Slots()));
   std::vector<std::string> lines(slots - std::min(slots, lines_.size()));
   for (size_t i = lines_.size() - std::min(slots, lines_.size()); i < lines_.size(); ++i) {
-    lines.push_back(TrimRight(lines_[i]));
+    lines.push_back(TrimRight(lines_[i].substr(0, kWidth)));
   }
   return lines;
 }

@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "foundation/palette.h"
-#include "foundation/screen.h"
-#include "foundation/time_texts.h"
-#include "foundation/ui_strings.h"
-#include "foundation/version.h"
-#include "foundation/windows.h"
+#include "foundation/run/version.h"
+#include "foundation/text/time_texts.h"
+#include "foundation/ui/palette.h"
+#include "foundation/ui/screen.h"
+#include "foundation/ui/ui_strings.h"
+#include "foundation/ui/windows.h"
+#include "manager/context/version.h"
 #include "manager/screen/node_window.h"
-#include "manager/version.h"
 
 namespace zpm {
 namespace {

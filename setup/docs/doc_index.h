@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/screen.h"
+#include "foundation/ui/screen.h"
 
 namespace zpm {
 

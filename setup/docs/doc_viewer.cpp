@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "foundation/field_editor.h"
-#include "foundation/help_line.h"
-#include "foundation/text_trim.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
-#include "platform/dos_file.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/file_operations.h"
-#include "platform/run_time_error.h"
-#include "platform/scan_codes.h"
-#include "setup/entry_points.h"
+#include "foundation/text/text_trim.h"
+#include "foundation/ui/field_editor.h"
+#include "foundation/ui/help_line.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_operations.h"
+#include "platform/process/run_time_error.h"
+#include "platform/terminal/scan_codes.h"
+#include "setup/session/entry_points.h"
 
 namespace zpm {
 namespace {

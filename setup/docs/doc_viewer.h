@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/screen.h"
+#include "foundation/ui/screen.h"
 #include "setup/docs/doc_index.h"
 
 namespace zpm {

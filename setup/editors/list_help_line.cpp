@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/help_line.h"
+#include "foundation/ui/help_line.h"
 
 namespace zpm {
 

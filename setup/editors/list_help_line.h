@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "foundation/screen.h"
+#include "foundation/ui/screen.h"
 
 namespace zpm {
 

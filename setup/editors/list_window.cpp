@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "foundation/help_line.h"
-#include "foundation/palette.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
-#include "setup/entry_points.h"
+#include "foundation/ui/help_line.h"
+#include "foundation/ui/palette.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
+#include "setup/session/entry_points.h"
 
 namespace zpm {
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "setup/go_back_timer.h"
-#include "setup/setup_session.h"
-#include "setup/window_frame.h"
+#include "setup/session/go_back_timer.h"
+#include "setup/session/setup_session.h"
+#include "setup/session/window_frame.h"
 
 namespace zpm {
 

@@ -2,11 +2,11 @@
 #include <array>
 #include <string>
 
-#include "foundation/ui_keys.h"
-#include "foundation/ui_strings.h"
-#include "foundation/windows.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/ui_strings.h"
+#include "foundation/ui/windows.h"
 #include "setup/events/event_edit_window.h"
-#include "setup/mark_window.h"
+#include "setup/session/mark_window.h"
 
 namespace zpm {
 

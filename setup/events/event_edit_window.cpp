@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "foundation/field_editor.h"
-#include "foundation/message_box.h"
-#include "foundation/ui_keys.h"
-#include "platform/dos_path.h"
+#include "foundation/ui/field_editor.h"
+#include "foundation/ui/message_box.h"
+#include "foundation/ui/ui_keys.h"
+#include "platform/files/dos_path.h"
 #include "setup/events/event_file.h"
-#include "setup/save_question.h"
 #include "setup/screens/config_screen.h"
 #include "setup/screens/item_builders.h"
+#include "setup/session/save_question.h"
 
 namespace zpm {
 

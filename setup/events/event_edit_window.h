@@ -5,8 +5,8 @@
 #include <string>
 
 #include "foundation/records/event_record.h"
-#include "setup/setup_session.h"
-#include "setup/window_frame.h"
+#include "setup/session/setup_session.h"
+#include "setup/session/window_frame.h"
 
 namespace zpm {
 

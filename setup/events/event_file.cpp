@@ -1,10 +1,10 @@
 #include "setup/events/event_file.h"
 
-#include "foundation/number_texts.h"
-#include "foundation/records/record_file_open.h"
-#include "foundation/ui_strings.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
+#include "foundation/text/number_texts.h"
+#include "foundation/ui/ui_strings.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
+#include "setup/editors/record_file_open.h"
 
 namespace zpm {
 

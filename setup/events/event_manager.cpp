@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "foundation/help_line.h"
-#include "foundation/palette.h"
 #include "foundation/records/event_record.h"
-#include "foundation/records/record_file_pack.h"
-#include "foundation/ui_strings.h"
-#include "foundation/windows.h"
-#include "platform/scan_codes.h"
+#include "foundation/ui/help_line.h"
+#include "foundation/ui/palette.h"
+#include "foundation/ui/ui_strings.h"
+#include "foundation/ui/windows.h"
+#include "platform/terminal/scan_codes.h"
 #include "setup/editors/list_help_line.h"
 #include "setup/editors/list_window.h"
-#include "setup/entry_points.h"
+#include "setup/editors/record_file_pack.h"
 #include "setup/events/event_edit_window.h"
 #include "setup/events/event_file.h"
-#include "setup/go_back_timer.h"
+#include "setup/session/entry_points.h"
+#include "setup/session/go_back_timer.h"
 
 namespace zpm {
 

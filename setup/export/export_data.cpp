@@ -2,18 +2,18 @@
 // progress window around the listing.
 #include <array>
 
-#include "foundation/field_editor.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
-#include "setup/entry_points.h"
+#include "foundation/ui/field_editor.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
 #include "setup/export/export_listings.h"
 #include "setup/export/listing_output.h"
 #include "setup/export/message_window.h"
 #include "setup/menus/menu.h"
-#include "setup/menus/setup_menus.h"
-#include "setup/window_frame.h"
+#include "setup/menus/menu_frames.h"
+#include "setup/session/entry_points.h"
+#include "setup/session/window_frame.h"
 
 namespace zpm {
 namespace {

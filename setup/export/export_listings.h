@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 #include "foundation/records/event_record.h"
 #include "foundation/records/nodelist_list.h"
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 
 namespace zpm {
 

@@ -1,7 +1,7 @@
 // The frame every listing shares, and the two listings of the record files.
-#include "foundation/number_texts.h"
-#include "foundation/time_texts.h"
-#include "foundation/version.h"
+#include "foundation/run/version.h"
+#include "foundation/text/number_texts.h"
+#include "foundation/text/time_texts.h"
 #include "setup/export/export_listings.h"
 
 namespace zpm {

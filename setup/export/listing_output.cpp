@@ -3,12 +3,12 @@
 #include <array>
 #include <span>
 
-#include "foundation/program_search.h"
-#include "platform/cp437.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
-#include "platform/temporary_file.h"
+#include "foundation/launch/program_search.h"
+#include "platform/base/environment.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/temporary_file.h"
+#include "platform/terminal/cp437.h"
 
 namespace zpm {
 namespace {

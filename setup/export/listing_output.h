@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/launcher.h"
+#include "foundation/launch/launcher.h"
 
 namespace zpm {
 

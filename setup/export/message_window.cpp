@@ -1,8 +1,8 @@
 #include "setup/export/message_window.h"
 
-#include "foundation/help_line.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
+#include "foundation/ui/help_line.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
 
 namespace zpm {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "foundation/screen.h"
+#include "foundation/ui/screen.h"
 
 namespace zpm {
 

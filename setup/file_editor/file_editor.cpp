@@ -1,16 +1,16 @@
 #include "setup/file_editor/file_editor.h"
 
-#include "foundation/field_editor.h"
-#include "foundation/help_line.h"
-#include "foundation/launcher.h"
-#include "foundation/log.h"
-#include "foundation/macros.h"
-#include "foundation/text_trim.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
-#include "setup/entry_points.h"
+#include "foundation/launch/launcher.h"
+#include "foundation/run/log.h"
+#include "foundation/text/macros.h"
+#include "foundation/text/text_trim.h"
+#include "foundation/ui/field_editor.h"
+#include "foundation/ui/help_line.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
+#include "platform/base/environment.h"
+#include "platform/files/dos_path.h"
+#include "setup/session/entry_points.h"
 
 namespace zpm {
 namespace {

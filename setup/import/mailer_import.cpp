@@ -1,10 +1,10 @@
 #include "setup/import/mailer_import.h"
 
-#include "foundation/help_line.h"
 #include "foundation/records/bl_sys.h"
-#include "foundation/text_trim.h"
-#include "foundation/windows.h"
-#include "setup/entry_points.h"
+#include "foundation/text/text_trim.h"
+#include "foundation/ui/help_line.h"
+#include "foundation/ui/windows.h"
+#include "setup/session/entry_points.h"
 
 namespace zpm {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "foundation/config_record.h"
-#include "foundation/screen.h"
-#include "platform/bytes.h"
+#include "foundation/config/config_record.h"
+#include "foundation/ui/screen.h"
+#include "platform/base/bytes.h"
 
 namespace zpm {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "foundation/help_line.h"
-#include "foundation/ui_keys.h"
-#include "foundation/ui_strings.h"
-#include "foundation/windows.h"
-#include "setup/entry_points.h"
-#include "setup/go_back_timer.h"
+#include "foundation/ui/help_line.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/ui_strings.h"
+#include "foundation/ui/windows.h"
+#include "setup/session/entry_points.h"
+#include "setup/session/go_back_timer.h"
 
 namespace zpm {
 namespace {

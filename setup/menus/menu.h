@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "setup/setup_session.h"
-#include "setup/window_frame.h"
+#include "setup/session/setup_session.h"
+#include "setup/session/window_frame.h"
 
 namespace zpm {
 

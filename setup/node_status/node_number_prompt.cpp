@@ -1,10 +1,10 @@
 #include "setup/node_status/node_number_prompt.h"
 
-#include "foundation/field_editor.h"
-#include "foundation/help_line.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
-#include "setup/window_frame.h"
+#include "foundation/ui/field_editor.h"
+#include "foundation/ui/help_line.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
+#include "setup/session/window_frame.h"
 
 namespace zpm {
 

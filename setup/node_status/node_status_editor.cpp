@@ -4,9 +4,9 @@
 #include <string>
 
 #include "setup/node_status/node_number_prompt.h"
-#include "setup/save_question.h"
 #include "setup/screens/config_screen.h"
 #include "setup/screens/item_builders.h"
+#include "setup/session/save_question.h"
 
 namespace zpm {
 namespace {

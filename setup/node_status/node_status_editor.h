@@ -5,8 +5,8 @@
 
 #include "foundation/records/task_status_record.h"
 #include "setup/screens/screen_item.h"
-#include "setup/setup_session.h"
-#include "setup/window_frame.h"
+#include "setup/session/setup_session.h"
+#include "setup/session/window_frame.h"
 
 namespace zpm {
 

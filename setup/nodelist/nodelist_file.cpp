@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "foundation/records/record_file_open.h"
-#include "foundation/records/record_file_pack.h"
-#include "platform/dos_file.h"
+#include "platform/files/dos_file.h"
+#include "setup/editors/record_file_open.h"
+#include "setup/editors/record_file_pack.h"
 
 namespace zpm {
 

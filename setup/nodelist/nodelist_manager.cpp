@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "foundation/field_editor.h"
-#include "foundation/palette.h"
-#include "foundation/ui_strings.h"
-#include "foundation/windows.h"
+#include "foundation/ui/field_editor.h"
+#include "foundation/ui/palette.h"
+#include "foundation/ui/ui_strings.h"
+#include "foundation/ui/windows.h"
 #include "setup/editors/list_help_line.h"
 #include "setup/editors/list_window.h"
-#include "setup/entry_points.h"
-#include "setup/go_back_timer.h"
 #include "setup/nodelist/nodelist_file.h"
-#include "setup/save_question.h"
 #include "setup/screens/config_screen.h"
 #include "setup/screens/item_builders.h"
+#include "setup/session/entry_points.h"
+#include "setup/session/go_back_timer.h"
+#include "setup/session/save_question.h"
 
 namespace zpm {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/config_record.h"
-#include "foundation/field_editor.h"
-#include "foundation/records/rule_record.h"
+#include "foundation/config/config_record.h"
+#include "foundation/config/rule_record.h"
+#include "foundation/ui/field_editor.h"
 #include "setup/rules/rule_texts.h"
 #include "setup/screens/config_screen.h"
 #include "setup/screens/item_builders.h"

@@ -2,9 +2,9 @@
 // action data, and the program entry of the Execute an external utility action.
 #pragma once
 
-#include "foundation/field_record.h"
-#include "setup/setup_session.h"
-#include "setup/window_frame.h"
+#include "foundation/records/field_record.h"
+#include "setup/session/setup_session.h"
+#include "setup/session/window_frame.h"
 
 namespace zpm {
 

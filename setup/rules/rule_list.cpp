@@ -2,11 +2,11 @@
 // each with the summaries of its statement and action.
 #include <string>
 
-#include "foundation/config_record.h"
-#include "foundation/ui_strings.h"
-#include "foundation/windows.h"
+#include "foundation/config/config_record.h"
+#include "foundation/ui/ui_strings.h"
+#include "foundation/ui/windows.h"
 #include "setup/editors/list_window.h"
-#include "setup/menus/setup_menus.h"
+#include "setup/menus/menu_frames.h"
 #include "setup/rules/rule_detail_window.h"
 #include "setup/rules/rule_texts.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
+#include "foundation/config/rule_record.h"
 #include "foundation/records/rule_arguments.h"
-#include "foundation/records/rule_record.h"
 
 namespace zpm {
 

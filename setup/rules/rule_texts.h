@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/field_record.h"
+#include "foundation/records/field_record.h"
 
 namespace zpm {
 

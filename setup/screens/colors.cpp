@@ -1,8 +1,8 @@
 #include <array>
 
-#include "foundation/config_record.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
+#include "foundation/config/config_record.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
 #include "setup/screens/colour_picker.h"
 #include "setup/screens/item_builders.h"
 #include "setup/screens/screen_tables.h"

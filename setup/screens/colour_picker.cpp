@@ -1,11 +1,11 @@
 #include "setup/screens/colour_picker.h"
 
-#include "foundation/help_line.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
-#include "setup/entry_points.h"
-#include "setup/go_back_timer.h"
-#include "setup/window_frame.h"
+#include "foundation/ui/help_line.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
+#include "setup/session/entry_points.h"
+#include "setup/session/go_back_timer.h"
+#include "setup/session/window_frame.h"
 
 namespace zpm {
 namespace {

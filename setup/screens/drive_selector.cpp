@@ -4,9 +4,9 @@
 #include <string>
 
 #include "foundation/records/external_program.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
-#include "setup/mark_window.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
+#include "setup/session/mark_window.h"
 
 namespace zpm {
 namespace {

@@ -2,8 +2,8 @@
 // which C..J and O..V can be stored (eight bits in each Check drives byte).
 #pragma once
 
-#include "foundation/field_record.h"
-#include "setup/setup_session.h"
+#include "foundation/records/field_record.h"
+#include "setup/session/setup_session.h"
 
 namespace zpm {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 #include "setup/screens/item_builders.h"
 
 namespace zpm {

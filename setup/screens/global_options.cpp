@@ -1,4 +1,4 @@
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 #include "setup/screens/item_builders.h"
 #include "setup/screens/screen_tables.h"
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "foundation/path_field.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
-#include "setup/directory_names.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
 #include "setup/screens/item_values.h"
+#include "setup/screens/path_field.h"
+#include "setup/session/directory_names.h"
 
 namespace zpm {
 namespace {

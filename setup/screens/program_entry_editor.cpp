@@ -1,8 +1,8 @@
 #include "setup/screens/program_entry_editor.h"
 
 #include "foundation/records/external_program.h"
-#include "foundation/ui_keys.h"
-#include "platform/dos_path.h"
+#include "foundation/ui/ui_keys.h"
+#include "platform/files/dos_path.h"
 #include "setup/screens/config_screen.h"
 #include "setup/screens/drive_selector.h"
 #include "setup/screens/item_builders.h"

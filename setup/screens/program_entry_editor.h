@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 #include "setup/screens/screen_item.h"
 
 namespace zpm {

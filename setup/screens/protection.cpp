@@ -1,8 +1,8 @@
-#include "foundation/config_record.h"
-#include "foundation/crc32.h"
-#include "foundation/help_line.h"
-#include "foundation/password_dialogs.h"
-#include "foundation/ui_keys.h"
+#include "foundation/config/config_record.h"
+#include "foundation/text/crc32.h"
+#include "foundation/ui/help_line.h"
+#include "foundation/ui/password_dialogs.h"
+#include "foundation/ui/ui_keys.h"
 #include "setup/screens/item_builders.h"
 #include "setup/screens/screen_tables.h"
 

@@ -11,11 +11,11 @@
 #include <variant>
 #include <vector>
 
-#include "foundation/field_editor.h"
-#include "foundation/field_record.h"
-#include "foundation/screen.h"
-#include "setup/setup_session.h"
-#include "setup/window_frame.h"
+#include "foundation/records/field_record.h"
+#include "foundation/ui/field_editor.h"
+#include "foundation/ui/screen.h"
+#include "setup/session/setup_session.h"
+#include "setup/session/window_frame.h"
 
 namespace zpm {
 

@@ -1,5 +1,6 @@
 // The tables of the configuration screens behind the System data and Miscellaneous
-// menus, one function per screen; RunConfigScreen shows and edits them.
+// menus, one function per screen; RunConfigScreen shows and edits them. The Semaphores
+// table lives in node_status/, beside the editor its Node status item opens.
 #pragma once
 
 #include "setup/screens/screen_item.h"

@@ -1,5 +1,5 @@
-#include "foundation/config_record.h"
-#include "platform/dos_path.h"
+#include "foundation/config/config_record.h"
+#include "platform/files/dos_path.h"
 #include "setup/screens/config_screen.h"
 #include "setup/screens/item_builders.h"
 #include "setup/screens/screen_tables.h"

@@ -4,11 +4,11 @@
 #include <array>
 #include <string>
 
-#include "foundation/ui_keys.h"
-#include "foundation/ui_strings.h"
-#include "foundation/windows.h"
-#include "setup/go_back_timer.h"
-#include "setup/window_frame.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/ui_strings.h"
+#include "foundation/ui/windows.h"
+#include "setup/session/go_back_timer.h"
+#include "setup/session/window_frame.h"
 
 namespace zpm {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "setup/setup_session.h"
+#include "setup/session/setup_session.h"
 
 namespace zpm {
 

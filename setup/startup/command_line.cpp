@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

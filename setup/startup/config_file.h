@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/config_edit_lock.h"
-#include "foundation/config_record.h"
+#include "foundation/config/config_edit_lock.h"
+#include "foundation/config/config_record.h"
 
 namespace zpm {
 

@@ -1,8 +1,8 @@
 #include "setup/startup/exit_setup.h"
 
-#include "foundation/config_writer.h"
-#include "foundation/windows.h"
-#include "setup/save_question.h"
+#include "foundation/config/config_writer.h"
+#include "foundation/ui/windows.h"
+#include "setup/session/save_question.h"
 #include "setup/startup/setup_frame.h"
 
 namespace zpm {

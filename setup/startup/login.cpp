@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "foundation/crc32.h"
-#include "foundation/password_dialogs.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
+#include "foundation/text/crc32.h"
+#include "foundation/ui/password_dialogs.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
 #include "setup/startup/exit_setup.h"
 
 namespace zpm {

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "foundation/help_line.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
-#include "setup/startup/name_window.h"
-#include "setup/window_frame.h"
+#include "foundation/ui/help_line.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
+#include "setup/session/name_window.h"
+#include "setup/session/window_frame.h"
 
 namespace zpm {
 namespace {

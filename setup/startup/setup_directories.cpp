@@ -1,8 +1,8 @@
 #include "setup/startup/setup_directories.h"
 
-#include "foundation/home_directory.h"
-#include "platform/environment.h"
-#include "setup/directory_names.h"
+#include "foundation/config/home_directory.h"
+#include "platform/base/environment.h"
+#include "setup/session/directory_names.h"
 
 namespace zpm {
 

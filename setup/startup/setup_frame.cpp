@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "foundation/ui_strings.h"
-#include "foundation/windows.h"
+#include "foundation/ui/ui_strings.h"
+#include "foundation/ui/windows.h"
 #include "setup/startup/usage_text.h"
 
 namespace zpm {

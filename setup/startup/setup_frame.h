@@ -2,7 +2,7 @@
 // background, the line above the help line.
 #pragma once
 
-#include "foundation/screen.h"
+#include "foundation/ui/screen.h"
 
 namespace zpm {
 

@@ -1,6 +1,6 @@
 #include "setup/startup/usage_text.h"
 
-#include "foundation/version.h"
+#include "foundation/run/version.h"
 
 namespace zpm {
 namespace {

@@ -3,17 +3,17 @@
 #include <optional>
 #include <string>
 
-#include "foundation/config_record.h"
-#include "foundation/help_line.h"
-#include "foundation/palette.h"
-#include "foundation/ui_strings.h"
-#include "foundation/windows.h"
-#include "platform/scan_codes.h"
+#include "foundation/config/config_record.h"
+#include "foundation/ui/help_line.h"
+#include "foundation/ui/palette.h"
+#include "foundation/ui/ui_strings.h"
+#include "foundation/ui/windows.h"
+#include "platform/terminal/scan_codes.h"
 #include "setup/editors/list_window.h"
-#include "setup/entry_points.h"
-#include "setup/go_back_timer.h"
-#include "setup/menus/setup_menus.h"
+#include "setup/menus/menu_frames.h"
 #include "setup/screens/program_entry_editor.h"
+#include "setup/session/entry_points.h"
+#include "setup/session/go_back_timer.h"
 
 namespace zpm {
 

@@ -2,14 +2,14 @@
 // protected functions of the task manager, and the editor of one user.
 #include <string>
 
-#include "foundation/config_record.h"
-#include "foundation/crc32.h"
-#include "foundation/field_editor.h"
-#include "foundation/password_dialogs.h"
-#include "foundation/ui_strings.h"
-#include "foundation/windows.h"
+#include "foundation/config/config_record.h"
+#include "foundation/text/crc32.h"
+#include "foundation/ui/field_editor.h"
+#include "foundation/ui/password_dialogs.h"
+#include "foundation/ui/ui_strings.h"
+#include "foundation/ui/windows.h"
 #include "setup/editors/list_window.h"
-#include "setup/menus/setup_menus.h"
+#include "setup/menus/menu_frames.h"
 #include "setup/screens/config_screen.h"
 #include "setup/screens/item_builders.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "foundation/nodelist_index.h"
+#include "foundation/nodelist/nodelist_index.h"
 #include "tests/fuzz/support/fuzz_tree.h"
 
 namespace {

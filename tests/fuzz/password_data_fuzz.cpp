@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "manager/monitor/session_identification.h"
-#include "manager/startup/manager_data_file.h"
+#include "manager/state/manager_data_file.h"
 #include "tests/fuzz/support/fuzz_tree.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

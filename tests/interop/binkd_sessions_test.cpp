@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "foundation/nodelist_writer.h"
-#include "foundation/records/rule_record.h"
+#include "foundation/config/rule_record.h"
 #include "tests/interop/peers.h"
 #include "tests/manager/installation_fixture.h"
 #include "tests/manager/zpmgr_session.h"
+#include "utilities/zpmnlc/nodelist_writer.h"
 
 namespace zpm::test {
 namespace {
@@ -45,15 +45,29 @@ class BinkdSessions : public ::testing::Test {
     installation_.config().SetRule(0, rule);
     installation_.WriteConfig();
     WriteNodelist();
-    our_conf_ = WriteBinkdConf({dir().Path("binkd"), kOurNode, our_port_, dir().Path("outb"),
-                                dir().Path("in"), "", kLink, link_port_, "secret"});
-    link_conf_ = WriteBinkdConf({dir().Path("link"), kLink, link_port_, dir().Path("link/outb"),
-                                 dir().Path("link/in"), "", kOurNode, our_port_, "secret"},
-                                kSlowly);
-    second_conf_ =
-        WriteBinkdConf({dir().Path("second"), kSecond, second_port_, dir().Path("second/outb"),
-                        dir().Path("second/in"), "", kOurNode, our_port_, "-"},
-                       kSlowly);
+    our_conf_ = WriteBinkdConf(Site("binkd", kOurNode, our_port_, kLink, link_port_, "secret"));
+    BinkdSite link = Site("link", kLink, link_port_, kOurNode, our_port_, "secret");
+    link.extra = kSlowly;
+    link_conf_ = WriteBinkdConf(link);
+    BinkdSite second = Site("second", kSecond, second_port_, kOurNode, our_port_, "-");
+    second.extra = kSlowly;
+    second_conf_ = WriteBinkdConf(second);
+  }
+  // A binkd in folder of the test's directory (our own in binkd/, with zpmgr's inbound
+  // and outbound), knowing the one link.
+  BinkdSite Site(const std::string& folder, const FidoAddress& address, int port,
+                 const FidoAddress& link, int link_port, const std::string& password) {
+    bool ours = folder == "binkd";
+    BinkdSite site;
+    site.directory = dir().Path(folder);
+    site.address = address;
+    site.port = port;
+    site.outbound = dir().Path(ours ? "outb" : folder + "/outb");
+    site.inbound = dir().Path(ours ? "in" : folder + "/in");
+    site.link = link;
+    site.link_port = link_port;
+    site.password = password;
+    return site;
   }
   TempDir& dir() { return installation_.dir(); }
   void WriteNodelist() {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/command_tail.h"
+#include "foundation/launch/command_tail.h"
 #include "manager/netmail/stored_message.h"
 #include "tests/interop/peers.h"
 #include "tests/support/shell_command.h"

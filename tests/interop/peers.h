@@ -9,9 +9,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "foundation/fido_address.h"
+#include "foundation/text/fido_address.h"
 
 namespace zpm::test {
 
@@ -24,6 +25,9 @@ bool PeersInstalled();
 
 // A TCP port on 127.0.0.1 that nobody listens on at the moment of the call.
 int FreeLoopbackPort();
+
+// True once something accepts connections on 127.0.0.1:port (tried for 10 seconds).
+bool WaitForListener(int port);
 
 // Polls condition every 50 ms until it holds or timeout passes.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
@@ -59,7 +63,7 @@ struct CrashmailSite {
   std::string inbound;
   std::string outbound;
   std::string netmail;
-  FidoAddress link;
+  FidoAddress link;  // routed to, and its points through it
 };
 // Writes <directory>/crashmail.prefs; its name.
 std::string WriteCrashmailPrefs(const CrashmailSite& site);
@@ -75,9 +79,26 @@ struct BinkdSite {
   FidoAddress link;
   int link_port = 0;
   std::string password;
+  std::string flag_masks = "*.pkt";  // the received files that make the flag
+  std::string domain = "fidonet";    // of the address and of the outbound
+  std::string link_domain = "fidonet";
+  std::string extra;  // more lines (another domain)
 };
-// extra: further lines of binkd.conf.
-std::string WriteBinkdConf(const BinkdSite& site, const std::string& extra = "");
+std::string WriteBinkdConf(const BinkdSite& site);
+
+// Two TCP ports on 127.0.0.1 that nobody listens on, different from each other;
+// 0 when none were found.
+std::pair<int, int> TwoLoopbackPorts();
+
+// The messages of an FTS-0001 type 2 packet: the packed header's names and subject,
+// and the text up to its closing zero byte.
+struct PacketMessage {
+  FidoAddress from, to;  // net and node only
+  std::string to_name, from_name, subject, text;
+};
+// No value when the file is not such a packet, its messages run past its end, or
+// it lacks the closing zero word.
+std::optional<std::vector<PacketMessage>> ReadPacketMessages(const std::string& path);
 
 // crashwrite's netmail packet from -> to, left in directory; its name (empty on failure).
 std::string WriteNetmailPacket(const std::string& directory, const FidoAddress& from,

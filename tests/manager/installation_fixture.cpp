@@ -2,14 +2,14 @@
 
 #include <sstream>
 
-#include "foundation/config_loader.h"
-#include "foundation/config_writer.h"
-#include "foundation/new_configuration.h"
+#include "foundation/config/config_loader.h"
+#include "foundation/config/config_writer.h"
+#include "foundation/config/new_configuration.h"
 #include "foundation/records/bl_sys.h"
 #include "foundation/records/event_record.h"
-#include "platform/bytes.h"
-#include "platform/cp437.h"
-#include "platform/dos_path.h"
+#include "platform/base/bytes.h"
+#include "platform/files/dos_path.h"
+#include "platform/terminal/cp437.h"
 
 namespace zpm::test {
 namespace {

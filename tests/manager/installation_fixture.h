@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 #include "tests/support/temp_dir.h"
 
 namespace zpm::test {

@@ -5,15 +5,15 @@
 
 #include <optional>
 
-#include "foundation/config_loader.h"
-#include "foundation/launcher.h"
-#include "foundation/log.h"
-#include "foundation/signals.h"
-#include "foundation/text_trim.h"
-#include "foundation/windows.h"
-#include "manager/manager_context.h"
+#include "foundation/config/config_loader.h"
+#include "foundation/launch/launcher.h"
+#include "foundation/run/log.h"
+#include "foundation/text/text_trim.h"
+#include "foundation/ui/windows.h"
+#include "manager/context/manager_context.h"
+#include "manager/context/signals.h"
 #include "manager/screen/screen_log_window.h"
-#include "platform/environment.h"
+#include "platform/base/environment.h"
 #include "tests/manager/installation_fixture.h"
 #include "tests/support/screen_fixture.h"
 

@@ -24,6 +24,7 @@ namespace zpm::test {
 namespace {
 
 const std::string kUnit = std::string(ZPM_SOURCE_DIR) + "/packaging/zpmgr.service";
+const std::string kWebUnit = std::string(ZPM_SOURCE_DIR) + "/packaging/zpmweb.service";
 
 // The values of "Key=" in the unit, in order.
 std::vector<std::string> UnitLines(const std::string& key) {
@@ -86,9 +87,11 @@ TEST(SystemdUnit, SystemdAcceptsIt) {
   dir.Write("plain.service", "[Service]\nExecStart=/bin/true\n");
   ShellResult plain = RunShell("systemd-analyze verify '" + dir.Path("plain.service") + "'");
   if (plain.status != 0 || !plain.output.empty()) GTEST_SKIP() << plain.output;
-  ShellResult verify = RunShell("systemd-analyze verify '" + kUnit + "'");
-  EXPECT_EQ(verify.status, 0) << verify.output;
-  EXPECT_EQ(verify.output, "");
+  for (const std::string& unit : {kUnit, kWebUnit}) {
+    ShellResult verify = RunShell("systemd-analyze verify '" + unit + "'");
+    EXPECT_EQ(verify.status, 0) << unit << "\n" << verify.output;
+    EXPECT_EQ(verify.output, "") << unit;
+  }
 }
 
 TEST(SystemdUnit, ItsStartLineKeepsZpmgrRunningAndAStopEndsItInOrder) {

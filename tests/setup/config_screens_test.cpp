@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/config_record.h"
-#include "foundation/crc32.h"
-#include "foundation/new_configuration.h"
+#include "foundation/config/config_record.h"
+#include "foundation/config/new_configuration.h"
 #include "foundation/records/external_program.h"
+#include "foundation/text/crc32.h"
 #include "tests/setup/setup_fixture.h"
 
 namespace zpm::test {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "foundation/config_record.h"
-#include "foundation/launcher.h"
-#include "setup/setup_session.h"
+#include "foundation/config/config_record.h"
+#include "foundation/launch/launcher.h"
+#include "setup/session/setup_session.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_dir.h"
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/config_record.h"
-#include "foundation/launcher.h"
-#include "foundation/new_configuration.h"
-#include "foundation/windows.h"
-#include "setup/setup_session.h"
-#include "setup/startup/run_setup.h"
+#include "foundation/config/config_record.h"
+#include "foundation/config/new_configuration.h"
+#include "foundation/launch/launcher.h"
+#include "foundation/ui/windows.h"
+#include "setup/run/run_setup.h"
+#include "setup/session/setup_session.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_dir.h"
 

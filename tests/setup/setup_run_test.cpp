@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "foundation/config_edit_lock.h"
-#include "foundation/config_loader.h"
-#include "foundation/crc32.h"
-#include "foundation/new_configuration.h"
-#include "foundation/ui_keys.h"
-#include "platform/dos_path.h"
+#include "foundation/config/config_edit_lock.h"
+#include "foundation/config/config_loader.h"
+#include "foundation/config/new_configuration.h"
+#include "foundation/text/crc32.h"
+#include "foundation/ui/ui_keys.h"
+#include "platform/files/dos_path.h"
 #include "setup/startup/command_line.h"
 #include "tests/setup/setup_fixture.h"
 #include "tests/support/lock_holder.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/config_record.h"
-#include "foundation/crc32.h"
-#include "foundation/new_configuration.h"
-#include "platform/dos_path.h"
+#include "foundation/config/config_record.h"
+#include "foundation/config/new_configuration.h"
+#include "foundation/text/crc32.h"
+#include "platform/files/dos_path.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_keys.h"
 #include "tests/support/tmux_session.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/new_configuration.h"
+#include "foundation/config/new_configuration.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_keys.h"
 #include "tests/support/tmux_session.h"

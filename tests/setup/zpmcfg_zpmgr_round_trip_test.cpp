@@ -5,7 +5,7 @@
 
 #include <ctime>
 
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 #include "foundation/records/event_record.h"
 #include "tests/manager/installation_fixture.h"
 #include "tests/manager/zpmgr_session.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/renderer.h"
+#include "platform/terminal/renderer.h"
 #include "tests/support/temp_dir.h"
 
 namespace zpm::test {

@@ -5,7 +5,7 @@
 #include <sys/types.h>
 #include <string>
 
-#include "platform/dos_file.h"
+#include "platform/files/dos_file.h"
 
 namespace zpm::test {
 

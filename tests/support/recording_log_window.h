@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/log.h"
+#include "foundation/run/log.h"
 
 namespace zpm::test {
 

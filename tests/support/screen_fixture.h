@@ -2,10 +2,10 @@
 // keyboard on a fake clock, and a speaker that counts error sweeps.
 #pragma once
 
-#include "foundation/screen.h"
-#include "platform/renderer.h"
-#include "platform/speaker.h"
-#include "platform/video_buffer.h"
+#include "foundation/ui/screen.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/speaker.h"
+#include "platform/terminal/video_buffer.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_keyboard.h"
 

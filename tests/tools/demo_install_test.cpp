@@ -6,14 +6,14 @@
 
 #include <cstdlib>
 
-#include "foundation/config_loader.h"
-#include "foundation/config_writer.h"
-#include "foundation/nodelist_index.h"
+#include "foundation/config/config_loader.h"
+#include "foundation/config/config_writer.h"
+#include "foundation/nodelist/nodelist_index.h"
 #include "foundation/records/bl_sys.h"
 #include "foundation/records/event_record.h"
 #include "foundation/records/task_status_record.h"
-#include "foundation/semaphores.h"
-#include "platform/dos_path.h"
+#include "foundation/run/semaphores.h"
+#include "platform/files/dos_path.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/demo_environment.h"
 #include "tools/zpmdemo/demo_layout.h"

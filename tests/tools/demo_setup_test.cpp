@@ -2,7 +2,7 @@
 // SETUP.MGR, the change is saved and the manager goes on with it.
 #include <gtest/gtest.h>
 
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 #include "tests/support/tmux_keys.h"
 #include "tests/support/tmux_session.h"
 #include "tests/tools/demo_environment.h"

@@ -2,8 +2,8 @@
 // node line within a few seconds of the files that cause it.
 #include <gtest/gtest.h>
 
+#include "foundation/records/session_work_file.h"
 #include "foundation/records/users_online_record.h"
-#include "foundation/session_work_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 #include "tests/tools/demo_environment.h"

@@ -7,12 +7,12 @@
 #include <deque>
 #include <sstream>
 
-#include "foundation/crc32.h"
 #include "foundation/records/last_call_record.h"
 #include "foundation/records/users_online_record.h"
+#include "foundation/text/crc32.h"
 #include "manager/history/history_records.h"
 #include "manager/history/recent_activity.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/demo_environment.h"

@@ -5,15 +5,15 @@
 
 #include <sstream>
 
-#include "foundation/config_writer.h"
-#include "foundation/new_configuration.h"
+#include "foundation/config/config_writer.h"
+#include "foundation/config/new_configuration.h"
 #include "foundation/records/last_call_record.h"
 #include "foundation/records/task_status_record.h"
 #include "foundation/records/users_online_record.h"
 #include "manager/netmail/message_writer.h"
 #include "manager/netmail/stored_message.h"
-#include "manager/startup/manager_data_file.h"
-#include "platform/dos_file.h"
+#include "manager/state/manager_data_file.h"
+#include "platform/files/dos_file.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/temp_dir.h"

@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "foundation/records/users_online_record.h"
-#include "foundation/version.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
+#include "foundation/run/version.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/temp_dir.h"
 #include "tests/utilities/child_program.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/version.h"
+#include "foundation/run/version.h"
 #include "tests/support/temp_dir.h"
 #include "tests/utilities/child_program.h"
 

@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include "foundation/version.h"
+#include "foundation/run/version.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_fifo.h"
 #include "tests/utilities/child_program.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key_decoder.h"
-#include "platform/scan_codes.h"
-#include "platform/terminal.h"
-#include "platform/terminal_keyboard.h"
-#include "platform/video_buffer.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/scan_codes.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/terminal_keyboard.h"
+#include "platform/terminal/video_buffer.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <string>
 
-#include "foundation/field_editor.h"
-#include "foundation/help_line.h"
-#include "foundation/screen.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
-#include "platform/clock.h"
-#include "platform/speaker.h"
-#include "platform/terminal.h"
-#include "platform/terminal_keyboard.h"
-#include "platform/video_buffer.h"
+#include "foundation/ui/field_editor.h"
+#include "foundation/ui/help_line.h"
+#include "foundation/ui/screen.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
+#include "platform/process/clock.h"
+#include "platform/terminal/speaker.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/terminal_keyboard.h"
+#include "platform/terminal/video_buffer.h"
 
 int main() {
   zpm::SystemClock clock;

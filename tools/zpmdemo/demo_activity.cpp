@@ -4,7 +4,7 @@
 
 #include "manager/bbs/bbs_records.h"
 #include "manager/history/history_records.h"
-#include "platform/dos_file.h"
+#include "platform/files/dos_file.h"
 #include "tools/zpmdemo/history_append.h"
 
 namespace zpm::demo {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 
 namespace zpm::demo {
 

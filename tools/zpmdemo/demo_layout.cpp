@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/environment.h"
+#include "platform/base/environment.h"
 
 namespace zpm::demo {
 

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
 #include "utilities/zpmnlc/index_update.h"
 #include "utilities/zpmnlc/nodelist_crc.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/nodelist_writer.h"
+#include "utilities/zpmnlc/nodelist_writer.h"
 
 namespace zpm::demo {
 

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/child_process.h"
-#include "platform/environment.h"
+#include "platform/base/environment.h"
+#include "platform/process/child_process.h"
 
 namespace zpm::demo {
 namespace {

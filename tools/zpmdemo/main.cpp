@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 #include "tools/zpmdemo/demo_install.h"
 #include "tools/zpmdemo/demo_layout.h"
 #include "tools/zpmdemo/linemark_runner.h"

@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
-#include "platform/dos_file.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/dos_time.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/dos_time.h"
 
 namespace zpm::demo {
 

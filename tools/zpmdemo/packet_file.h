@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "foundation/fido_address.h"
-#include "platform/bytes.h"
-#include "platform/clock.h"
+#include "foundation/text/fido_address.h"
+#include "platform/base/bytes.h"
+#include "platform/process/clock.h"
 
 namespace zpm::demo {
 

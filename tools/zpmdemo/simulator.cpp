@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "foundation/number_texts.h"
 #include "foundation/records/last_call_record.h"
-#include "foundation/session_work_file.h"
-#include "foundation/time_texts.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
-#include "platform/dos_time.h"
+#include "foundation/records/session_work_file.h"
+#include "foundation/text/crc32.h"
+#include "foundation/text/number_texts.h"
+#include "foundation/text/time_texts.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/dos_time.h"
 #include "tools/zpmdemo/history_append.h"
 #include "tools/zpmdemo/packet_file.h"
 #include "tools/zpmdemo/users_online_clear.h"

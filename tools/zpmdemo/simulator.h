@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fido_address.h"
-#include "platform/clock.h"
+#include "foundation/text/fido_address.h"
+#include "platform/process/clock.h"
 #include "tools/zpmdemo/owned_files.h"
 
 namespace zpm::demo {

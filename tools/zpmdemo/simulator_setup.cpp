@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "foundation/config_loader.h"
-#include "foundation/macros.h"
-#include "foundation/nodelist_index.h"
+#include "foundation/config/config_loader.h"
+#include "foundation/nodelist/nodelist_index.h"
 #include "foundation/records/bl_sys.h"
 #include "foundation/records/task_status_record.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
+#include "foundation/text/macros.h"
+#include "platform/base/environment.h"
+#include "platform/files/dos_path.h"
 #include "tools/zpmdemo/demo_layout.h"
 
 namespace zpm::demo {

@@ -1,7 +1,7 @@
 #include "tools/zpmdemo/users_online_clear.h"
 
 #include "foundation/records/users_online_record.h"
-#include "platform/dos_file.h"
+#include "platform/files/dos_file.h"
 
 namespace zpm::demo {
 bool ClearUsersOnlineLine(std::string_view dos_name, int line) {

@@ -1,7 +1,7 @@
 #include "utilities/linemark/linemark.h"
 
-#include "foundation/program_identity.h"
-#include "platform/dos_path.h"
+#include "foundation/run/program_identity.h"
+#include "platform/files/dos_path.h"
 #include "utilities/linemark/linemark_arguments.h"
 #include "utilities/linemark/users_online_writer.h"
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 
 namespace zpm {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

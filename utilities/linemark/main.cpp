@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/program_identity.h"
+#include "foundation/run/program_identity.h"
 #include "utilities/linemark/linemark.h"
 
 int main(int argc, char** argv) {

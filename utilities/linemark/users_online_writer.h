@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "foundation/records/users_online_record.h"
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 
 namespace zpm {
 

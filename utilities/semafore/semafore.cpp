@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "foundation/program_identity.h"
-#include "platform/dos_path.h"
+#include "foundation/run/program_identity.h"
+#include "platform/files/dos_path.h"
 #include "utilities/semafore/semaphore_touch.h"
 
 namespace zpm {

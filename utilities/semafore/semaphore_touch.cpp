@@ -1,9 +1,9 @@
 #include "utilities/semafore/semaphore_touch.h"
 
-#include "platform/dos_file.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/dos_time.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/dos_time.h"
 
 namespace zpm {
 namespace {

@@ -1,7 +1,7 @@
 #include "utilities/zpmbinkd/bridge.h"
 
-#include "foundation/number_texts.h"
-#include "platform/dos_file.h"
+#include "foundation/text/number_texts.h"
+#include "platform/files/dos_file.h"
 
 namespace zpm {
 namespace {

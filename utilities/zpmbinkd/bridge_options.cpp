@@ -1,6 +1,6 @@
 #include "utilities/zpmbinkd/bridge_options.h"
 
-#include "foundation/number_texts.h"
+#include "foundation/text/number_texts.h"
 
 namespace zpm {
 namespace {

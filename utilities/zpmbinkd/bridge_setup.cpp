@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "foundation/config_loader.h"
+#include "foundation/config/config_loader.h"
 #include "foundation/peers/binkd_config.h"
 #include "foundation/records/bl_sys.h"
 #include "foundation/records/task_status_names.h"
 #include "foundation/records/task_status_record.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
-#include "platform/run_time_error.h"
+#include "platform/base/environment.h"
+#include "platform/files/dos_path.h"
+#include "platform/process/run_time_error.h"
 
 namespace zpm {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "foundation/records/last_call_record.h"
-#include "foundation/time_texts.h"
-#include "platform/dos_file.h"
-#include "platform/run_time_error.h"
+#include "foundation/text/time_texts.h"
+#include "platform/files/dos_file.h"
+#include "platform/process/run_time_error.h"
 
 namespace zpm {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 #include "utilities/zpmbinkd/line_names.h"
 #include "utilities/zpmbinkd/session_table.h"
 

@@ -1,11 +1,11 @@
 #include "utilities/zpmbinkd/line_files.h"
 
-#include "foundation/session_work_file.h"
-#include "platform/dos_file.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/file_operations.h"
-#include "platform/file_status.h"
+#include "foundation/records/session_work_file.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_operations.h"
+#include "platform/files/file_status.h"
 
 namespace zpm {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fido_address.h"
+#include "foundation/text/fido_address.h"
 #include "utilities/zpmbinkd/line_names.h"
 
 namespace zpm {

@@ -1,8 +1,8 @@
 #include "utilities/zpmbinkd/line_names.h"
 
 #include "foundation/records/task_status_names.h"
-#include "foundation/semaphores.h"
-#include "platform/dos_path.h"
+#include "foundation/run/semaphores.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

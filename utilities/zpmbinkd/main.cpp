@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/process_signals.h"
+#include "platform/process/process_signals.h"
 #include "utilities/zpmbinkd/zpmbinkd.h"
 
 namespace {
@@ -17,6 +17,9 @@ void OnStopSignal(int signal_number) { stop_signal = signal_number; }
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // Taken only while zpmbinkd waits (FileWatch lets them through), so that a stop never
+  // comes between its look at the flag and the wait, which could last 2 seconds.
   zpm::InstallStopSignals(OnStopSignal);
+  zpm::BlockStopSignals();
   return zpm::RunZpmbinkd(arguments, std::cout, [] { return stop_signal != 0; });
 }

@@ -1,7 +1,7 @@
 #include "utilities/zpmbinkd/names_refresh.h"
 
 #include "foundation/records/task_status_record.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 

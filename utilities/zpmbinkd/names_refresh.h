@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/change_stamp.h"
+#include "platform/files/change_stamp.h"
 #include "utilities/zpmbinkd/bridge_setup.h"
 
 namespace zpm {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fido_address.h"
+#include "foundation/text/fido_address.h"
 
 namespace zpm::init {
 

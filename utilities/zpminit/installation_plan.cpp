@@ -1,12 +1,14 @@
 #include "utilities/zpminit/installation_plan.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <set>
 
 #include "foundation/peers/binkd_config.h"
 #include "foundation/records/bl_sys.h"
-#include "platform/file_owners.h"
+#include "platform/files/file_owners.h"
 #include "utilities/zpminit/binkd_service.h"
 #include "utilities/zpminit/crashmail_config.h"
 #include "utilities/zpminit/path_store.h"
@@ -16,7 +18,11 @@ namespace {
 
 // The line zpminit asks for when binkd's configuration has no flag for arriving mail: the
 // packets and the day-of-week bundles.
-constexpr std::string_view kMailMasks = "*.pkt *.su? *.mo? *.tu? *.we? *.th? *.fr? *.sa?";
+// A nodelist or nodediff that arrives without mail must make the flag too, or it is
+// never compiled: kFlagNodelistMasks one by one, with a name each matches. The names
+// are NODELIST.MGR's entry.
+constexpr std::array<std::string_view, 2> kNodelistMasks = {"*/nodelist.*", "*/nodediff.*"};
+constexpr std::array<std::string_view, 2> kNodelistSamples = {"nodelist.123", "nodediff.123"};
 constexpr std::string_view kReceivedFlag = "received.flg";
 constexpr std::string_view kReceivedName = "received.*";
 constexpr std::string_view kFlagDirectory = "flags/";
@@ -42,6 +48,52 @@ bool MaskCoversMail(const std::string& mask) {
     if (day == prefix) return true;
   }
   return false;
+}
+
+// binkd's wildcard match: "*" any characters ("/" too), "?" one; letters in any case.
+bool BinkdMaskMatches(std::string_view mask, std::string_view path) {
+  size_t m = 0, p = 0, star = std::string_view::npos, resume = 0;
+  auto same = [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
+  };
+  while (p < path.size()) {
+    if (m < mask.size() && (mask[m] == '?' || (mask[m] != '*' && same(mask[m], path[p])))) {
+      ++m, ++p;
+    } else if (m < mask.size() && mask[m] == '*') {
+      star = m++;
+      resume = p;
+    } else if (star != std::string_view::npos) {
+      m = star + 1;
+      p = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == '*') ++m;
+  return m == mask.size();
+}
+
+// True when a flag line for file fires for a file of that name in the inbound.
+bool FileFlagged(const BinkdConfig& binkd, const std::string& file, std::string_view name) {
+  std::string path = WithSlash(binkd.inbound) + std::string(name);
+  for (const BinkdFlag& flag : binkd.flags) {
+    if (flag.file != file) continue;
+    for (const std::string& mask : flag.masks) {
+      if (BinkdMaskMatches(mask, path)) return true;
+    }
+  }
+  return false;
+}
+
+// The masks to add so that the flag file is made for a lone nodelist or nodediff.
+std::string MissingNodelistMasks(const BinkdConfig& binkd, const std::string& file) {
+  std::string masks;
+  for (size_t k = 0; k < kNodelistMasks.size(); ++k) {
+    if (!FileFlagged(binkd, file, kNodelistSamples[k]))
+      masks += " " + std::string(kNodelistMasks[k]);
+  }
+  return masks;
 }
 
 bool FlagCoversMail(const BinkdFlag& flag) {
@@ -85,13 +137,15 @@ void TakeFlag(const BinkdConfig& binkd, InstallationPlan& plan) {
     size_t slash = flag.file.rfind('/');
     plan.received_directory = flag.file.substr(0, slash + 1);
     plan.received_name = FlagSemaphoreName(flag.file.substr(slash + 1));
+    std::string masks = MissingNodelistMasks(binkd, flag.file);
+    if (!masks.empty()) plan.missing_nodelist_flag_line = "flag " + flag.file + masks;
     return;
   }
   std::string directory = FlagDirectory(binkd, plan);
   plan.received_directory = directory;
   plan.received_name = kReceivedName;
-  plan.missing_flag_line =
-      "flag " + directory + std::string(kReceivedFlag) + " " + std::string(kMailMasks);
+  plan.missing_flag_line = "flag " + directory + std::string(kReceivedFlag) + " " +
+                           std::string(kFlagMailMasks) + " " + std::string(kFlagNodelistMasks);
 }
 
 // The user binkd runs as: its unit's, else the owner of its inbound; the group the
@@ -198,6 +252,32 @@ void TakeBridge(const std::string& file, const BinkdConfig& binkd, InstallationP
   AdviseLogAccess(binkd.log, plan);
 }
 
+// Where zpmgr, given only ZPM_OUTBOUND, would put a zone's files.
+std::string DefaultZoneDirectory(const InstallationPlan& plan, int zone) {
+  std::string directory = WithoutSlash(plan.outbound);
+  return zone == plan.akas[0].zone ? directory : ZoneSibling(directory, zone);
+}
+
+// Every zone binkd's configuration names (by a domain or an address) whose files
+// binkd keeps elsewhere: a zone of another domain lies in that domain's outbound.
+void TakeZoneOutbounds(const BinkdConfig& binkd, InstallationPlan& plan) {
+  if (plan.outbound.empty()) return;
+  std::set<int> zones;
+  for (const BinkdDomain& domain : binkd.domains) zones.insert(domain.zone);
+  for (const FidoAddress& address : binkd.addresses) zones.insert(address.zone);
+  for (int zone : zones) {
+    std::string directory = BinkdZoneDirectory(binkd, zone);
+    if (zone <= 0 || directory.empty() || directory == DefaultZoneDirectory(plan, zone)) continue;
+    if (directory[0] != '/') {
+      plan.notes.push_back("binkd's outbound for zone " + std::to_string(zone) + " (" + directory +
+                           ") is relative: polls for that zone go beside " +
+                           WithoutSlash(plan.outbound));
+      continue;
+    }
+    plan.zone_outbounds.emplace_back(zone, directory);
+  }
+}
+
 bool TakeBinkd(const std::string& file, const std::string& root, InstallationPlan& plan,
                PlanResult& result, std::string& nodelist) {
   BinkdReadResult read = ReadBinkdConfig(file);
@@ -214,6 +294,7 @@ bool TakeBinkd(const std::string& file, const std::string& root, InstallationPla
   if (plan.outbound.empty())
     plan.notes.push_back("binkd has no outbound for zone " + std::to_string(plan.akas[0].zone) +
                          ": polls are written as netmail");
+  TakeZoneOutbounds(binkd, plan);
   TakeSystem(binkd, plan);
   TakeBridge(file, binkd, plan);
   TakeService(binkd, root, plan);

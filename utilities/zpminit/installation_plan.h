@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "foundation/fido_address.h"
+#include "foundation/text/fido_address.h"
 #include "utilities/zpminit/init_options.h"
 
 namespace zpm::init {
@@ -17,6 +19,13 @@ namespace zpm::init {
 inline constexpr size_t kFileNameFieldMax = 50;
 inline constexpr size_t kLongestStoredName = kFileNameFieldMax - 3;
 
+// The masks of the flag line zpminit asks binkd for: the packets, the day-of-week
+// bundles, and a nodelist or nodediff that arrives without mail. binkd matches a mask
+// against the whole path of the received file in lower case, so a name needs "*/".
+inline constexpr std::string_view kFlagMailMasks =
+    "*.pkt *.su? *.mo? *.tu? *.we? *.th? *.fr? *.sa?";
+inline constexpr std::string_view kFlagNodelistMasks = "*/nodelist.* */nodediff.*";
+
 struct InstallationPlan {
   std::string root;               // absolute host directory, no trailing "/"
   bool binkd = false;             // beside binkd (else stand-alone)
@@ -24,12 +33,19 @@ struct InstallationPlan {
   // Host directories (absolute, with a trailing "/"); sec_inbound empty when
   // the secure sessions use the Inbound too.
   std::string inbound, sec_inbound, nodelist, netmail, outbound;
+  // The zones whose files binkd keeps elsewhere than zpmgr would put them beside
+  // outbound (a zone of another binkd domain): zone and host directory, no "/" at
+  // the end. They become ZPM_OUTBOUND_<zone> in the start script.
+  std::vector<std::pair<int, std::string>> zone_outbounds;
   // The flag file that tells zpmgr mail has arrived: its directory and its name
   // as a semaphore name (a wildcard where binkd's name has a "!").
   std::string received_directory, received_name;
   std::string missing_flag_line;  // the binkd line to add; empty when binkd has one
-  std::string crashmail_config;   // absolute host path; empty without crashmail
-  std::string binkd_pid_file;     // binkd's pid-file, when it gives one
+  // When binkd has a flag for mail that a lone nodelist or nodediff does not make:
+  // the line that adds them to it; else empty.
+  std::string missing_nodelist_flag_line;
+  std::string crashmail_config;  // absolute host path; empty without crashmail
+  std::string binkd_pid_file;    // binkd's pid-file, when it gives one
   // binkd's configuration for zpmbinkd (start-zpmbinkd); empty when binkd writes no
   // log it can follow.
   std::string bridge_config;

@@ -1,6 +1,6 @@
 #include "utilities/zpminit/installation_records.h"
 
-#include "foundation/new_configuration.h"
+#include "foundation/config/new_configuration.h"
 
 namespace zpm::init {
 namespace {

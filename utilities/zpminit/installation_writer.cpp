@@ -1,8 +1,8 @@
 #include "utilities/zpminit/installation_writer.h"
 
-#include "platform/dos_path.h"
-#include "platform/file_status.h"
-#include "platform/make_directories.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_status.h"
+#include "platform/files/make_directories.h"
 #include "utilities/zpminit/path_store.h"
 
 namespace zpm::init {

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <vector>
 
-#include "platform/child_process.h"
-#include "platform/dos_find.h"
+#include "platform/files/dos_find.h"
+#include "platform/process/child_process.h"
 
 namespace zpm::init {
 namespace {

@@ -1,7 +1,7 @@
 #include "utilities/zpminit/record_files.h"
 
-#include "foundation/config_loader.h"
-#include "foundation/config_writer.h"
+#include "foundation/config/config_loader.h"
+#include "foundation/config/config_writer.h"
 #include "utilities/zpminit/installation_records.h"
 
 namespace zpm::init {

@@ -1,6 +1,6 @@
 #include "utilities/zpminit/scripts_text.h"
 
-#include "foundation/command_tail.h"
+#include "foundation/launch/command_tail.h"
 #include "utilities/zpminit/installation_records.h"
 #include "utilities/zpminit/supervisor_text.h"
 
@@ -50,6 +50,9 @@ std::string Export(std::string_view name, std::string_view value) {
 std::string Environment(const InstallationPlan& plan, const PathStore& store) {
   std::string text = Export("ZP", plan.root) + Export("ZPMGR", plan.root);
   if (!plan.outbound.empty()) text += Export("ZPM_OUTBOUND", WithoutSlash(plan.outbound));
+  for (const auto& [zone, directory] : plan.zone_outbounds) {
+    text += Export("ZPM_OUTBOUND_" + std::to_string(zone), directory);
+  }
   for (const auto& [letter, dir] : store.drives()) {
     text += Export("ZPM_DRIVE_" + std::string(1, letter), dir);
   }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "foundation/command_tail.h"
-#include "platform/file_owners.h"
-#include "platform/file_status.h"
-#include "platform/make_directories.h"
+#include "foundation/launch/command_tail.h"
+#include "platform/files/file_owners.h"
+#include "platform/files/file_status.h"
+#include "platform/files/make_directories.h"
 #include "utilities/zpminit/path_store.h"
 
 namespace zpm::init {
@@ -36,8 +36,10 @@ std::string Words(const std::vector<std::string>& texts) {
 std::vector<std::string> DirectoriesToShare(const InstallationPlan& plan) {
   std::vector<std::string> dirs;
   std::string nodelist = plan.binkds_nodelist ? plan.nodelist : "";
-  for (const std::string& dir :
-       {plan.received_directory, plan.sec_inbound, plan.inbound, plan.outbound, nodelist}) {
+  std::vector<std::string> shared = {plan.received_directory, plan.sec_inbound, plan.inbound,
+                                     plan.outbound, nodelist};
+  for (const auto& zone : plan.zone_outbounds) shared.push_back(zone.second);
+  for (const std::string& dir : shared) {
     std::string name = WithoutSlash(dir);
     if (!dir.empty() && std::find(dirs.begin(), dirs.end(), name) == dirs.end())
       dirs.push_back(name);

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "platform/environment.h"
-#include "platform/file_status.h"
-#include "platform/own_program.h"
+#include "platform/base/environment.h"
+#include "platform/files/file_status.h"
+#include "platform/process/own_program.h"
 
 namespace zpm::init {
 namespace {

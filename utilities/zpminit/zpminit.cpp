@@ -2,13 +2,13 @@
 
 #include <span>
 
-#include "foundation/program_identity.h"
-#include "foundation/visible_text.h"
-#include "platform/dos_file.h"
-#include "platform/executable_files.h"
-#include "platform/file_status.h"
-#include "platform/make_directories.h"
-#include "platform/working_directory.h"
+#include "foundation/run/program_identity.h"
+#include "foundation/text/visible_text.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/executable_files.h"
+#include "platform/files/file_status.h"
+#include "platform/files/make_directories.h"
+#include "platform/files/working_directory.h"
 #include "utilities/zpminit/binkd_service.h"
 #include "utilities/zpminit/init_options.h"
 #include "utilities/zpminit/installation_records.h"
@@ -18,6 +18,7 @@
 #include "utilities/zpminit/scripts_text.h"
 #include "utilities/zpminit/shared_directories.h"
 #include "utilities/zpminit/suite_programs.h"
+#include "utilities/zpminit/web_token.h"
 
 namespace zpm::init {
 namespace {
@@ -104,8 +105,14 @@ void Advise(const InstallationPlan& plan, const std::vector<std::string>& notes,
         << " has no flag for arriving mail; add this line to it:\n  "
         << VisibleText(plan.missing_flag_line) << "\n";
   }
+  if (!plan.missing_nodelist_flag_line.empty()) {
+    out << VisibleText(plan.files_read.front())
+        << " makes no flag for a nodelist or nodediff that arrives alone; add this line to it:\n  "
+        << VisibleText(plan.missing_nodelist_flag_line) << "\n";
+  }
   out << "Start the task manager with " << VisibleText(WithSlash(plan.root)) << kStartScript
       << "\n";
+  AdviseWeb(VisibleText(plan.root), out);
 }
 
 int Install(const InstallationPlan& plan, bool force, std::ostream& out, std::ostream& err) {
@@ -116,6 +123,7 @@ int Install(const InstallationPlan& plan, bool force, std::ostream& out, std::os
     PathStore store;
     for (const InstallationFile& file : RecordFiles(plan, store)) writer.File(file);
     WriteScripts(plan, store, writer);
+    writer.File(WebTokenFile());
   }
   for (const std::string& line : writer.report().lines) out << VisibleText(line) << "\n";
   if (!writer.report().complete) {

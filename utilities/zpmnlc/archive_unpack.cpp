@@ -8,13 +8,13 @@
 #include <optional>
 #include <vector>
 
-#include "foundation/program_search.h"
-#include "platform/child_process.h"
-#include "platform/delivery_file.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
-#include "platform/file_operations.h"
+#include "foundation/launch/program_search.h"
+#include "platform/base/environment.h"
+#include "platform/files/delivery_file.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_operations.h"
+#include "platform/process/child_process.h"
 #include "utilities/zpmnlc/archive_listing.h"
 #include "utilities/zpmnlc/file_copy.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/dos_path.h"
-#include "platform/file_operations.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_operations.h"
 
 namespace zpm {
 

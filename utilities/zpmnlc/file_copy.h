@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/dos_file.h"
+#include "platform/files/dos_file.h"
 
 namespace zpm {
 

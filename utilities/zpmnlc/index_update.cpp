@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <optional>
 
-#include "foundation/nodelist_format.h"
-#include "foundation/nodelist_index.h"
-#include "foundation/nodelist_switch.h"
-#include "platform/bytes.h"
-#include "platform/dos_file.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/file_operations.h"
+#include "foundation/nodelist/nodelist_format.h"
+#include "foundation/nodelist/nodelist_index.h"
+#include "foundation/nodelist/nodelist_switch.h"
+#include "platform/base/bytes.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_operations.h"
 #include "utilities/zpmnlc/file_copy.h"
 #include "utilities/zpmnlc/nodediff_apply.h"
 #include "utilities/zpmnlc/nodelist_compile.h"
@@ -46,6 +46,7 @@ class Run {
   void RemoveLeftovers();
   void ChooseNodelist();
   void ApplyDiffs();
+  void RefuseDiff(const ListFile& diff, const NodediffResult& result);
   void ChoosePointlist();
   bool IndexIsCurrent() const;
   bool CopyToTemporary(ListFile& file);
@@ -114,6 +115,19 @@ void Run::ChooseNodelist() {
   }
 }
 
+// A diff made for the current list that it cannot be applied to is set aside, so
+// that no later run tries it again; one for another list waits for the diffs before
+// it, and is only reported.
+void Run::RefuseDiff(const ListFile& diff, const NodediffResult& result) {
+  std::string problem = "Nodediff " + Quoted(diff.path) + " refused: " + result.problem;
+  if (result.damaged) {
+    finder_.SetAside(diff, problem);
+  } else {
+    out_ << problem << "\n";
+  }
+  plan_.refused = true;
+}
+
 void Run::ApplyDiffs() {
   std::vector<const ListFile*> diffs;
   for (const ListFile& file : finder_.files()) {
@@ -134,8 +148,7 @@ void Run::ApplyDiffs() {
     std::string output = finder_.NewTemporary();
     NodediffResult result = ApplyNodediff(base.text, diff->text, output);
     if (!result.ok) {
-      out_ << "Nodediff " << Quoted(diff->path) << " refused: " << result.problem << "\n";
-      plan_.refused = true;
+      RefuseDiff(*diff, result);
       break;
     }
     if (base.temporary) RemoveFile(HostPath(base.text));

@@ -1,8 +1,9 @@
 #include "utilities/zpmnlc/nlc_directories.h"
 
-#include "foundation/config_loader.h"
-#include "foundation/home_directory.h"
-#include "platform/dos_path.h"
+#include "foundation/config/config_loader.h"
+#include "foundation/config/home_directory.h"
+#include "platform/files/dos_path.h"
+#include "platform/process/run_time_error.h"
 
 namespace zpm {
 

@@ -1,10 +1,11 @@
 #include "utilities/zpmnlc/nodediff_apply.h"
 
 #include <cstdint>
+#include <utility>
 
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
-#include "platform/file_operations.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_operations.h"
 #include "utilities/zpmnlc/nodelist_crc.h"
 #include "utilities/zpmnlc/nodelist_lines.h"
 #include "utilities/zpmnlc/text_line_reader.h"
@@ -65,27 +66,35 @@ std::optional<Command> ReadCommand(std::string_view text) {
   return command;
 }
 
+// What running the commands found wrong; no problem when they fitted.
+struct CommandsRun {
+  std::string problem;
+  bool damaged = false;  // the diff's own fault
+};
+
+CommandsRun Damaged(std::string problem) { return {std::move(problem), true}; }
+
 // Runs the commands of the diff against the old list; a message when they do not fit.
-std::string RunCommands(TextLineReader& diff, TextLineReader& old, NodelistOutput& output) {
+CommandsRun RunCommands(TextLineReader& diff, TextLineReader& old, NodelistOutput& output) {
   TextLineReader::Line line;
   while (diff.Next(line)) {
     std::optional<Command> command = ReadCommand(line.text);
-    if (!command) {
-      return "line " + std::to_string(line.number) + " is no nodediff command";
-    }
-    TextLineReader& source = command->kind == 'A' ? diff : old;
+    if (!command) return Damaged("line " + std::to_string(line.number) + " is no nodediff command");
+    bool adds = command->kind == 'A';
+    TextLineReader& source = adds ? diff : old;
     for (uint32_t i = 0; i < command->count; ++i) {
       TextLineReader::Line moved;
       if (!source.Next(moved)) {
-        return command->kind == 'A' ? "the diff ends inside its own lines"
-                                    : "it asks for more lines than the old nodelist has";
+        return Damaged(adds ? "the diff ends inside its own lines"
+                            : "it asks for more lines than the old nodelist has");
       }
-      if (moved.overlong) return "line " + std::to_string(moved.number) + " is too long";
+      // A line of the old list that is too long is no fault of the diff.
+      if (moved.overlong) return {"line " + std::to_string(moved.number) + " is too long", adds};
       if (command->kind == 'D') continue;
-      if (!output.Line(moved.text)) return "the new nodelist cannot be written";
+      if (!output.Line(moved.text)) return {"the new nodelist cannot be written"};
     }
   }
-  if (diff.read_error() || old.read_error()) return "a file cannot be read";
+  if (diff.read_error() || old.read_error()) return {"a file cannot be read"};
   return {};
 }
 
@@ -133,17 +142,23 @@ NodediffResult ApplyNodediff(std::string_view old_nodelist, std::string_view nod
     return result;
   }
   NodelistOutput out(out_file);
-  result.problem = RunCommands(diff, old, out);
+  CommandsRun run = RunCommands(diff, old, out);
+  result.problem = std::move(run.problem);
+  result.damaged = run.damaged;
   const std::string& first_line = out.first_line();
   if (result.problem.empty() && !out.Finish())
     result.problem = "the new nodelist cannot be written";
   NodelistHeader header = ParseNodelistHeader(first_line);
   if (result.problem.empty() && header.crc && *header.crc != out.crc()) {
+    result.damaged = true;
     result.problem = "the new nodelist fails its CRC check (its first line says " +
                      std::to_string(*header.crc) + ", the text gives " + std::to_string(out.crc()) +
                      ")";
   }
-  if (result.problem.empty() && !header.crc) result.problem = "the new nodelist has no CRC";
+  if (result.problem.empty() && !header.crc) {
+    result.damaged = true;
+    result.problem = "the new nodelist has no CRC";
+  }
   out_file.Close();
   if (!result.problem.empty()) {
     RemoveFile(HostPath(output));

@@ -11,7 +11,12 @@ namespace zpm {
 
 struct NodediffResult {
   bool ok = false;
-  std::string problem;     // why the diff was refused
+  std::string problem;  // why the diff was refused
+  // Refused for what it holds although made for the current list (its commands, the
+  // CRC of what they make): it can never be applied. A diff for another list may fit
+  // once the diffs before it have come; one that could not be read or written may
+  // work next time.
+  bool damaged = false;
   std::string first_line;  // of the new nodelist
   std::optional<int> day;  // from that first line
 };

@@ -2,13 +2,13 @@
 
 #include <optional>
 
-#include "foundation/nodelist_format.h"
-#include "foundation/side_by_side.h"
-#include "foundation/visible_text.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
+#include "foundation/nodelist/nodelist_format.h"
+#include "foundation/text/visible_text.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
 #include "utilities/zpmnlc/nodelist_crc.h"
 #include "utilities/zpmnlc/nodelist_lines.h"
+#include "utilities/zpmnlc/side_by_side.h"
 #include "utilities/zpmnlc/text_line_reader.h"
 
 namespace zpm {

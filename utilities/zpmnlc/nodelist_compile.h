@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/nodelist_switch.h"
-#include "foundation/nodelist_writer.h"
-#include "platform/dos_file.h"
+#include "foundation/nodelist/nodelist_switch.h"
+#include "platform/files/dos_file.h"
 #include "utilities/zpmnlc/nodelist_crc.h"
 #include "utilities/zpmnlc/nodelist_lines.h"
+#include "utilities/zpmnlc/nodelist_writer.h"
 #include "utilities/zpmnlc/text_line_reader.h"
 
 namespace zpm {

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <vector>
 
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

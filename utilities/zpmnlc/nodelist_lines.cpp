@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
-#include "foundation/visible_text.h"
-#include "platform/dos_path.h"
+#include "foundation/text/visible_text.h"
+#include "platform/files/dos_path.h"
 
 namespace zpm {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/fido_address.h"
+#include "foundation/text/fido_address.h"
 
 namespace zpm {
 

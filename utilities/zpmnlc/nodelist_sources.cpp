@@ -4,12 +4,12 @@
 #include <cctype>
 #include <optional>
 
-#include "foundation/nodelist_format.h"
-#include "platform/delivery_file.h"
-#include "platform/dos_file.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/file_operations.h"
+#include "foundation/nodelist/nodelist_format.h"
+#include "platform/files/delivery_file.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_find.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file_operations.h"
 #include "utilities/zpmnlc/archive_unpack.h"
 #include "utilities/zpmnlc/file_copy.h"
 #include "utilities/zpmnlc/nodediff_apply.h"

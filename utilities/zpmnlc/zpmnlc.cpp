@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "foundation/version.h"
+#include "foundation/run/version.h"
 #include "utilities/zpmnlc/index_update.h"
 #include "utilities/zpmnlc/nlc_arguments.h"
 #include "utilities/zpmnlc/nlc_directories.h"

@@ -73,6 +73,33 @@ TEST(BinkdConfig, TakesAddressesDirectoriesFlagsAndIncludes) {
                                                  "left out"}));
 }
 
+// Where binkd keeps a zone: the domain whose default zone it is, else that of our
+// address in the zone, else the main address's; a zone that is not the domain's
+// default lies in the sibling ".zzz".
+TEST(BinkdConfig, EachZoneLiesInTheOutboundOfItsDomain) {
+  TempDir dir;
+  dir.Write("binkd.conf",
+            "domain fidonet /f/outb/ 2\n"
+            "domain fsxnet /f/fsx 21\n"
+            "domain fsx alias-for fsxnet\n"
+            "domain othernet /f/other 3\n"
+            "address 2:280/4711@fidonet 4:1/1@fsx 5:5/5\n"
+            "inbound /f/in\n");
+  BinkdReadResult read = ReadBinkdConfig(dir.Path("binkd.conf"));
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(read.config.address_domains, (std::vector<std::string>{"fidonet", "fsx", ""}));
+  const std::pair<int, const char*> kCases[] = {
+      {2, "/f/outb"},    {3, "/f/other"},    {21, "/f/fsx"},
+      {4, "/f/fsx.004"}, {5, "/f/outb.005"}, {300, "/f/outb.12c"},
+  };
+  for (const auto& [zone, directory] : kCases) {
+    EXPECT_EQ(BinkdZoneDirectory(read.config, zone), directory) << zone;
+  }
+  dir.Write("binkd.conf", "address 2:280/1\ninbound /in\n");
+  read = ReadBinkdConfig(dir.Path("binkd.conf"));
+  EXPECT_EQ(BinkdZoneDirectory(read.config, 2), "");  // no domain line
+}
+
 TEST(BinkdConfig, TheNodelistHookNamesAnAbsoluteDirectoryOnly) {
   TempDir dir;
   const struct {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "tests/support/temp_dir.h"
 
 namespace zpm {

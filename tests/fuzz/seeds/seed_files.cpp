@@ -1,7 +1,6 @@
 #include "tests/fuzz/seeds/seed_files.h"
 
-#include "foundation/config_writer.h"
-#include "foundation/nodelist_writer.h"
+#include "foundation/config/config_writer.h"
 #include "foundation/records/event_record.h"
 #include "foundation/records/last_call_record.h"
 #include "foundation/records/nodelist_list.h"
@@ -11,10 +10,11 @@
 #include "manager/bbs/user_base_records.h"
 #include "manager/history/history_records.h"
 #include "manager/netmail/message_writer.h"
-#include "manager/startup/manager_data_file.h"
-#include "platform/dos_file.h"
+#include "manager/state/manager_data_file.h"
+#include "platform/files/dos_file.h"
 #include "tests/fuzz/support/fuzz_manager.h"
 #include "utilities/linemark/users_online_writer.h"
+#include "utilities/zpmnlc/nodelist_writer.h"
 
 namespace zpm::fuzz {
 namespace {

@@ -3,8 +3,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "foundation/config_loader.h"
-#include "foundation/windows.h"
+#include "foundation/config/config_loader.h"
+#include "foundation/ui/windows.h"
 #include "manager/bbs/online_messages.h"
 #include "manager/events/event_scheduler.h"
 #include "manager/function_keys/function_keys.h"
@@ -16,8 +16,8 @@
 #include "manager/netmail/netmail_dialogs.h"
 #include "manager/nodelist/nodelist_update.h"
 #include "manager/rules/rules_engine.h"
-#include "manager/startup/startup.h"
-#include "platform/run_time_error.h"
+#include "manager/run/startup.h"
+#include "platform/process/run_time_error.h"
 
 namespace zpm::fuzz {
 namespace {

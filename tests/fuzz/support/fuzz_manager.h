@@ -6,15 +6,15 @@
 #include <functional>
 #include <string_view>
 
-#include "foundation/launcher.h"
-#include "foundation/log.h"
-#include "foundation/screen.h"
-#include "foundation/signals.h"
-#include "manager/manager_context.h"
+#include "foundation/launch/launcher.h"
+#include "foundation/run/log.h"
+#include "foundation/ui/screen.h"
+#include "manager/context/manager_context.h"
+#include "manager/context/signals.h"
 #include "manager/screen/screen_log_window.h"
-#include "platform/renderer.h"
-#include "platform/speaker.h"
-#include "platform/video_buffer.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/speaker.h"
+#include "platform/terminal/video_buffer.h"
 #include "tests/fuzz/support/fuzz_tree.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_keyboard.h"

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "foundation/config_writer.h"
-#include "foundation/new_configuration.h"
+#include "foundation/config/config_writer.h"
+#include "foundation/config/new_configuration.h"
 #include "foundation/records/bl_sys.h"
 #include "foundation/records/event_record.h"
-#include "platform/bytes.h"
+#include "platform/base/bytes.h"
 
 namespace zpm::fuzz {
 namespace {

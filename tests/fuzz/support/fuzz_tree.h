@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 
 namespace zpm::fuzz {
 

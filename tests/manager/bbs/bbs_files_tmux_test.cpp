@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 #include "manager/bbs/bbs_records.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/zpmgr_session.h"
 #include "tests/support/test_fifo.h"
 

@@ -6,14 +6,14 @@
 
 #include "foundation/records/external_program.h"
 #include "foundation/records/users_online_record.h"
-#include "foundation/windows.h"
+#include "foundation/ui/windows.h"
 #include "manager/bbs/bbs_records.h"
 #include "manager/bbs/online_message_blocks.h"
 #include "manager/bbs/online_messages.h"
 #include "manager/bbs/online_user_list.h"
 #include "manager/runner/external_runner.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
+#include "platform/base/environment.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/monitor/monitor_fixture.h"
 
 namespace zpm {

@@ -5,15 +5,15 @@
 
 #include <sstream>
 
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 #include "foundation/records/event_record.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
 #include "manager/events/event_scheduler.h"
+#include "manager/loop/main_loop.h"
 #include "manager/runner/external_runner.h"
-#include "manager/screen/main_loop.h"
-#include "platform/dos_path.h"
-#include "platform/dos_time.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/dos_time.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/launch_fixtures.h"
 #include "tests/support/lock_holder.h"

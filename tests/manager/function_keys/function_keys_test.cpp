@@ -3,12 +3,12 @@
 // key's program.
 #include <gtest/gtest.h>
 
-#include "foundation/config_record.h"
-#include "foundation/crc32.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
+#include "foundation/config/config_record.h"
+#include "foundation/text/crc32.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
 #include "manager/function_keys/function_keys.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/launch_fixtures.h"
 #include "tests/support/temp_dir.h"

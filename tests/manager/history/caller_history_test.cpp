@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/crc32.h"
-#include "foundation/palette.h"
-#include "foundation/time_texts.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
+#include "foundation/text/crc32.h"
+#include "foundation/text/time_texts.h"
+#include "foundation/ui/palette.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
 #include "manager/bbs/bbs_records.h"
 #include "manager/bbs/user_base_records.h"
 #include "manager/history/user_info.h"

@@ -7,12 +7,12 @@
 
 #include <filesystem>
 
-#include "foundation/crc32.h"
-#include "foundation/number_texts.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
-#include "platform/dos_path.h"
-#include "platform/scan_codes.h"
+#include "foundation/text/crc32.h"
+#include "foundation/text/number_texts.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
+#include "platform/files/dos_path.h"
+#include "platform/terminal/scan_codes.h"
 #include "tests/manager/manager_fixture.h"
 
 namespace zpm {

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/crc32.h"
-#include "foundation/launcher.h"
-#include "foundation/time_texts.h"
-#include "foundation/ui_keys.h"
-#include "foundation/windows.h"
+#include "foundation/launch/launcher.h"
+#include "foundation/text/crc32.h"
+#include "foundation/text/time_texts.h"
+#include "foundation/ui/ui_keys.h"
+#include "foundation/ui/windows.h"
 #include "tests/support/recording_log_window.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_dir.h"

@@ -3,8 +3,8 @@
 
 #include "foundation/records/external_program.h"
 #include "manager/inbound/inbound_processing.h"
-#include "manager/screen/semaphore_poll.h"
-#include "platform/dos_path.h"
+#include "manager/loop/semaphore_poll.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/launch_fixtures.h"
 
@@ -16,8 +16,9 @@ TEST(InboundNames, PacketAndFilePacketTests) {
     const char* name;
     bool mail, file;
   } cases[] = {
-      {"0000ABCD.PKT", true, false}, {"PACKET01.PKT", false, false}, {"0000abcd.pkt", true, false},
-      {"12345678.MO0", true, false}, {"12345678.SU9", true, false},  {"ABC.TIC", false, true},
+      {"0000ABCD.PKT", true, false}, {"PACKET01.PKT", true, false},  {"0000abcd.pkt", true, false},
+      {"r2a00001.pkt", true, false}, {"X.PKT", true, false},         {"12345678.MO0", true, false},
+      {"12345678.SU9", true, false}, {"BUNDLE01.MO0", false, false}, {"ABC.TIC", false, true},
       {"FILES.T1C", false, true},    {"ABC.TXC", false, false},
   };
   for (const Case& c : cases) {
@@ -52,14 +53,24 @@ class InboundTest : public testing::Test {
 
 TEST_F(InboundTest, ReceivedSemaphoreTossesFoundPacketsAndIsRemoved) {
   m_.dir().Write("in/0000abcd.pkt", "packet");
-  m_.dir().Write("in/PACKET01.PKT", "not a packet");
+  m_.dir().Write("in/BUNDLE01.MO0", "not a bundle");
   m_.dir().Write("sem/RECEIVED.001", "");
   Poll(m_.context);
   EXPECT_EQ(Ran(), "toss\n");
   EXPECT_TRUE(Logged("Mail packet found: '0000abcd.pkt'"));  // as found
-  EXPECT_FALSE(Logged("PACKET01.PKT"));
+  EXPECT_FALSE(Logged("BUNDLE01.MO0"));
   EXPECT_TRUE(Logged("No file packets found"));
   EXPECT_FALSE(m_.dir().Exists("sem/RECEIVED.001"));
+}
+
+// Other tossers name their packets as they like; binkd keeps the name.
+TEST_F(InboundTest, APacketNotNamedInHexIsTossedAtTheFlag) {
+  m_.dir().Write("in/r2a00001.pkt", "packet");
+  m_.dir().Write("sem/RECEIVED.001", "");
+  Poll(m_.context);
+  EXPECT_EQ(Ran(), "toss\n");
+  EXPECT_TRUE(Logged("Mail packet found: 'r2a00001.pkt'"));
+  EXPECT_FALSE(Logged("No mail packets found"));
 }
 
 // A tosser that, on its first run, does what a mailer may do meanwhile (run), and
@@ -158,7 +169,7 @@ TEST_F(InboundTest, AFullInboundIsReportedMaskByMaskAndOnceWhenBothInboundsAreOn
   for (int i = 0; i < 2000; ++i) m_.dir().Write("in/F" + std::to_string(i) + ".ZIP", "");
   for (const char* name :
        {"0000000B.SU1", "0000000A.PKT", "12345678.MOC", "0000abcd.mo0", "FILES.T1C", "ABC.TIC",
-        "ABC.TXC", "PACKET01.PKT", "0000000C.FRX", "0000000E\n? 0:0 X.PKT"}) {
+        "ABC.TXC", "PACKET01.PKT", "BUNDLE01.SU1", "0000000C.FRX", "0000000E\n? 0:0 X.PKT"}) {
     m_.dir().Write(std::string("in/") + name, "");
   }
   m_.dir().MakeDir("in/0000000D.PKT");  // a directory is no packet
@@ -169,9 +180,10 @@ TEST_F(InboundTest, AFullInboundIsReportedMaskByMaskAndOnceWhenBothInboundsAreOn
       FoundLines(m_.installation),
       (std::vector<std::string>{
           "Mail packet found: '0000000A.PKT'", "Mail packet found: '0000000E\\x0A? 0:0 X.PKT'",
-          "Mail packet found: '0000abcd.mo0'", "Mail packet found: '12345678.MOC'",
-          "Mail packet found: '0000000C.FRX'", "Mail packet found: '0000000B.SU1'",
-          "File packet found: 'ABC.TIC'", "File packet found: 'FILES.T1C'"}));
+          "Mail packet found: 'PACKET01.PKT'", "Mail packet found: '0000abcd.mo0'",
+          "Mail packet found: '12345678.MOC'", "Mail packet found: '0000000C.FRX'",
+          "Mail packet found: '0000000B.SU1'", "File packet found: 'ABC.TIC'",
+          "File packet found: 'FILES.T1C'"}));
   EXPECT_EQ(Ran(), "toss\ntic\n");
 }
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "foundation/launcher.h"
-#include "foundation/log.h"
+#include "foundation/launch/launcher.h"
 #include "foundation/records/task_status_record.h"
-#include "foundation/signals.h"
-#include "manager/manager_context.h"
-#include "manager/manager_state.h"
+#include "foundation/run/log.h"
+#include "manager/context/manager_context.h"
+#include "manager/context/signals.h"
 #include "manager/monitor/task_monitor.h"
-#include "platform/cp437.h"
+#include "manager/state/manager_state.h"
+#include "platform/terminal/cp437.h"
 #include "tests/support/recording_log_window.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_dir.h"

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <ctime>
 
-#include "foundation/crc32.h"
-#include "foundation/nodelist_writer.h"
 #include "foundation/records/task_status_names.h"
+#include "foundation/text/crc32.h"
 #include "manager/monitor/session_identification.h"
-#include "platform/bytes.h"
-#include "platform/dos_path.h"
+#include "platform/base/bytes.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/monitor/monitor_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "utilities/zpmnlc/nodelist_writer.h"
 
 namespace zpm {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "manager/context/exit_program.h"
+#include "manager/loop/semaphore_poll.h"
 #include "manager/netmail/message_writer.h"
-#include "manager/screen/semaphore_poll.h"
-#include "manager/startup/exit_program.h"
 #include "tests/manager/manager_fixture.h"
 
 namespace zpm {
@@ -53,12 +53,14 @@ class OutboundTest : public ::testing::Test, public test::ManagerFixture {
     state.akas[0] = FidoAddress{2, 200, 100, 0};
   }
   std::string Out(const std::string& name) { return "outb/" + name; }
-  bool Logs(const std::string& text) const {
+  int Count(const std::string& text) const {
+    int count = 0;
     for (const std::string& line : installation.LogLines()) {
-      if (line.find(text) != std::string::npos) return true;
+      count += line.find(text) != std::string::npos;
     }
-    return false;
+    return count;
   }
+  bool Logs(const std::string& text) const { return Count(text) > 0; }
   test::ScopedEnv outbound_{"ZPM_OUTBOUND", installation.dir().Path("outb/")};
   NodeRecord node_{{2, 280, 1, 0}, "Brisk BBS", "Moscow", "Ivan Petrov", "", ""};
 };
@@ -66,17 +68,53 @@ class OutboundTest : public ::testing::Test, public test::ManagerFixture {
 TEST_F(OutboundTest, PollsAndRequestsBecomeFlowAndReqFilesInsteadOfMessages) {
   ASSERT_TRUE(WritePollMessageTo(context, {2, 280, 1, 0}, "SysOp"));
   EXPECT_EQ(dir().Read(Out("01180001.clo")), "");
-  ASSERT_TRUE(WriteFileRequestMessage(context, node_, "FILES"));
-  ASSERT_TRUE(WriteFileRequestMessage(context, node_, "MAGIC !pw"));
+  ASSERT_EQ(WriteFileRequestTo(context, node_, {"FILES", "MAGIC !pw"}), 2u);
   EXPECT_EQ(dir().Read(Out("01180001.req")), "FILES\r\nMAGIC !pw\r\n");
-  ASSERT_TRUE(WriteFileRequestMessage(context, {{3, 5, 7, 2}, "", "", "", "", ""}, "X"));
+  ASSERT_EQ(WriteFileRequestTo(context, {{3, 5, 7, 2}, "", "", "", "", ""}, {"X"}), 1u);
   EXPECT_EQ(dir().Read("outb.003/00050007.pnt/00000002.req"), "X\r\n");
   EXPECT_TRUE(dir().Exists("outb.003/00050007.pnt/00000002.clo"));
   EXPECT_TRUE(dir().List("netmail").empty());
   EXPECT_TRUE(dir().Exists("sem/ZPRESCAN.NOW"));
   EXPECT_TRUE(Logs("Forced poll for 2:280/1: '" + dir().Path("outb/01180001.clo") + "'"));
-  EXPECT_TRUE(Logs("File request for 2:280/1: '" + dir().Path("outb/01180001.req") + "'"));
+  // One line for the request, not one for each of its files.
+  EXPECT_EQ(Count("File request for 2:280/1: '" + dir().Path("outb/01180001.req") + "'"), 1);
   EXPECT_FALSE(dir().Exists(Out("01180001.bsy")));
+}
+
+// A .req file written by another program keeps its own line ends, and its last name
+// does not run into the first new one.
+TEST_F(OutboundTest, RequestsAppendInTheLineEndsOfTheFileThere) {
+  struct Case {
+    const char* there;
+    const char* after;
+  } cases[] = {
+      {"", "a.zip\r\nb.zip\r\n"},
+      {"files.lst\r\n", "files.lst\r\na.zip\r\nb.zip\r\n"},
+      {"files.lst", "files.lst\r\na.zip\r\nb.zip\r\n"},
+      {"files.lst\nbar.zip\n", "files.lst\nbar.zip\na.zip\nb.zip\n"},
+      {"files.lst\nbar.zip", "files.lst\nbar.zip\na.zip\nb.zip\n"},
+      {"files.lst\r", "files.lst\ra.zip\rb.zip\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.there)));
+    dir().Write(Out("01180001.req"), c.there);
+    ASSERT_EQ(WriteFileRequestTo(context, node_, {"a.zip b.zip"}), 1u);
+    EXPECT_EQ(dir().Read(Out("01180001.req")), c.after);
+  }
+}
+
+// binkd keeps a zone of another domain in that domain's outbound.
+TEST_F(OutboundTest, AZoneWithADirectoryOfItsOwnIsWrittenThere) {
+  dir().MakeDir("othernet");
+  test::ScopedEnv othernet("ZPM_OUTBOUND_3", installation.dir().Path("othernet/"));
+  ASSERT_TRUE(WritePollMessageTo(context, {3, 633, 260, 0}, "SysOp"));
+  ASSERT_TRUE(WritePollMessageTo(context, {3, 633, 260, 1}, "SysOp"));
+  ASSERT_TRUE(WritePollMessageTo(context, {4, 1, 2, 0}, "SysOp"));
+  EXPECT_TRUE(dir().Exists("othernet/02790104.clo"));
+  EXPECT_TRUE(dir().Exists("othernet/02790104.pnt/00000001.clo"));
+  EXPECT_TRUE(dir().Exists("outb.004/00010002.clo"));  // no variable of its own
+  EXPECT_FALSE(dir().Exists("outb.003"));
+  EXPECT_TRUE(Logs("Forced poll for 3:633/260: '" + dir().Path("othernet/02790104.clo") + "'"));
 }
 
 TEST_F(OutboundTest, AnExistingFlowFileIsKeptAsItIs) {
@@ -87,7 +125,7 @@ TEST_F(OutboundTest, AnExistingFlowFileIsKeptAsItIs) {
 
 TEST_F(OutboundTest, ABusyNodeWaitsForALaterPollAndIsNotBlocked) {
   dir().Write(Out("01180001.bsy"), "");  // the mailer is in a session with the node
-  ASSERT_TRUE(WriteFileRequestMessage(context, node_, "FILES"));
+  ASSERT_EQ(WriteFileRequestTo(context, node_, {"FILES"}), 1u);
   ASSERT_TRUE(WritePollMessageTo(context, {2, 280, 1, 0}, "SysOp"));
   EXPECT_FALSE(dir().Exists(Out("01180001.req")));
   EXPECT_FALSE(dir().Exists(Out("01180001.clo")));
@@ -112,7 +150,7 @@ TEST_F(OutboundTest, WorkStillWaitingAtTheExitIsTriedOnceMoreAndNamed) {
   dir().Write(Out("01180001.bsy"), "");
   dir().Write(Out("00010002.bsy"), "");
   ASSERT_TRUE(WritePollMessageTo(context, {2, 280, 1, 0}, "SysOp"));
-  ASSERT_TRUE(WriteFileRequestMessage(context, {{2, 1, 2, 0}, "", "", "", "", ""}, "FILES"));
+  ASSERT_EQ(WriteFileRequestTo(context, {{2, 1, 2, 0}, "", "", "", "", ""}, {"FILES"}), 1u);
   std::remove(dir().Path(Out("01180001.bsy")).c_str());  // this session ended meanwhile
   log.OpenLog("ZPMGR", false);
   EXPECT_THROW(ExitProgram(context, 10, ""), test::ProgramEnded);

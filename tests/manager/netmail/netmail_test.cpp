@@ -13,17 +13,17 @@
 #include <algorithm>
 #include <set>
 
-#include "foundation/nodelist_writer.h"
-#include "foundation/semaphores.h"
-#include "foundation/windows.h"
+#include "foundation/run/semaphores.h"
+#include "foundation/ui/windows.h"
 #include "manager/netmail/message_writer.h"
 #include "manager/netmail/netmail_dialogs.h"
 #include "manager/netmail/netmail_folder.h"
 #include "manager/netmail/stored_message.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_file.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/lock_holder.h"
+#include "utilities/zpmnlc/nodelist_writer.h"
 
 namespace zpm {
 namespace {
@@ -126,14 +126,19 @@ TEST_F(NetmailTest, MailForThisSystemCountsInTheMainScan) {
   Put(8, Message().Text("\x01topt 0\r"));              // point 0 is the node itself
   Put(9, Message().To("Someone Else"));                // addressed here, to anybody
   Put(10, Message().At(0, 0));                         // unused address slots do not count
+  // Texts end with a zero byte as FTS-0001 and the tossers write them, or without.
+  Put(11, Message().Text(std::string("\x01TOPT 2\r\0", 9)));  // a point's, zero-terminated
+  Put(12, Message().Text(std::string("\x01TOPT 2\0", 8)));    // the last line ended by the zero
+  Put(13, Message().Text(std::string("\x01INTL 2:280/4711 2:280/1\r\0", 26)));
   EXPECT_TRUE(Scan(true));
   EXPECT_TRUE(Logs("Processing NetMail folder"));
-  EXPECT_EQ(Reported(), (std::vector<std::string>{"1", "2", "3", "6", "8", "9"}));
+  EXPECT_EQ(Reported(),
+            (std::vector<std::string>{"1", "13", "2", "3", "6", "8", "9"}));  // name order
   EXPECT_TRUE(Logs("Msg #1 from Joe Remote to Fred Sysop"));
 
   Forget();
   Put(1, Message().At(280, 1));
-  for (int k : {2, 3, 6, 8, 9}) dir().WriteBytes("netmail/" + std::to_string(k) + ".MSG", {});
+  for (int k : {2, 3, 6, 8, 9, 13}) dir().WriteBytes("netmail/" + std::to_string(k) + ".MSG", {});
   state.loop.netmail_stamp.reset();
   EXPECT_FALSE(Scan(true));
   EXPECT_TRUE(Reported().empty());
@@ -328,12 +333,14 @@ TEST_F(WriterTest, PollFromARuleNeedsNoDialogAndWritesItsKludges) {
   EXPECT_EQ(w.header.Get(msg_field::kSubject), "An empty poll message");
   EXPECT_EQ(w.header.Get(msg_field::kDestNet), 280);
   EXPECT_EQ(w.header.Get(msg_field::kDestNode), 1);
-  EXPECT_EQ(w.text, std::string("\x01INTL 2:280/1.3 2:200/100.5\r") + "\x01MSGID: 2:200/100.5 " +
+  // INTL names the nodes only; the points are in FMPT and TOPT. A zero byte ends the text.
+  EXPECT_EQ(w.text, std::string("\x01INTL 2:280/1 2:200/100\r") + "\x01MSGID: 2:200/100.5 " +
                         kSerialAtStart +
                         "\r\x01"
                         "FMPT 5\r\x01TOPT 3\r\x01PID: ZPMGR 1.SW\r"
                         "\x01"
-                        "FLAGS LOC DIR IMM K/S CRA\r");
+                        "FLAGS LOC DIR IMM K/S CRA\r" +
+                        std::string(1, '\0'));
   EXPECT_TRUE(RescanRequested());
   EXPECT_EQ(keyboard().waits(), 0);
 
@@ -344,7 +351,8 @@ TEST_F(WriterTest, PollFromARuleNeedsNoDialogAndWritesItsKludges) {
   EXPECT_EQ(second.text,
             "\x01INTL 2:280/1 2:200/100\r\x01MSGID: 2:200/100 5d966001\r"
             "\x01PID: ZPMGR 1.SW\r\x01"
-            "FLAGS LOC DIR IMM K/S CRA FPU\r");
+            "FLAGS LOC DIR IMM K/S CRA FPU\r" +
+                std::string(1, '\0'));
 
   WritePollMessage(context, "abc");  // no zone: nothing
   EXPECT_EQ(NetmailFiles().size(), 2u);
@@ -453,12 +461,13 @@ TEST_F(DialogTest, FileRequestWritesOneMessagePerLine) {
     ExpectOnlyAddressFields(w.header, 0x0983);
     EXPECT_EQ(w.header.Get(msg_field::kToUserName), "Ivan Petrov");
     EXPECT_EQ(w.header.Get(msg_field::kSubject), subjects[k - 1]);
-    EXPECT_EQ(w.text, "\x01INTL 2:280/1 2:200/100.5\r\x01MSGID: 2:200/100.5 5d96600" +
+    EXPECT_EQ(w.text, "\x01INTL 2:280/1 2:200/100\r\x01MSGID: 2:200/100.5 5d96600" +
                           std::to_string(k - 1) +
                           "\r\x01"
                           "FMPT 5\r\x01PID: ZPMGR 1.SW\r"
                           "\x01"
-                          "FLAGS LOC DIR IMM K/S CRA\r");
+                          "FLAGS LOC DIR IMM K/S CRA\r" +
+                          std::string(1, '\0'));
   }
   EXPECT_TRUE(RescanRequested());
   ExpectScreenRestored();

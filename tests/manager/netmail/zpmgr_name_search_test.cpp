@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/nodelist_writer.h"
 #include "tests/manager/zpmgr_session.h"
+#include "utilities/zpmnlc/nodelist_writer.h"
 
 namespace zpm::test {
 namespace {

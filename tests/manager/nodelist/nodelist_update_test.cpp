@@ -2,13 +2,13 @@
 // back, and the updater run as a real child program.
 #include <gtest/gtest.h>
 
-#include "foundation/nodelist_index.h"
+#include "foundation/nodelist/nodelist_index.h"
 #include "foundation/records/external_program.h"
 #include "foundation/records/nodelist_list.h"
 #include "manager/inbound/inbound_processing.h"
+#include "manager/loop/semaphore_poll.h"
 #include "manager/nodelist/nodelist_update.h"
-#include "manager/screen/semaphore_poll.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/launch_fixtures.h"
 #include "utilities/zpmnlc/nodelist_crc.h"

@@ -5,10 +5,11 @@
 #include <chrono>
 #include <thread>
 
-#include "foundation/fido_address.h"
 #include "foundation/records/external_program.h"
-#include "foundation/session_work_file.h"
-#include "platform/dos_path.h"
+#include "foundation/records/session_work_file.h"
+#include "foundation/text/fido_address.h"
+#include "manager/monitor/session_identification.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/zpmgr_session.h"
 #include "tests/support/launch_fixtures.h"
 #include "utilities/zpmnlc/nodelist_crc.h"

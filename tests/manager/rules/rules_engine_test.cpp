@@ -5,16 +5,16 @@
 
 #include <algorithm>
 
+#include "foundation/config/rule_record.h"
 #include "foundation/records/rule_arguments.h"
-#include "foundation/records/rule_record.h"
 #include "foundation/records/task_status_record.h"
 #include "foundation/records/users_online_record.h"
-#include "foundation/semaphores.h"
+#include "foundation/run/semaphores.h"
 #include "manager/bbs/bbs_records.h"
 #include "manager/monitor/task_monitor.h"
 #include "manager/netmail/stored_message.h"
 #include "manager/rules/rules_engine.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/launch_fixtures.h"
 

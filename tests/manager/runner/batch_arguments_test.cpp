@@ -4,13 +4,13 @@
 // and redirection written in the switches still works.
 #include <gtest/gtest.h>
 
+#include "foundation/config/rule_record.h"
 #include "foundation/records/external_program.h"
-#include "foundation/records/rule_record.h"
 #include "manager/events/event_scheduler.h"
 #include "manager/function_keys/function_keys.h"
 #include "manager/rules/rules_engine.h"
 #include "manager/runner/external_runner.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/manager_fixture.h"
 
 namespace zpm::test {

@@ -5,7 +5,7 @@
 
 #include "foundation/records/external_program.h"
 #include "manager/runner/external_runner.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/launch_fixtures.h"
 #include "tests/support/temp_dir.h"

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "foundation/config_edit_lock.h"
+#include "foundation/config/config_edit_lock.h"
 #include "tests/manager/zpmgr_session.h"
 
 namespace zpm::test {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/nodelist_writer.h"
-#include "foundation/records/rule_record.h"
-#include "platform/dos_path.h"
+#include "foundation/config/rule_record.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/zpmgr_session.h"
+#include "utilities/zpmnlc/nodelist_writer.h"
 
 namespace zpm::test {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <regex>
 
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 #include "foundation/records/external_program.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "tests/manager/zpmgr_session.h"
 
 namespace zpm::test {

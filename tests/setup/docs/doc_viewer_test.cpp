@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/bytes.h"
-#include "platform/dos_time.h"
+#include "platform/base/bytes.h"
+#include "platform/files/dos_time.h"
 #include "setup/docs/doc_index.h"
-#include "setup/entry_points.h"
+#include "setup/session/entry_points.h"
 #include "tests/setup/services_fixture.h"
 
 namespace zpm::test {

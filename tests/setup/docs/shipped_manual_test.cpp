@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/bytes.h"
+#include "platform/base/bytes.h"
 #include "setup/docs/doc_index.h"
 
 namespace zpm::test {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/config_record.h"
-#include "foundation/launcher.h"
-#include "foundation/windows.h"
-#include "setup/setup_session.h"
+#include "foundation/config/config_record.h"
+#include "foundation/launch/launcher.h"
+#include "foundation/ui/windows.h"
+#include "setup/session/setup_session.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_dir.h"
 

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "foundation/records/event_record.h"
-#include "foundation/records/record_file_pack.h"
 #include "manager/events/event_scheduler.h"
-#include "setup/entry_points.h"
+#include "setup/editors/record_file_pack.h"
 #include "setup/events/event_file.h"
+#include "setup/session/entry_points.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/setup/editors/editor_fixture.h"
 #include "tests/support/launch_fixtures.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "foundation/records/task_status_record.h"
-#include "platform/cp437.h"
-#include "setup/entry_points.h"
+#include "platform/terminal/cp437.h"
 #include "setup/export/export_listings.h"
+#include "setup/session/entry_points.h"
 #include "tests/setup/services_fixture.h"
 
 namespace zpm::test {

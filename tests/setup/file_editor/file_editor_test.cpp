@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "foundation/windows.h"
-#include "setup/entry_points.h"
+#include "foundation/ui/windows.h"
+#include "setup/session/entry_points.h"
 #include "tests/setup/services_fixture.h"
 
 namespace zpm::test {

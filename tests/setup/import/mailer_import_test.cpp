@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/records/bl_sys.h"
-#include "setup/entry_points.h"
+#include "setup/session/entry_points.h"
 #include "tests/setup/services_fixture.h"
 
 namespace zpm::test {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/records/nodelist_list.h"
-#include "setup/entry_points.h"
 #include "setup/nodelist/nodelist_file.h"
+#include "setup/session/entry_points.h"
 #include "tests/setup/editors/editor_fixture.h"
 
 namespace zpm::test {

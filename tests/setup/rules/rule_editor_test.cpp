@@ -3,12 +3,12 @@
 // action, and a rule saved here firing in the task manager's rules engine.
 #include <gtest/gtest.h>
 
-#include "foundation/config_loader.h"
-#include "foundation/config_writer.h"
-#include "foundation/records/rule_record.h"
+#include "foundation/config/config_loader.h"
+#include "foundation/config/config_writer.h"
+#include "foundation/config/rule_record.h"
 #include "manager/rules/rules_engine.h"
-#include "setup/entry_points.h"
 #include "setup/rules/rule_texts.h"
+#include "setup/session/entry_points.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/setup/editors/editor_fixture.h"
 

@@ -3,7 +3,7 @@
 // list shows the summaries, and SETUP.MGR holds the rules as edited.
 #include <gtest/gtest.h>
 
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 #include "tests/setup/zpmcfg_tmux.h"
 
 namespace zpm::test {

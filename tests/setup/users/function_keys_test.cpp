@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/records/external_program.h"
-#include "platform/scan_codes.h"
-#include "setup/entry_points.h"
+#include "platform/terminal/scan_codes.h"
+#include "setup/session/entry_points.h"
 #include "tests/setup/editors/editor_fixture.h"
 
 namespace zpm::test {

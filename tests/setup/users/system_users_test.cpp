@@ -3,9 +3,9 @@
 // access cycle, and the login accepting what was stored.
 #include <gtest/gtest.h>
 
-#include "foundation/crc32.h"
-#include "foundation/password_dialogs.h"
-#include "setup/entry_points.h"
+#include "foundation/text/crc32.h"
+#include "foundation/ui/password_dialogs.h"
+#include "setup/session/entry_points.h"
 #include "tests/setup/editors/editor_fixture.h"
 
 namespace zpm::test {

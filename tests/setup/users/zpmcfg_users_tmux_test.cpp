@@ -4,8 +4,8 @@
 // function keys choosing their entries, and a long program title cut in the list.
 #include <gtest/gtest.h>
 
-#include "foundation/config_record.h"
-#include "foundation/crc32.h"
+#include "foundation/config/config_record.h"
+#include "foundation/text/crc32.h"
 #include "tests/setup/zpmcfg_tmux.h"
 
 namespace zpm::test {

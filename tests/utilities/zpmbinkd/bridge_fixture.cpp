@@ -6,9 +6,9 @@
 
 #include <fstream>
 
-#include "foundation/config_writer.h"
-#include "foundation/new_configuration.h"
-#include "foundation/session_work_file.h"
+#include "foundation/config/config_writer.h"
+#include "foundation/config/new_configuration.h"
+#include "foundation/records/session_work_file.h"
 
 namespace zpm::test {
 

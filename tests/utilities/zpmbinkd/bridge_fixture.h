@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fido_address.h"
 #include "foundation/records/task_status_record.h"
+#include "foundation/text/fido_address.h"
 #include "tests/support/temp_dir.h"
 #include "tests/utilities/child_program.h"
 

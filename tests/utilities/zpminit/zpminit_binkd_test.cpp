@@ -121,8 +121,11 @@ TEST(ZpminitBinkd, NetmailFromARemoteBinkdReachesZpmgr) {
       << session.CapturePane();
   session.SendKeys({"M-q"});
   EXPECT_TRUE(session.WaitForText("errorlevel 10")) << session.CapturePane();
-  // The loop stopped its zpmbinkd with zpmgr.
-  EXPECT_FALSE(system.dir.Exists("zpm/ZPMBINKD.RUN"));
+  // The loop stops its zpmbinkd after zpmgr (its "ended with errorlevel 10" line comes
+  // first).
+  EXPECT_TRUE(session.WaitFor(
+      [&](const std::string&) { return !system.dir.Exists("zpm/ZPMBINKD.RUN"); }, kSession))
+      << system.dir.Read("zpm/zpmbinkd.log");
   EXPECT_NE(system.dir.Read("zpm/zpmbinkd.log")
                 .find("zpmbinkd: following " + system.dir.Path("binkd.log")),
             std::string::npos)

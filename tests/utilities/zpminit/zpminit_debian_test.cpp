@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "foundation/config_loader.h"
+#include "foundation/config/config_loader.h"
 #include "tests/utilities/zpminit/zpminit_fixture.h"
 #include "utilities/zpmnlc/nodelist_crc.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/command_tail.h"
-#include "foundation/config_loader.h"
+#include "foundation/config/config_loader.h"
+#include "foundation/launch/command_tail.h"
 
 namespace zpm::init::test {
 

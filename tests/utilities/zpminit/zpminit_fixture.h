@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/config_record.h"
+#include "foundation/config/config_record.h"
 #include "tests/support/temp_dir.h"
 #include "tests/utilities/child_program.h"
 

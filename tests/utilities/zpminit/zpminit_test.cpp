@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "foundation/config_loader.h"
+#include "foundation/config/config_loader.h"
 #include "foundation/records/bl_sys.h"
 #include "foundation/records/event_record.h"
 #include "foundation/records/nodelist_list.h"
@@ -25,8 +25,9 @@ TEST(Zpminit, BesideBinkdAndCrashmailWritesEveryFile) {
   ASSERT_EQ(run.exit_code, 0) << run.output;
   const std::string& inst = system.installation;
   std::string ftn = system.dir.Path("ftn");
-  EXPECT_TRUE(Contains(
-      run.output, "add this line to it:\n  flag " + inst + "/sem/received.flg *.pkt *.su? *.mo?"))
+  EXPECT_TRUE(Contains(run.output, "add this line to it:\n  flag " + inst +
+                                       "/sem/received.flg *.pkt *.su? *.mo? *.tu? *.we? *.th? "
+                                       "*.fr? *.sa? */nodelist.* */nodediff.*\n"))
       << run.output;
 
   BlSysResult bl = ReadBlSys(inst + "/");
@@ -133,13 +134,68 @@ TEST(Zpminit, KeepsWhatIsThereUnlessForced) {
 
 TEST(Zpminit, UsesBinkdsOwnFlagForArrivingMail) {
   BinkdSystem probe;
-  BinkdSystem system("flag " + probe.dir.Path("flags") + "/toss!.now *.pkt *.su?\n");
+  std::string flag = probe.dir.Path("flags") + "/toss!.now";
+  BinkdSystem system("flag " + flag + " *.pkt *.su?\n");
   auto run = system.Init();
   ASSERT_EQ(run.exit_code, 0) << run.output;
-  EXPECT_FALSE(Contains(run.output, "add this line")) << run.output;
+  EXPECT_FALSE(Contains(run.output, "has no flag for arriving mail")) << run.output;
   ConfigRecord setup = ReadSetup(system.installation);
   EXPECT_EQ(setup.Get(cfg::kReceived), "toss?.now");
   EXPECT_EQ(setup.Get(cfg::kSemaphore2), probe.dir.Path("flags") + "/");
+  // A lone nodelist or nodediff must make that flag too, or it is never compiled.
+  EXPECT_TRUE(Contains(run.output,
+                       "makes no flag for a nodelist or nodediff that arrives "
+                       "alone; add this line to it:\n  flag " +
+                           flag + " */nodelist.* */nodediff.*\n"))
+      << run.output;
+}
+
+TEST(Zpminit, AFlagForNodelistsIsAskedForOnlyWhereBinkdsMissesThem) {
+  BinkdSystem probe;
+  std::string flag = probe.dir.Path("flags") + "/in.flg";
+  const std::pair<std::string, std::string> kCases[] = {
+      {"*.pkt */NODELIST.*", " */nodediff.*"},                        // binkd matches in lower case
+      {"*.pkt nodelist.* nodediff.*", " */nodelist.* */nodediff.*"},  // the whole path
+      {"*.pkt\nflag " + flag + " */nodelist.??? */nodediff.*", ""},   // a second line
+      {"*", ""},
+      {"*.pkt\nflag /elsewhere.flg */nodelist.* */nodediff.*", " */nodelist.* */nodediff.*"},
+  };
+  for (const auto& [masks, missing] : kCases) {
+    BinkdSystem system("flag " + flag + " " + masks + "\n");
+    auto run = system.Init();
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(Contains(run.output,
+                       "arrives alone; add this line to it:\n  flag " + flag + missing + "\n"),
+              !missing.empty())
+        << masks << "\n"
+        << run.output;
+    EXPECT_EQ(Contains(run.output, "arrives alone"), !missing.empty()) << masks;
+  }
+}
+
+// The manager learns where binkd keeps the zones of other domains from the start script.
+TEST(Zpminit, ZonesOfOtherDomainsGoIntoTheStartScript) {
+  BinkdSystem probe;
+  std::string ftn = probe.dir.Path("ftn");
+  BinkdSystem system("domain othernet " + ftn + "/othernet 3\n");
+  ASSERT_EQ(system.Init().exit_code, 0);
+  std::string start = system.dir.Read("zpm/start-zpmgr");
+  EXPECT_TRUE(Contains(start, "ZPM_OUTBOUND='" + system.dir.Path("ftn") + "/outb'\n")) << start;
+  EXPECT_TRUE(Contains(start, "ZPM_OUTBOUND_3='" + ftn + "/othernet'\nexport ZPM_OUTBOUND_3\n"))
+      << start;
+  EXPECT_FALSE(Contains(start, "ZPM_OUTBOUND_2")) << start;  // the main zone: ZPM_OUTBOUND
+
+  // A main address outside its domain's default zone lies in a sibling for binkd.
+  BinkdSystem other_main;
+  std::string conf = other_main.dir.Read("binkd.conf");
+  conf.replace(conf.find("address 2:280/4711@fidonet 2:280/4711.1@fidonet"), 47,
+               "address 1:280/4711@fidonet");
+  other_main.dir.Write("binkd.conf", conf);
+  ASSERT_EQ(other_main.Init().exit_code, 0);
+  start = other_main.dir.Read("zpm/start-zpmgr");
+  std::string outb = other_main.dir.Path("ftn") + "/outb";
+  EXPECT_TRUE(Contains(start, "ZPM_OUTBOUND_1='" + outb + ".001'\n")) << start;
+  EXPECT_TRUE(Contains(start, "ZPM_OUTBOUND_2='" + outb + "'\n")) << start;
 }
 
 TEST(Zpminit, NamesLongerThanTheirFieldAreLeftOutWithANote) {
@@ -184,6 +240,30 @@ TEST(Zpminit, WrittenFilesFollowTheUmask) {
   struct stat info {};
   ASSERT_EQ(stat((usual.installation + "/start-zpmgr").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0777 & ~mask);
+}
+
+TEST(Zpminit, WritesZpmwebsTokenForItsOwnerAloneAndNamesTheAddress) {
+  BinkdSystem system;
+  auto run = system.Init();
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  std::string key = system.installation + "/ZPMWEB.KEY";
+  struct stat info {};
+  ASSERT_EQ(stat(key.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);  // whatever the umask
+  std::string token = system.dir.Read("zpm/ZPMWEB.KEY");
+  EXPECT_EQ(token.size(), 65u) << token;  // 64 hexadecimal digits and the line's end
+  EXPECT_TRUE(Contains(run.output, "serves http://127.0.0.1:8480/")) << run.output;
+  EXPECT_FALSE(Contains(run.output, token.substr(0, 64))) << "the token is never shown";
+
+  ASSERT_EQ(system.Init().exit_code, 0);
+  EXPECT_EQ(system.dir.Read("zpm/ZPMWEB.KEY"), token) << "a second run keeps it";
+  chmod(key.c_str(), 0644);  // a token others may read is no secret: a new one replaces it
+  auto again = system.Init();
+  EXPECT_TRUE(Contains(again.output, "damaged    " + key)) << again.output;
+  ASSERT_EQ(system.Init({"--force"}).exit_code, 0);
+  EXPECT_NE(system.dir.Read("zpm/ZPMWEB.KEY"), token);
+  ASSERT_EQ(stat(key.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST(Zpminit, ControlCharactersInANameFromAPeersConfigurationAreShownAsEscapes) {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "foundation/nodelist_format.h"
-#include "foundation/nodelist_index.h"
-#include "tests/foundation/nodelist_test_files.h"
+#include "foundation/nodelist/nodelist_format.h"
+#include "foundation/nodelist/nodelist_index.h"
+#include "tests/foundation/nodelist/nodelist_test_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/utilities/zpmnlc/nodelist_texts.h"
 

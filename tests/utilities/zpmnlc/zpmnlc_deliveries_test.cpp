@@ -9,10 +9,10 @@
 
 #include <chrono>
 
-#include "foundation/crc32.h"
-#include "foundation/nodelist_index.h"
-#include "platform/bytes.h"
-#include "platform/dos_find.h"
+#include "foundation/nodelist/nodelist_index.h"
+#include "foundation/text/crc32.h"
+#include "platform/base/bytes.h"
+#include "platform/files/dos_find.h"
 #include "tests/support/temp_dir.h"
 #include "tests/utilities/child_program.h"
 #include "tests/utilities/zpmnlc/nodelist_texts.h"

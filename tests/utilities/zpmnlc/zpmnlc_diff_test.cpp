@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "foundation/nodelist_index.h"
-#include "platform/dos_file.h"
+#include "foundation/nodelist/nodelist_index.h"
+#include "platform/files/dos_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/utilities/child_program.h"
 #include "tests/utilities/zpmnlc/nodelist_texts.h"
@@ -107,7 +107,10 @@ TEST_F(DiffTest, TwoDiffsApplyInTurnAndAnArchivedOneIsUnpacked) {
   EXPECT_TRUE(dir.List("in").empty());
 }
 
-TEST_F(DiffTest, ADiffThatDoesNotFitLeavesEverythingAsItWas) {
+// A refused diff never touches the list or its index. One made for the current list
+// that fails (its CRC, its commands) can never fit: it is set aside, reported once.
+// One for another list may fit once the diffs before it come: it stays.
+TEST_F(DiffTest, ARefusedDiffLeavesTheListAndIsSetAsideWhenItCanNeverFit) {
   std::vector<std::string> wrong_crc = Commands();
   wrong_crc[2] = NodelistHeader(352) + " : 00001";
   std::vector<std::string> too_long = Commands();
@@ -117,15 +120,17 @@ TEST_F(DiffTest, ADiffThatDoesNotFitLeavesEverythingAsItWas) {
   struct Case {
     std::string diff;
     const char* message;
+    bool set_aside;
   };
   const Case cases[] = {
-      {NodediffFile(FirstLine(old_list), wrong_crc), "the new nodelist fails its CRC check"},
+      {NodediffFile(FirstLine(old_list), wrong_crc), "the new nodelist fails its CRC check", true},
       {NodediffFile(NodelistHeader(338) + " : 12345", Commands()),
        "it is for the nodelist of day 338, not for the current one of day 345 (the first lines "
-       "differ)"},
+       "differ)",
+       false},
       {NodediffFile(FirstLine(old_list), too_long),
-       "it asks for more lines than the old nodelist has"},
-      {NodediffFile(FirstLine(old_list), no_command), "line 5 is no nodediff command"},
+       "it asks for more lines than the old nodelist has", true},
+      {NodediffFile(FirstLine(old_list), no_command), "line 5 is no nodediff command", true},
   };
   std::vector<uint8_t> index = dir.ReadBytes("nl/NODELIST.BLX");
   for (const Case& c : cases) {
@@ -139,8 +144,18 @@ TEST_F(DiffTest, ADiffThatDoesNotFitLeavesEverythingAsItWas) {
     EXPECT_EQ(dir.Read("nl/NODELIST.345"), old_list);
     EXPECT_EQ(dir.List("nl"), (std::vector<std::string>{"NODELIST.345", "NODELIST.BLX",
                                                         "USERLIST.BLX", "ZPMNLC.LCK"}));
-    EXPECT_TRUE(dir.Exists("in/NODEDIFF.352"));  // kept for the sysop to look at
     EXPECT_EQ(Field1({2, 200, 100, 0}), "Some BBS");
+    run = Run();
+    if (c.set_aside) {
+      EXPECT_EQ(dir.List("in"), std::vector<std::string>{"NODEDIFF.352.bad"});
+      EXPECT_EQ(dir.Read("in/NODEDIFF.352.bad"), c.diff);
+      EXPECT_EQ(run.errorlevel, 0) << run.output;  // not tried again
+      EXPECT_EQ(run.output.find("NODEDIFF"), std::string::npos) << run.output;
+    } else {
+      EXPECT_EQ(dir.List("in"), std::vector<std::string>{"NODEDIFF.352"});  // it waits
+      EXPECT_EQ(run.errorlevel, 1) << run.output;
+    }
+    for (const std::string& name : dir.List("in")) std::remove(dir.Path("in/" + name).c_str());
   }
 }
 

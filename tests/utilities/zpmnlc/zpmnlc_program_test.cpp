@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "foundation/config_writer.h"
-#include "foundation/new_configuration.h"
-#include "foundation/nodelist_index.h"
-#include "platform/dos_path.h"
+#include "foundation/config/config_writer.h"
+#include "foundation/config/new_configuration.h"
+#include "foundation/nodelist/nodelist_index.h"
+#include "platform/files/dos_path.h"
 #include "tests/support/temp_dir.h"
 #include "tests/utilities/child_program.h"
 #include "tests/utilities/zpmnlc/nodelist_texts.h"

@@ -1,0 +1,167 @@
+#include "platform/files/dos_find.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/files/change_stamp.h"
+#include "platform/files/directory_cache.h"
+#include "platform/files/directory_places.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/dos_time.h"
+
+namespace zpm {
+namespace {
+
+// Matches one part (base or extension) of a name.
+bool MatchPart(std::string_view pattern, std::string_view part) {
+  size_t i = 0;
+  for (char p : pattern) {
+    if (p == '*') return true;
+    if (p == '?') {
+      if (i < part.size()) ++i;
+      continue;
+    }
+    if (i >= part.size() || UpperAscii(p) != UpperAscii(part[i])) return false;
+    ++i;
+  }
+  return i == part.size();
+}
+
+void SplitAtLastDot(std::string_view text, std::string_view& base, std::string_view& ext) {
+  size_t dot = text.rfind('.');
+  if (dot == std::string_view::npos) {
+    base = text;
+    ext = {};
+  } else {
+    base = text.substr(0, dot);
+    ext = text.substr(dot + 1);
+  }
+}
+
+}  // namespace
+
+bool MatchesWildcard(std::string_view pattern, std::string_view name) {
+  std::string_view pattern_base, pattern_ext, name_base, name_ext;
+  SplitAtLastDot(pattern, pattern_base, pattern_ext);
+  SplitAtLastDot(name, name_base, name_ext);
+  return MatchPart(pattern_base, name_base) && MatchPart(pattern_ext, name_ext);
+}
+
+std::optional<uint8_t> HostAttributes(const std::string& host_path, std::string_view name) {
+  struct stat st {};
+  if (stat(host_path.c_str(), &st) != 0) return std::nullopt;
+  return AttributesOfMode(st.st_mode, name);
+}
+
+uint8_t AttributesOfMode(uint32_t mode, std::string_view name) {
+  uint8_t attributes = 0;
+  if (S_ISDIR(mode)) {
+    attributes = attr::kDirectory;
+  } else if (S_ISREG(mode)) {
+    attributes = attr::kArchive;
+    if (!(mode & S_IWUSR)) attributes |= attr::kReadOnly;
+  } else {
+    attributes = attr::kSystem;
+  }
+  if (!name.empty() && name[0] == '.') attributes |= attr::kHidden;
+  return attributes;
+}
+
+bool AdmittedBy(uint8_t attributes, uint8_t search_attributes) {
+  uint8_t special = attributes & (attr::kHidden | attr::kSystem | attr::kDirectory);
+  return (special & ~search_attributes) == 0;
+}
+
+namespace {
+
+// The entry as FindFiles reports it, from one stat; no value when it is gone or the
+// search attribute does not admit it.
+std::optional<FoundFile> FoundFileOf(std::string path, std::string name, uint8_t search) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  uint8_t attributes = AttributesOfMode(st.st_mode, name);
+  if (!AdmittedBy(attributes, search)) return std::nullopt;
+  FoundFile f;
+  f.name = std::move(name);
+  f.host_path = std::move(path);
+  f.attributes = attributes;
+  f.size = static_cast<int64_t>(st.st_size);
+  f.stamp = DosStampOfUnix(st.st_mtim.tv_sec);
+  f.mtime_ns = NanosecondsOf(st.st_mtim);
+  return f;
+}
+
+// The names in the DOS directory dos_dir that match pattern, from the directory's listing;
+// dir receives the host directory ("" or ending in "/"). A recalled place that no
+// longer leads to a directory is forgotten and the directory looked up again.
+std::vector<std::string> NamesMatching(const std::string& dos_dir, const std::string& pattern,
+                                       std::string& dir) {
+  bool recalled = false;
+  dir = dos_dir.empty() ? std::string() : HostDirectory(dos_dir, &recalled);
+  const std::string patterns[] = {pattern};
+  auto names = NamesMatchingInDirectory(dir, patterns);
+  if (!names && recalled) {
+    ForgetDirectoryPlacesUnder(dir.substr(0, dir.size() - 1));
+    dir = HostDirectory(dos_dir);
+    names = NamesMatchingInDirectory(dir, patterns);
+  }
+  return names.value_or(std::vector<std::string>());
+}
+
+}  // namespace
+
+std::vector<FoundFile> FindFiles(std::string_view dos_spec, uint8_t search_attributes) {
+  PathParts parts = SplitPath(dos_spec);
+  std::string pattern = parts.name + parts.ext;
+  std::vector<FoundFile> found;
+  if (pattern.empty()) return found;
+  if (pattern.find_first_of("*?") == std::string::npos) {
+    // A plain name needs no directory scan: the look-up answers whether it exists.
+    std::optional<std::string> path = ExistingHostPath(dos_spec);
+    if (!path) return found;
+    size_t slash = path->rfind('/');
+    std::string name = slash == std::string::npos ? *path : path->substr(slash + 1);
+    if (!EqualsIgnoringCase(name, pattern)) return found;
+    if (auto file = FoundFileOf(*path, name, search_attributes)) found.push_back(std::move(*file));
+    return found;
+  }
+  std::string dir;
+  for (std::string& name : NamesMatching(parts.dir, pattern, dir)) {
+    std::string path = dir + name;
+    if (auto file = FoundFileOf(std::move(path), std::move(name), search_attributes)) {
+      found.push_back(std::move(*file));
+    }
+  }
+  return found;
+}
+
+std::optional<FoundFile> FindFirst(std::string_view dos_spec, uint8_t search_attributes) {
+  auto all = FindFiles(dos_spec, search_attributes);
+  if (all.empty()) return std::nullopt;
+  return all.front();
+}
+
+bool AnyMatchIn(std::string_view dos_directory, const std::vector<std::string>& patterns,
+                uint8_t search_attributes) {
+  std::string dir = dos_directory.empty() ? std::string() : HostPath(AsDirectory(dos_directory));
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return false;
+  bool found = false;
+  while (dirent* e = readdir(d)) {
+    std::string_view name(e->d_name);
+    if (found || name == "." || name == "..") continue;
+    bool matches = false;
+    for (const std::string& pattern : patterns) matches = matches || MatchesWildcard(pattern, name);
+    if (!matches) continue;
+    std::string path = dir.empty() ? std::string(name) : dir + std::string(name);
+    auto attributes = HostAttributes(path, name);
+    found = attributes && AdmittedBy(*attributes, search_attributes);
+  }
+  closedir(d);
+  return found;
+}
+
+}  // namespace zpm
