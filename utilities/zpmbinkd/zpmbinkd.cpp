@@ -1,6 +1,7 @@
 #include "utilities/zpmbinkd/zpmbinkd.h"
 
 #include <chrono>
+#include <climits>
 #include <optional>
 
 #include "foundation/config/home_directory.h"
@@ -11,7 +12,7 @@
 #include "platform/files/file_owners.h"
 #include "platform/files/file_status.h"
 #include "platform/files/file_watch.h"
-#include "platform/process/process_exists.h"
+#include "platform/process/process_identity.h"
 #include "utilities/zpmbinkd/bridge.h"
 #include "utilities/zpmbinkd/log_follower.h"
 #include "utilities/zpmbinkd/names_refresh.h"
@@ -60,7 +61,9 @@ class Following {
         out_(out),
         last_calls_(setup.mailer_directory, setup.lines, clock_),
         bridge_(
-            setup, files, [](long pid) { return ProcessExists(pid); }, &last_calls_),
+            setup, files,
+            [](long pid) { return pid <= INT_MAX && ProcessExists(static_cast<int>(pid)); },
+            &last_calls_),
         names_(options, HomeDirectory(), setup),
         follower_(setup.log) {
     watch_.Watch(setup.log);

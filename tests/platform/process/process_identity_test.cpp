@@ -1,6 +1,6 @@
-// Whether a process is still there: this one, one that ended and was reaped, one
-// that ended and was not (a zombie), and ids no process can have.
-#include "platform/process/process_exists.h"
+// Whether a process is still there: this one, one of another user, one that ended and
+// was reaped, one that ended and was not (a zombie), and ids no process can have.
+#include "platform/process/process_identity.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -21,7 +21,7 @@ TEST(ProcessExists, RunningEndedZombieAndImpossible) {
   EXPECT_FALSE(ProcessExists(child));
   waitpid(child, nullptr, 0);
   EXPECT_FALSE(ProcessExists(child));
-  for (long impossible : {0L, -1L, 0x80000000L}) EXPECT_FALSE(ProcessExists(impossible));
+  for (int impossible : {0, -1}) EXPECT_FALSE(ProcessExists(impossible));
 }
 
 }  // namespace
