@@ -1,44 +1,38 @@
-// The ten semaphore rules of SETUP.MGR: the kinds of statement and action a rule
-// record holds, read the way the rules engine and the task monitor both read them.
+// The ten semaphore rules of SETUP.MGR: the statement and action kind a rule record
+// holds, read the way the rules engine, the task monitor and the rule editor all
+// read them, and the program entry of its Execute action.
 #pragma once
 
 #include "foundation/config/config_record.h"
 #include "foundation/records/external_program.h"
+#include "foundation/records/rule_kinds.h"
 
 namespace zpm {
 
-namespace rule_statement {
-inline constexpr int kInactive = 0;
-inline constexpr int kIfExists = 1;
-inline constexpr int kIfMailSession = 2;
-inline constexpr int kIfExistsNetmail = 3;
-inline constexpr int kIfUserOnline = 4;
-}  // namespace rule_statement
-
-namespace rule_action {
-inline constexpr int kCreateSemaphore = 0;
-inline constexpr int kExitWithErrorlevel = 1;
-inline constexpr int kForcedPoll = 2;
-inline constexpr int kBeep = 3;
-inline constexpr int kLogEntry = 4;
-inline constexpr int kDisplay = 5;
-inline constexpr int kScanNetmail = 6;
-inline constexpr int kSendOnlineMessage = 7;
-inline constexpr int kFreezeMailer = 8;
-inline constexpr int kExecuteUtility = 9;
-inline constexpr int kChangeNodeStatus = 10;
-inline constexpr int kForceMailerExit = 11;
-}  // namespace rule_action
-
-// Only the low byte of each word counts: a statement outside 1..4 is Inactive, an
-// action above 11 is Create semaphore.
+// Only the low byte of each word counts: a statement outside the kinds' table is
+// Inactive, an action outside it is Create semaphore.
 inline int StatementOf(const FieldRecord& rule) {
-  int statement = rule.Get(rule_field::kStatement) & 0xFF;
-  return statement > rule_statement::kIfUserOnline ? rule_statement::kInactive : statement;
+  size_t statement = rule.Get(rule_field::kStatement) & 0xFF;
+  return statement < kRuleStatementKinds.size() ? static_cast<int>(statement)
+                                                : rule_statement::kInactive;
 }
 inline int ActionOf(const FieldRecord& rule) {
-  int action = rule.Get(rule_field::kAction) & 0xFF;
-  return action > rule_action::kForceMailerExit ? rule_action::kCreateSemaphore : action;
+  size_t action = rule.Get(rule_field::kAction) & 0xFF;
+  return action < kRuleActionKinds.size() ? static_cast<int>(action)
+                                          : rule_action::kCreateSemaphore;
+}
+
+inline const RuleStatementKind& StatementKindOf(const FieldRecord& rule) {
+  return StatementKind(StatementOf(rule));
+}
+inline const RuleActionKind& ActionKindOf(const FieldRecord& rule) {
+  return ActionKind(ActionOf(rule));
+}
+
+// The pass that evaluates the rule: its action's, else its statement's.
+inline RulePass PassOf(const FieldRecord& rule) {
+  RulePass pass = ActionKindOf(rule).pass;
+  return pass == RulePass::kStatement ? StatementKindOf(rule).pass : pass;
 }
 
 // The program that the Execute an external utility action runs.

@@ -1,5 +1,6 @@
 #include "manager/context/exit_program.h"
 
+#include "foundation/run/manager_semaphores.h"
 #include "foundation/run/semaphores.h"
 #include "foundation/text/macros.h"
 #include "manager/context/last_run.h"
@@ -33,7 +34,7 @@ void ExitProgram(ManagerContext& context, int errorlevel, const std::string& mes
   int own_line = context.config().Get(cfg::kInstlToTheBbs);
   std::string online = state.config.primary_semaphores[kZpmgrOnlineSlot];
   if (!online.empty()) DeleteSemaphore(context.log, ExpandNode(online, own_line));
-  DeleteSemaphore(context.log, context.Semaphore1() + "ZPALIVE.MGR");
+  DeleteSemaphore(context.log, context.Semaphore1() + manager_semaphore::kAlive);
   WriteManagerData(state.dirs.manager + "ZPM_DATA.$$$", state.data);
   if (own_line != 0) CallHook(context.hooks.clear_line_entry, own_line);
   ReportUnwrittenOutbound(context);

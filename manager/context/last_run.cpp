@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/run/manager_semaphores.h"
 #include "foundation/run/semaphores.h"
 #include "manager/context/startup_hints.h"
 #include "platform/base/environment.h"
@@ -45,7 +46,9 @@ std::vector<std::string> ClearRunTimeSemaphores(ManagerContext& context) {
     cleared.emplace_back(name);
   }
   for (const std::string& name : cleared) {
-    if (name == "ZPNOSCAN.NOW") CreateSemaphore(context.log, semaphore1 + "ZPRESCAN.NOW");
+    if (name == manager_semaphore::kNoRescan) {
+      CreateSemaphore(context.log, semaphore1 + manager_semaphore::kRescan);
+    }
   }
   return cleared;
 }
@@ -53,7 +56,7 @@ std::vector<std::string> ClearRunTimeSemaphores(ManagerContext& context) {
 // ZPALIVE.MGR comes first, so that a mailer task that saw the last run in a utility
 // sees this one alive, never neither.
 void ClearAfterUncleanEnd(ManagerContext& context, bool marker_left) {
-  std::string alive = context.Semaphore1() + "ZPALIVE.MGR";
+  std::string alive = context.Semaphore1() + manager_semaphore::kAlive;
   bool alive_left = SemaphoreExists(alive);
   CreateSemaphore(context.log, alive);
   std::vector<std::string> cleared = ClearRunTimeSemaphores(context);

@@ -9,6 +9,7 @@
 
 #include <string_view>
 
+#include "foundation/run/manager_semaphores.h"
 #include "manager/context/manager_context.h"
 
 namespace zpm {
@@ -17,8 +18,9 @@ inline constexpr std::string_view kRunMarkerName = "ZPMGR.RUN";
 
 // The semaphores in Semaphore 1 that only the manager creates, and only for a while:
 // a run that ended without the orderly exit may have left them.
-inline constexpr std::string_view kRunTimeSemaphores[] = {"ZPSHELL.MGR", "ZPASLEEP.MGR",
-                                                          "ZPNOSCAN.NOW", "ZPSLEEP.NOW"};
+inline constexpr std::string_view kRunTimeSemaphores[] = {
+    manager_semaphore::kShell, manager_semaphore::kAsleep, manager_semaphore::kNoRescan,
+    manager_semaphore::kFreezeMailers};
 
 // Takes ZPMGR.RUN for this run (kept in state.run_marker) after the log has been
 // opened, and clears what an unclean end of the last run left, with one log line.

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <set>
 
+#include "foundation/run/manager_semaphores.h"
 #include "foundation/run/semaphores.h"
 #include "foundation/run/timers.h"
 #include "foundation/text/macros.h"
@@ -151,7 +152,8 @@ bool ReportBoth(ManagerContext& context, const InboundMatches& matches,
 }
 
 void WaitingUnlessRescanPending(ManagerContext& context) {
-  if (FileStampNs(context.Semaphore1() + "ZPRESCAN.NOW") == context.state.loop.rescan_stamp) {
+  if (FileStampNs(context.Semaphore1() + manager_semaphore::kRescan) ==
+      context.state.loop.rescan_stamp) {
     Status(context, log_char::kPlain, kWaitingLine);
   }
 }

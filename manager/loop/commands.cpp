@@ -1,4 +1,5 @@
 #include "manager/loop/commands.h"
+#include "foundation/run/manager_semaphores.h"
 #include "manager/screen/protection.h"
 
 #include <optional>
@@ -122,14 +123,14 @@ class ShellHost : public ManagerShellHost {
     context_.log.WriteStatus(log_char::kPlain, std::string(text));
   }
   void LeavingForShell() override {
-    DeleteSemaphore(context_.log, context_.Semaphore1() + "ZPALIVE.MGR");
+    DeleteSemaphore(context_.log, context_.Semaphore1() + manager_semaphore::kAlive);
     SaveScreen(context_.screen, 2);
     context_.log.CloseLog();
   }
   void BackFromShell(bool announce) override {
     if (!context_.log.ReopenLog()) ExitForUnopenedLog(context_);
     RestoreScreen(context_.screen, 2);
-    CreateSemaphore(context_.log, context_.Semaphore1() + "ZPALIVE.MGR");
+    CreateSemaphore(context_.log, context_.Semaphore1() + manager_semaphore::kAlive);
     ReloadConfiguration(context_);
     if (announce) context_.log.WriteStatus(log_char::kPlain, kWaitingLine);
   }

@@ -1,5 +1,6 @@
 #include "manager/loop/main_loop.h"
 
+#include "foundation/run/manager_semaphores.h"
 #include "foundation/run/semaphores.h"
 #include "foundation/run/timers.h"
 #include "foundation/ui/palette.h"
@@ -84,7 +85,7 @@ void ClockTick(ManagerContext& context, uint8_t colour) {
   LocalTime now = context.clock.Now();
   if (now.minute == loop.last_minute) return;
   bool first = loop.last_minute == -1;
-  CreateSemaphore(context.log, context.Semaphore1() + "ZPALIVE.MGR");
+  CreateSemaphore(context.log, context.Semaphore1() + manager_semaphore::kAlive);
   DrawClock(context, colour);
   if (context.config().Get(cfg::kClock) && !first) context.signals.Play(Signal::kClock);
   CallHook(context.hooks.check_events, first);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "foundation/run/manager_semaphores.h"
 #include "foundation/run/semaphores.h"
 #include "foundation/run/timers.h"
 #include "foundation/ui/palette.h"
@@ -26,7 +27,7 @@ void WriteWaitingLine(ManagerContext& context) {
 // The rescan work that a changed ZPRESCAN.NOW or ZPRESCAN.MGR starts.
 void CheckRescanStamp(ManagerContext& context, const std::string& name) {
   std::string semaphore1 = context.Semaphore1();
-  if (!SemaphoreExists(name) || SemaphoreExists(semaphore1 + "ZPNOSCAN.NOW")) return;
+  if (!SemaphoreExists(name) || SemaphoreExists(semaphore1 + manager_semaphore::kNoRescan)) return;
   int64_t stamp = FileStampNs(name);
   LoopState& loop = context.state.loop;
   if (stamp == loop.rescan_stamp) return;
@@ -38,8 +39,8 @@ void CheckRescanStamp(ManagerContext& context, const std::string& name) {
 }
 
 void CheckRescanStamps(ManagerContext& context) {
-  CheckRescanStamp(context, context.Semaphore1() + "ZPRESCAN.NOW");
-  CheckRescanStamp(context, context.Semaphore1() + "ZPRESCAN.MGR");
+  CheckRescanStamp(context, context.Semaphore1() + manager_semaphore::kRescan);
+  CheckRescanStamp(context, context.Semaphore1() + manager_semaphore::kRescanRequest);
 }
 
 void CheckRoute(ManagerContext& context) {
@@ -47,7 +48,7 @@ void CheckRoute(ManagerContext& context) {
   LoopState& loop = context.state.loop;
   if (stamp == loop.route_stamp) return;
   context.log.WriteStatus(log_char::kPlain, "Timestamp of 'ROUTE.ZP' has changed, rescan forced");
-  CreateSemaphore(context.log, context.Semaphore1() + "ZPRESCAN.NOW");
+  CreateSemaphore(context.log, context.Semaphore1() + manager_semaphore::kRescan);
   loop.route_stamp = stamp;
   WriteWaitingLine(context);
 }
@@ -114,8 +115,11 @@ bool IsDecimal(std::string_view text) {
 
 // ZPMGRXIT.n in one directory: ends the program with errorlevel n.
 void CheckExitSemaphore(ManagerContext& context, const std::string& directory) {
-  if (directory.empty() || !SemaphoreExists(directory + "ZPMGRXIT.???")) return;
-  for (const FoundFile& file : FindFiles(directory + "ZPMGRXIT.*", attr::kArchive)) {
+  if (directory.empty() || !SemaphoreExists(directory + manager_semaphore::kExitPrefix + "???")) {
+    return;
+  }
+  for (const FoundFile& file :
+       FindFiles(directory + manager_semaphore::kExitPrefix + "*", attr::kArchive)) {
     std::string extension = UpperAscii(SplitPath(file.name).ext);
     if (!extension.empty() && extension[0] == '.') extension.erase(0, 1);
     if (!IsDecimal(extension) || extension.size() > 9) continue;
@@ -137,10 +141,10 @@ void CheckExitSemaphore(ManagerContext& context, const std::string& directory) {
 void UpdateSuppressionFlags(ManagerContext& context) {
   std::string s1 = context.Semaphore1();
   LoopState& loop = context.state.loop;
-  loop.scan_enabled = !SemaphoreExists(s1 + "ZPNOSCAN.MGR");
-  loop.toss_enabled = !SemaphoreExists(s1 + "ZPNOMAIL.MGR");
-  loop.files_enabled = !SemaphoreExists(s1 + "ZPNOFILE.MGR");
-  loop.nodelist_enabled = !SemaphoreExists(s1 + "ZPNOLIST.MGR");
+  loop.scan_enabled = !SemaphoreExists(s1 + manager_semaphore::kNoScan);
+  loop.toss_enabled = !SemaphoreExists(s1 + manager_semaphore::kNoMail);
+  loop.files_enabled = !SemaphoreExists(s1 + manager_semaphore::kNoFiles);
+  loop.nodelist_enabled = !SemaphoreExists(s1 + manager_semaphore::kNoNodelist);
 }
 
 void CheckFax(ManagerContext& context) {
@@ -166,8 +170,8 @@ void Poll(ManagerContext& context) {
   CheckRoute(context);
   CheckConfiguredSemaphores(context);
   for (const std::string& dir : {context.Semaphore1(), context.Semaphore2()}) {
-    if (!dir.empty() && SemaphoreExists(dir + "ZPSLEEP.MGR")) {
-      SleepWhileSemaphore(context, dir + "ZPSLEEP.MGR");
+    if (!dir.empty() && SemaphoreExists(dir + manager_semaphore::kSleep)) {
+      SleepWhileSemaphore(context, dir + manager_semaphore::kSleep);
     }
   }
   CheckExitSemaphore(context, context.Semaphore1());
@@ -177,7 +181,7 @@ void Poll(ManagerContext& context) {
 }
 
 void SleepWhileSemaphore(ManagerContext& context, const std::string& sleep_semaphore) {
-  std::string asleep = context.Semaphore1() + "ZPASLEEP.MGR";
+  std::string asleep = context.Semaphore1() + manager_semaphore::kAsleep;
   CreateSemaphore(context.log, asleep);
   Screen& screen = context.screen;
   int bottom = screen.rows();
@@ -202,11 +206,11 @@ void SleepWhileSemaphore(ManagerContext& context, const std::string& sleep_semap
 void RescanAllTasks(ManagerContext& context) {
   context.log.WriteStatus(log_char::kBrief, "Rescan forced an all tasks");
   WriteWaitingLine(context);
-  CreateSemaphore(context.log, context.Semaphore1() + "ZPRESCAN.NOW");
+  CreateSemaphore(context.log, context.Semaphore1() + manager_semaphore::kRescan);
 }
 
 void RememberRescanStamp(ManagerContext& context) {
-  context.state.loop.rescan_stamp = FileStampNs(context.Semaphore1() + "ZPRESCAN.NOW");
+  context.state.loop.rescan_stamp = FileStampNs(context.Semaphore1() + manager_semaphore::kRescan);
 }
 
 void RememberRouteStamp(ManagerContext& context) {

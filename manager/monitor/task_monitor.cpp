@@ -6,6 +6,7 @@
 #include "foundation/config/rule_record.h"
 #include "foundation/nodelist/nodelist_index.h"
 #include "foundation/records/task_status_names.h"
+#include "foundation/run/manager_semaphores.h"
 #include "foundation/run/semaphores.h"
 #include "foundation/run/timers.h"
 #include "foundation/text/macros.h"
@@ -39,7 +40,7 @@ StatusTemplates TemplatesOf(const TaskStatusRecord& record) {
 }
 
 bool IsMailSessionRule(const FieldRecord& rule) {
-  return StatementOf(rule) == rule_statement::kIfMailSession;
+  return StatementKindOf(rule).pass == RulePass::kMailSession;
 }
 
 // Everything one node's part of a pass works with.
@@ -113,7 +114,7 @@ class NodeMonitorPass {
       Enter(NodeState::kFrozen, pass_.templates.task_asleep);
       UpdateRecentActivity();
     }
-    if (SemaphoreExists(semaphore1_ + "ZPINTERM." + Task())) {
+    if (SemaphoreExists(semaphore1_ + manager_semaphore::TaskInTerminal(pass_.task))) {
       Enter(NodeState::kTerminal, pass_.templates.zp_terminal);
       UpdateRecentActivity();
     }
@@ -151,7 +152,7 @@ class NodeMonitorPass {
     if (!evaluate) return;
     for (int slot = 0; slot < kRuleCount; ++slot) {
       FieldRecord rule = config().Rule(slot);
-      if (ActionOf(rule) != rule_action::kChangeNodeStatus) continue;
+      if (PassOf(rule) != RulePass::kNodeStatus) continue;
       std::optional<std::string> text = evaluate(rule, pass_.node);
       if (!text || text->empty()) continue;
       Enter(NodeState::kRuleStatus, text->substr(0, kStatusTextLength));

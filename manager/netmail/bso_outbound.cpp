@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/run/log.h"
+#include "foundation/run/manager_semaphores.h"
 #include "foundation/run/semaphores.h"
 #include "platform/base/environment.h"
 #include "platform/files/dos_file.h"
@@ -106,7 +107,7 @@ BsoResult TrySend(ManagerContext& context, const OutboundWork& work) {
   BsoResult result = WriteBsoWork(node, Flavour::kCrash, work.request_lines);
   if (result == BsoResult::kWritten) {
     LogWritten(context, work.address, node, work.request_lines);
-    CreateSemaphore(context.log, context.Semaphore1() + "ZPRESCAN.NOW");
+    CreateSemaphore(context.log, context.Semaphore1() + manager_semaphore::kRescan);
   } else if (result == BsoResult::kFailed) {
     context.log.WriteStatus(log_char::kError,
                             "Unable to write to the outbound '" + HostPath(node.directory) + "'");

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "foundation/config/config_record.h"
+#include "foundation/run/manager_semaphores.h"
 #include "foundation/run/semaphores.h"
 #include "foundation/text/number_texts.h"
 #include "foundation/text/time_texts.h"
@@ -83,7 +84,7 @@ bool WriteMessage(ManagerContext& context, const OutgoingMessage& message) {
                             "Unable to create '" + HostPath(name) + "': " + CreateFailure(error));
     return false;
   }
-  CreateSemaphore(context.log, context.Semaphore1() + "ZPRESCAN.NOW");
+  CreateSemaphore(context.log, context.Semaphore1() + manager_semaphore::kRescan);
   return true;
 }
 

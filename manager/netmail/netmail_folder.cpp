@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/config/config_record.h"
+#include "foundation/run/manager_semaphores.h"
 #include "foundation/run/semaphores.h"
 #include "foundation/text/text_trim.h"
 #include "manager/netmail/header_cache.h"
@@ -19,7 +20,7 @@ constexpr std::string_view kAny = "*";
 bool IsAny(std::string_view pattern) { return pattern == kAny; }
 
 std::string RescanSemaphore(const ManagerContext& context) {
-  return context.Semaphore1() + "ZPRESCAN.NOW";
+  return context.Semaphore1() + manager_semaphore::kRescan;
 }
 
 // Destination net and node each match some address of this system (not necessarily
@@ -117,7 +118,7 @@ std::string NetmailDirectory(const ManagerContext& context) {
 NetmailScan RunNetmailScan(ManagerContext& context, bool announce, std::string_view to_pattern,
                            std::string_view from_pattern) {
   NetmailScan scan;
-  if (SemaphoreExists(context.Semaphore1() + "ZPNOSCAN.NOW")) return scan;
+  if (SemaphoreExists(context.Semaphore1() + manager_semaphore::kNoRescan)) return scan;
   std::optional<int64_t>& remembered = context.state.loop.netmail_stamp;
   if (announce) {
     if (remembered && FileStampNs(RescanSemaphore(context)) <= *remembered) return scan;

@@ -7,6 +7,7 @@
 #include "foundation/nodelist/nodelist_index.h"
 #include "foundation/records/external_program.h"
 #include "foundation/records/nodelist_list.h"
+#include "foundation/run/manager_semaphores.h"
 #include "foundation/run/semaphores.h"
 #include "foundation/text/text_trim.h"
 #include "manager/context/waits.h"
@@ -169,7 +170,7 @@ std::string SearchBaseName(std::string_view field) {
 void UpdateNodelists(ManagerContext& context) {
   ManagerState& state = context.state;
   if (AnyMailSession(state.monitor)) return;
-  if (SemaphoreExists(context.Semaphore1() + "ZPNOLIST.MGR")) return;
+  if (SemaphoreExists(context.Semaphore1() + manager_semaphore::kNoNodelist)) return;
   if (state.nodelists.empty()) return;
   std::vector<InboundDirectory> directories = InboundDirectories(context.config());
   AddNodelistDirectory(context.config(), directories);

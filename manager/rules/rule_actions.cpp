@@ -1,9 +1,12 @@
 // The actions of the semaphore rules.
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 
 #include "foundation/config/rule_record.h"
 #include "foundation/records/rule_arguments.h"
+#include "foundation/run/manager_semaphores.h"
 #include "foundation/run/semaphores.h"
 #include "foundation/text/fido_address.h"
 #include "foundation/text/macros.h"
@@ -106,17 +109,19 @@ bool FreezeMailers(ManagerContext& context, const FieldRecord& rule) {
   Screen& screen = context.screen;
   bool cancelled = false;
   for (int task = 0; task <= kHighestTask && !cancelled; ++task) {
-    std::string number = std::to_string(task);
-    if (!InNumberList(tasks, task) || !SemaphoreExists(semaphore1 + "ZPALIVE." + number)) continue;
+    if (!InNumberList(tasks, task) ||
+        !SemaphoreExists(semaphore1 + manager_semaphore::TaskAlive(task))) {
+      continue;
+    }
     WriteAt(screen, 1, screen.rows(), kBottomLineColour, PadRight(kFreezePrompt, 80));
-    CreateSemaphore(context.log, semaphore1 + "ZPFREEZE." + number);
-    cancelled = !WaitUntilFrozen(context, semaphore1 + "ZPFROZEN." + number);
+    CreateSemaphore(context.log, semaphore1 + manager_semaphore::TaskFreeze(task));
+    cancelled = !WaitUntilFrozen(context, semaphore1 + manager_semaphore::TaskFrozen(task));
   }
   WriteAt(screen, 1, screen.rows(), kBottomLineColour, std::string(screen.columns(), ' '));
   if (!cancelled) return true;
   for (int task = 0; task <= kHighestTask; ++task) {
     if (InNumberList(tasks, task)) {
-      DeleteSemaphore(context.log, semaphore1 + "ZPFREEZE." + std::to_string(task));
+      DeleteSemaphore(context.log, semaphore1 + manager_semaphore::TaskFreeze(task));
     }
   }
   EndIfStopRequested(context);
@@ -154,12 +159,58 @@ void ForceMailerExit(ManagerContext& context, const FieldRecord& rule) {
   std::string semaphore1 = context.Semaphore1();
   for (int task = 1; task <= kHighestExitTask; ++task) {
     std::string number = std::to_string(task);
-    if (!InNumberList(tasks, task) || !SemaphoreExists(semaphore1 + "ZPALIVE." + number)) continue;
+    if (!InNumberList(tasks, task) ||
+        !SemaphoreExists(semaphore1 + manager_semaphore::TaskAlive(task))) {
+      continue;
+    }
     context.log.WriteStatus(log_char::kBrief,
                             "Forcing mailer task " + number + " return to the operating system");
-    CreateSemaphore(context.log, semaphore1 + "ZPEXIT" + number + "." + level);
+    CreateSemaphore(context.log, semaphore1 + manager_semaphore::TaskExit(task, level));
   }
 }
+
+// Each action kind's run, at its code; false when it ended the program.
+using ActionRun = bool (*)(ManagerContext& context, const FieldRecord& rule, RuleStatus& status);
+template <void (*kAction)(ManagerContext&, const FieldRecord&)>
+bool NeverEnds(ManagerContext& context, const FieldRecord& rule, RuleStatus&) {
+  kAction(context, rule);
+  return true;
+}
+constexpr std::array<ActionRun, kRuleActionKinds.size()> kActionRuns = {
+    [](ManagerContext& context, const FieldRecord& rule, RuleStatus&) {  // Create semaphore
+      CreateSemaphore(context.log, ActionArgument(rule));
+      return true;
+    },
+    [](ManagerContext& context, const FieldRecord& rule, RuleStatus&) {
+      return ExitWithErrorlevel(context, rule);
+    },
+    NeverEnds<ForcedPoll>,
+    [](ManagerContext& context, const FieldRecord&, RuleStatus&) {  // Beep
+      context.signals.Play(Signal::kInvalidKey);
+      return true;
+    },
+    [](ManagerContext& context, const FieldRecord& rule, RuleStatus&) {  // Log entry
+      context.log.WriteLog(log_char::kBrief, ActionArgument(rule));
+      return true;
+    },
+    [](ManagerContext& context, const FieldRecord& rule, RuleStatus&) {  // Display
+      context.log.WriteStatus(log_char::kBrief, ActionArgument(rule));
+      return true;
+    },
+    NeverEnds<ScanNetmail>,
+    NeverEnds<SendMessages>,
+    [](ManagerContext& context, const FieldRecord& rule, RuleStatus&) {
+      return FreezeMailers(context, rule);
+    },
+    NeverEnds<ExecuteUtility>,
+    [](ManagerContext&, const FieldRecord& rule, RuleStatus& status) {
+      ChangeNodeStatus(rule, status);
+      return true;
+    },
+    NeverEnds<ForceMailerExit>,
+};
+static_assert(std::ranges::none_of(kActionRuns, [](ActionRun run) { return run == nullptr; }),
+              "every action kind has its run");
 
 }  // namespace
 
@@ -167,30 +218,12 @@ bool RunRuleAction(ManagerContext& context, const FieldRecord& rule, RuleStatus&
   context.log.Debug("Scanning actions");
   int action = ActionOf(rule);
   // An If-exists rule consumes its semaphore, so that it fires once for each
-  // appearance; the name goes as the test found it. The other statements name no file.
-  if (action != rule_action::kCreateSemaphore && action != rule_action::kChangeNodeStatus &&
-      StatementOf(rule) == rule_statement::kIfExists) {
+  // appearance, unless what its action leaves follows the condition; the name goes as
+  // the test found it. The other statements name no file.
+  if (!ActionKind(action).follows_condition && StatementOf(rule) == rule_statement::kIfExists) {
     DeleteSemaphore(context.log, SemaphoreName(rule.Get(rule_field::kStatementArgument)));
   }
-  switch (action) {
-    case rule_action::kCreateSemaphore: CreateSemaphore(context.log, ActionArgument(rule)); break;
-    case rule_action::kExitWithErrorlevel: return ExitWithErrorlevel(context, rule);
-    case rule_action::kForcedPoll: ForcedPoll(context, rule); break;
-    case rule_action::kBeep: context.signals.Play(Signal::kInvalidKey); break;
-    case rule_action::kLogEntry:
-      context.log.WriteLog(log_char::kBrief, ActionArgument(rule));
-      break;
-    case rule_action::kDisplay:
-      context.log.WriteStatus(log_char::kBrief, ActionArgument(rule));
-      break;
-    case rule_action::kScanNetmail: ScanNetmail(context, rule); break;
-    case rule_action::kSendOnlineMessage: SendMessages(context, rule); break;
-    case rule_action::kFreezeMailer: return FreezeMailers(context, rule);
-    case rule_action::kExecuteUtility: ExecuteUtility(context, rule); break;
-    case rule_action::kChangeNodeStatus: ChangeNodeStatus(rule, status); break;
-    case rule_action::kForceMailerExit: ForceMailerExit(context, rule); break;
-  }
-  return true;
+  return kActionRuns[action](context, rule, status);
 }
 
 }  // namespace zpm

@@ -1,5 +1,8 @@
 #include "manager/rules/rules_engine.h"
 
+#include <algorithm>
+#include <array>
+
 #include "foundation/config/rule_record.h"
 #include "foundation/records/rule_arguments.h"
 #include "foundation/run/semaphores.h"
@@ -14,10 +17,6 @@ namespace zpm {
 namespace {
 
 constexpr int kHighestBbsLine = 255;
-
-bool NeedsActionArgument(int action) {
-  return action != rule_action::kBeep && action != rule_action::kExecuteUtility;
-}
 
 // A Create semaphore action mirrors its condition: the semaphore goes again while
 // the condition does not hold.
@@ -68,11 +67,33 @@ bool IfUserOnline(ManagerContext& context, const FieldRecord& rule, RuleStatus& 
   return true;
 }
 
+// Nothing to evaluate: an Inactive rule, and a mail-session rule, which is the monitor's.
+bool NoEvaluation(ManagerContext&, bool, const FieldRecord&, RuleStatus&) { return true; }
+
+// Each statement kind's evaluation, at its code; false when the action ended the program.
+using StatementEvaluation = bool (*)(ManagerContext& context, bool report, const FieldRecord& rule,
+                                     RuleStatus& status);
+constexpr std::array<StatementEvaluation, kRuleStatementKinds.size()> kStatementEvaluations = {
+    NoEvaluation,  // Inactive
+    IfExists,
+    NoEvaluation,  // If mail session
+    [](ManagerContext& context, bool, const FieldRecord& rule, RuleStatus& status) {
+      return IfNetmail(context, rule, status);
+    },
+    [](ManagerContext& context, bool, const FieldRecord& rule, RuleStatus& status) {
+      return IfUserOnline(context, rule, status);
+    },
+};
+static_assert(std::ranges::none_of(kStatementEvaluations,
+                                   [](StatementEvaluation evaluation) { return !evaluation; }),
+              "every statement kind has its evaluation");
+
 void RunPass(ManagerContext& context, bool with_netmail_rules) {
   for (int slot = 0; slot < kRuleCount; ++slot) {
     FieldRecord rule = context.config().Rule(slot);
-    if (ActionOf(rule) == rule_action::kChangeNodeStatus) continue;
-    if (!with_netmail_rules && StatementOf(rule) == rule_statement::kIfExistsNetmail) continue;
+    RulePass pass = PassOf(rule);
+    if (pass == RulePass::kNodeStatus) continue;
+    if (!with_netmail_rules && pass == RulePass::kRescan) continue;
     if (!EvaluateRule(context, true, rule)) return;
   }
 }
@@ -82,17 +103,11 @@ void RunPass(ManagerContext& context, bool with_netmail_rules) {
 bool EvaluateRule(ManagerContext& context, bool report, const FieldRecord& rule,
                   RuleStatus& status) {
   context.log.Debug("Scanning statements");
-  if (rule.Get(rule_field::kActionArgument).empty() && NeedsActionArgument(ActionOf(rule))) {
+  if (rule.Get(rule_field::kActionArgument).empty() && ActionKindOf(rule).needs_data) {
     context.log.Debug("No action defined, returning");
     return true;
   }
-  switch (StatementOf(rule)) {
-    case rule_statement::kIfExists: return IfExists(context, report, rule, status);
-    case rule_statement::kIfExistsNetmail: return IfNetmail(context, rule, status);
-    case rule_statement::kIfUserOnline: return IfUserOnline(context, rule, status);
-    default:  // Inactive; mail-session rules are the monitor's
-      return true;
-  }
+  return kStatementEvaluations[StatementOf(rule)](context, report, rule, status);
 }
 
 bool EvaluateRule(ManagerContext& context, bool report, const FieldRecord& rule) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "foundation/launch/launcher.h"
+#include "foundation/run/manager_semaphores.h"
 #include "foundation/run/semaphores.h"
 #include "foundation/run/timers.h"
 #include "foundation/text/macros.h"
@@ -67,7 +68,7 @@ void CleanUp(ManagerContext& context, const RunSemaphores& created) {
     context.log.WriteLog(log_char::kBrief, "Rescan was disabled, deleting semaphore: '" +
                                                HostPath(created.no_scan->name) + "'");
     DeleteSemaphore(context.log, created.no_scan->name);
-    CreateSemaphore(context.log, context.Semaphore1() + "ZPRESCAN.NOW");
+    CreateSemaphore(context.log, context.Semaphore1() + manager_semaphore::kRescan);
   }
   if (created.sleep && Untouched(*created.sleep)) {
     context.log.WriteLog(log_char::kBrief, "All tasks were asleep, deleting semaphore: '" +
@@ -130,8 +131,8 @@ bool RunChild(ManagerContext& context, const std::string& utility, const std::st
               const std::string& switches, bool pause, std::optional<int>& errorlevel) {
   ChildScreen child_screen = ClearScreenForChild(context);
   std::string s1 = context.Semaphore1();
-  DeleteSemaphore(context.log, s1 + "ZPALIVE.MGR");
-  CreateSemaphore(context.log, s1 + "ZPSHELL.MGR");
+  DeleteSemaphore(context.log, s1 + manager_semaphore::kAlive);
+  CreateSemaphore(context.log, s1 + manager_semaphore::kShell);
   int64_t log_size = FileSize(context.log.file_name());
   context.log.CloseLog();
 
@@ -153,8 +154,8 @@ bool RunChild(ManagerContext& context, const std::string& utility, const std::st
     context.log.WriteLog(log_char::kPlain, "Returning from the external utility");
   }
   context.log.Debug("Returned an errorlevel " + std::to_string(result));
-  DeleteSemaphore(context.log, s1 + "ZPSHELL.MGR");
-  CreateSemaphore(context.log, s1 + "ZPALIVE.MGR");
+  DeleteSemaphore(context.log, s1 + manager_semaphore::kShell);
+  CreateSemaphore(context.log, s1 + manager_semaphore::kAlive);
   if (pause && !pause_on_terminal) PauseForKey(context);
   RestoreScreenAfterChild(context, child_screen);
   bool no_swapping = context.config().Get(cfg::kSwapMethod) == kSwapMethodNone;
@@ -199,13 +200,14 @@ std::optional<RunSemaphores> CreateRunSemaphores(ManagerContext& context,
   std::string s1 = context.Semaphore1();
   if (program.Get(program_field::kDisableRescan)) {
     context.log.WriteLog(log_char::kBrief, "Rescan disabled, creating semaphore: '" +
-                                               HostPath(s1 + "ZPNOSCAN.NOW") + "'");
-    created.no_scan = Create(context, s1 + "ZPNOSCAN.NOW");
+                                               HostPath(s1 + manager_semaphore::kNoRescan) + "'");
+    created.no_scan = Create(context, s1 + manager_semaphore::kNoRescan);
   }
   if (program.Get(program_field::kFreezeZenoPost)) {
     context.log.WriteLog(log_char::kBrief, "All tasks should be sleeping, creating semaphore: '" +
-                                               HostPath(s1 + "ZPSLEEP.NOW") + "'");
-    created.sleep = Create(context, s1 + "ZPSLEEP.NOW");
+                                               HostPath(s1 + manager_semaphore::kFreezeMailers) +
+                                               "'");
+    created.sleep = Create(context, s1 + manager_semaphore::kFreezeMailers);
     if (!WaitForFreeze(context)) {
       for (auto* semaphore : {&created.no_scan, &created.sleep}) {
         if (*semaphore) DeleteSemaphore(context.log, (*semaphore)->name);

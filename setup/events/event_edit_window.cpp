@@ -10,6 +10,7 @@
 #include "setup/events/event_file.h"
 #include "setup/screens/config_screen.h"
 #include "setup/screens/item_builders.h"
+#include "setup/session/help_sections.h"
 #include "setup/session/save_question.h"
 
 namespace zpm {
@@ -22,7 +23,6 @@ constexpr int kValueColumn = 17;
 constexpr int kFirstRow = 9;
 constexpr int kFilenameWidth = 61;
 constexpr uint8_t kLowestErrorlevel = 31;
-constexpr char kSection[] = "4.6";
 
 struct TimeFields {
   ByteField hours;
@@ -49,7 +49,7 @@ class EventEditor {
         original_(record),
         record_(std::move(record)),
         def_{WindowFrame{kEditFrame, is_new ? "New" : "Edit"}, kLabelColumn, kValueColumn,
-             kFirstRow, kSection} {
+             kFirstRow, help_section::kEventManager} {
     def_.value_width = kFilenameWidth + 1;
     def_.items = Items();
   }

@@ -18,6 +18,7 @@
 #include "setup/events/event_file.h"
 #include "setup/session/entry_points.h"
 #include "setup/session/go_back_timer.h"
+#include "setup/session/help_sections.h"
 
 namespace zpm {
 
@@ -26,7 +27,6 @@ namespace ef = event_field;
 constexpr char kTitle[] = "Event manager";
 constexpr char kHeader[] = "#   Tag  Event type          Days      Start   Length  Exit  Execute";
 constexpr char kKeys[] = "~Enter~-Edit  ~Ins~-New  ~Del~-Delete  ~F1~-Inactive ~F2~-Pack";
-constexpr char kSection[] = "4.6";
 constexpr int kFirstRow = 4;
 constexpr int kLineColumn = 3;
 constexpr int kLineWidth = 76;
@@ -126,7 +126,7 @@ bool EventList::Handle(const SetupKey& key) {
   const bool any = !events_.empty();
   // F1 marks an event inactive here; the documentation is on Alt-H only.
   if (key.event.extended() && key.event.scan == scan::kAltH) {
-    ShowDocumentation(session_, kSection, kKeys);
+    ShowDocumentation(session_, help_section::kEventManager, kKeys);
     return true;
   }
   switch (key.key) {

@@ -13,6 +13,7 @@
 #include "setup/menus/menu.h"
 #include "setup/menus/menu_frames.h"
 #include "setup/session/entry_points.h"
+#include "setup/session/help_sections.h"
 #include "setup/session/window_frame.h"
 
 namespace zpm {
@@ -117,8 +118,8 @@ std::optional<size_t> ChooseExport(SetupSession& session) {
   Menu menu{kMenu, 32, 12, {}, [](MenuLeave) { return MenuResult(kNoChoice); }};
   for (size_t i = 0; i < kItems.size(); ++i) {
     const int choice = static_cast<int>(i);
-    menu.items.push_back(
-        {kItems[i].label, kExportHelp, "4.8", [choice] { return MenuResult(choice); }});
+    menu.items.push_back({kItems[i].label, kExportHelp, help_section::kExportData,
+                          [choice] { return MenuResult(choice); }});
   }
   const int choice = RunMenu(session, menu);
   if (choice == kNoChoice) return std::nullopt;

@@ -6,6 +6,7 @@
 #include "setup/node_status/node_number_prompt.h"
 #include "setup/screens/config_screen.h"
 #include "setup/screens/item_builders.h"
+#include "setup/session/help_sections.h"
 #include "setup/session/save_question.h"
 
 namespace zpm {
@@ -80,7 +81,8 @@ std::string TitleOf(uint8_t node) {
 }  // namespace
 
 ScreenDef NodeStatusScreen(SetupSession& session, uint8_t node, const TaskStatusRecord& before) {
-  ScreenDef def{WindowFrame{Rect{2, 5, 78, 22}, TitleOf(node)}, 4, 19, 7, "4.4.5"};
+  ScreenDef def{WindowFrame{Rect{2, 5, 78, 22}, TitleOf(node)}, 4, 19, 7,
+                help_section::kSemaphores};
   for (const NodeItem& item : kItems) {
     const int width = item.field.max == kNameWidth ? kNameWidth : kTemplateWidth;
     def.items.push_back(TextItem(item.row, item.label, item.help, item.field, width));

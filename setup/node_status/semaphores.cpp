@@ -2,11 +2,12 @@
 #include "setup/node_status/node_status_editor.h"
 #include "setup/screens/item_builders.h"
 #include "setup/screens/screen_tables.h"
+#include "setup/session/help_sections.h"
 
 namespace zpm {
 
 ScreenDef SemaphoresScreen() {
-  ScreenDef def{WindowFrame{Rect{2, 6, 78, 23}, "Semaphores"}, 4, 18, 8, "4.4.5"};
+  ScreenDef def{WindowFrame{Rect{2, 6, 78, 23}, "Semaphores"}, 4, 18, 8, help_section::kSemaphores};
   auto name = [](int row, std::string_view label, std::string_view help, StringField field) {
     return TextItem(row, label, help, field, 59);
   };

@@ -16,6 +16,7 @@
 #include "setup/screens/item_builders.h"
 #include "setup/session/entry_points.h"
 #include "setup/session/go_back_timer.h"
+#include "setup/session/help_sections.h"
 #include "setup/session/save_question.h"
 
 namespace zpm {
@@ -24,7 +25,6 @@ namespace {
 namespace nf = nodelist_field;
 const WindowFrame kWindow{Rect{2, 5, 78, 22}, "Nodelist manager"};
 constexpr char kKeys[] = "~Enter~-Edit  ~Ins~-New  ~Del~-Delete";
-constexpr char kSection[] = "4.7";
 constexpr int kLabelColumn = 5;
 constexpr int kValueColumn = 23;
 constexpr int kNameWidth = 8;
@@ -67,7 +67,7 @@ void NodelistManager::FrameText(const std::string& text) {
 
 // The entry's window; the option items are shown, never selected.
 ScreenDef NodelistManager::EntryScreen() const {
-  ScreenDef def{kWindow, kLabelColumn, kValueColumn, kListRow, kSection};
+  ScreenDef def{kWindow, kLabelColumn, kValueColumn, kListRow, help_section::kNodelistManager};
   def.value_width = kNameWidth + 1;
   auto name_item = [](int row, std::string_view label, std::string_view help, StringField field) {
     return TextItem(row, label, help, field, kNameWidth, FieldType::kName);
@@ -136,7 +136,7 @@ bool NodelistManager::Handle(UiKey key) {
         shown_ = std::min(shown_, count());
       }
       break;
-    case ui_key::kF1: ShowDocumentation(session_, kSection, kKeys); break;
+    case ui_key::kF1: ShowDocumentation(session_, help_section::kNodelistManager, kKeys); break;
     case ui_key::kF3: EditFileFrom(session_, kWindow); break;
     case ui_key::kEsc: return false;
     default: break;

@@ -10,6 +10,7 @@
 #include "setup/screens/config_screen.h"
 #include "setup/screens/item_builders.h"
 #include "setup/screens/program_entry_editor.h"
+#include "setup/session/help_sections.h"
 
 namespace zpm {
 
@@ -20,12 +21,11 @@ constexpr int kValueColumn = 18;
 constexpr int kFirstRow = 11;
 constexpr int kShownWidth = 57;
 constexpr int kDataWidth = 60;
-constexpr char kSection[] = "4.5.3";
 
 ProgramEntryForm ExecuteForm() {
   ProgramEntryForm form;
   form.frame = WindowFrame{Rect{4, 8, 76, 20}, "Execute external"};
-  form.section = kSection;
+  form.section = help_section::kUserFunctions;
   form.program_file_help = "Program file name. It must be found from the DOS path";
   form.semaphore_extension = true;
   return form;
@@ -37,7 +37,7 @@ class RuleDetail {
       : session_(session),
         rule_(rule),
         def_{WindowFrame{kDetailFrame, "User function " + std::to_string(number)}, kLabelColumn,
-             kValueColumn, kFirstRow, kSection} {
+             kValueColumn, kFirstRow, help_section::kUserFunctions} {
     def_.value_width = kShownWidth;
     def_.items = Items();
   }
@@ -49,7 +49,7 @@ class RuleDetail {
 
  private:
   bool Active() const { return StatementOf(rule_) != rule_statement::kInactive; }
-  bool Executes() const { return ActionOf(rule_) == rule_action::kExecuteUtility; }
+  bool Executes() const { return ActionKindOf(rule_).program_entry; }
 
   void EditData(StringField field, int row) {
     std::string text = rule_.Get(field);
@@ -62,12 +62,6 @@ class RuleDetail {
     ExternalProgram program = RuleProgram(rule_);
     EditProgramEntry(session_, ExecuteForm(), program, def_.frame);
     rule_.Put(rule_field::kProgramOffset, program);
-  }
-
-  std::string ActionData() const {
-    if (!Executes()) return rule_.Get(rule_field::kActionArgument);
-    ExternalProgram program = RuleProgram(rule_);
-    return program.Get(program_field::kProgramFile) + " " + program.Get(program_field::kSwitches);
   }
 
   // While the rule is Inactive only its statement can be chosen.
@@ -99,7 +93,7 @@ class RuleDetail {
             })),
         WhileActive(OwnItem(
             3, "Action.data", "Action data",
-            [this](const FieldRecord&) { return Active() ? ActionData() : std::string(); },
+            [this](const FieldRecord&) { return Active() ? ActionData(rule_) : std::string(); },
             [this](ScreenRun& run) { EditActionData(run.row()); })),
     };
   }

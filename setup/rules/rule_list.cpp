@@ -9,6 +9,7 @@
 #include "setup/menus/menu_frames.h"
 #include "setup/rules/rule_detail_window.h"
 #include "setup/rules/rule_texts.h"
+#include "setup/session/help_sections.h"
 
 namespace zpm {
 
@@ -19,7 +20,6 @@ constexpr int kNumberColumn = 4;
 constexpr int kStatementColumn = 16;
 constexpr int kActionColumn = 47;
 constexpr char kHelp[] = "User definable functions";
-constexpr char kSection[] = "4.5.3";
 
 void DrawRule(Screen& screen, const ConfigRecord& config, int index, bool selected) {
   const int row = kFirstRow + index;
@@ -47,11 +47,12 @@ void EditRule(SetupSession& session, int index) {
 }  // namespace
 
 void EditRules(SetupSession& session) {
-  RunSelectionList(
-      session,
-      SelectionList{MiscellaneousMenuFrame(session.screen), kList, kHelp, kSection, kRuleCount,
-                    [&](int selected) { DrawList(session.screen, session.config, selected); },
-                    [&](int selected) { EditRule(session, selected); }});
+  RunSelectionList(session, SelectionList{MiscellaneousMenuFrame(session.screen), kList, kHelp,
+                                          help_section::kUserFunctions, kRuleCount,
+                                          [&](int selected) {
+                                            DrawList(session.screen, session.config, selected);
+                                          },
+                                          [&](int selected) { EditRule(session, selected); }});
 }
 
 }  // namespace zpm

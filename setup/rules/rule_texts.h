@@ -19,6 +19,9 @@ std::string_view ActionName(int action);
 // "Exists 'C:\SEM\POLL.NOW'", "NetMail from A USER or to SYSOP", ... (the list cuts
 // them to their widths).
 std::string StatementSummary(const FieldRecord& rule);
+// The action's data as the rule's window shows it: its argument, or the program file
+// and switches of its program entry (Execute an external utility).
+std::string ActionData(const FieldRecord& rule);
 // "Poll 2:200/100", "Execute TOSS.EXE -A", ...
 std::string ActionSummary(const FieldRecord& rule);
 
@@ -30,8 +33,8 @@ int NextStatement(int statement);
 int NextAction(int action);
 
 // When the rule's window closes: a rule without statement data, or without action
-// data for an action that needs it (all but Beep and Execute an external utility),
-// becomes Inactive.
+// data for an action that needs it (all but Beep and Execute an external utility,
+// as their kinds say), becomes Inactive.
 void DeactivateIncompleteRule(FieldRecord& rule);
 
 }  // namespace zpm

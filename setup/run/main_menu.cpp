@@ -3,6 +3,7 @@
 #include "setup/menus/menu_frames.h"
 #include "setup/run/setup_menus.h"
 #include "setup/session/entry_points.h"
+#include "setup/session/help_sections.h"
 #include "setup/startup/exit_setup.h"
 
 namespace zpm {
@@ -30,25 +31,26 @@ int RunMainMenu(SetupSession& session) {
   const WindowFrame frame = MainMenuFrame();
   Menu menu{frame, 32, 10, {}, leave};
   menu.items = {
-      {"System data", "Miscellaneous system options", "4.4",
+      {"System data", "Miscellaneous system options", help_section::kSystemData,
        [&] {
          RunSystemDataMenu(session, frame);
          return MenuResult();
        }},
-      {"Miscellaneous", "Miscellaneous options", "4.5",
+      {"Miscellaneous", "Miscellaneous options", help_section::kMiscellaneous,
        [&] {
          RunMiscellaneousMenu(session, frame);
          return MenuResult();
        }},
-      {"Event manager", "Event configuration", "4.6", [&] { return Stay(ManageEvents, session); }},
-      {"Nodelist manager", "Automatical nodelist updating", "4.7",
+      {"Event manager", "Event configuration", help_section::kEventManager,
+       [&] { return Stay(ManageEvents, session); }},
+      {"Nodelist manager", "Automatical nodelist updating", help_section::kNodelistManager,
        [&] { return Stay(ManageNodelists, session); }},
-      {"Export data", "Export miscellaneous data to text file / printer", "4.8",
+      {"Export data", "Export miscellaneous data to text file / printer", help_section::kExportData,
        [&] { return Stay(ExportData, session); }},
-      {"Information", "Information about ZenoPost Task Manager. Use ~F1~ for on-line", "4.9",
-       [&] { return Stay(ShowInformation, session); }},
-      {"Exit to DOS", "Exit program. Use ~Alt-Z~ to temporary shell to DOS", "4.10",
-       [&] { return leave(MenuLeave::kEsc); }},
+      {"Information", "Information about ZenoPost Task Manager. Use ~F1~ for on-line",
+       help_section::kInformation, [&] { return Stay(ShowInformation, session); }},
+      {"Exit to DOS", "Exit program. Use ~Alt-Z~ to temporary shell to DOS",
+       help_section::kExitToDos, [&] { return leave(MenuLeave::kEsc); }},
   };
   return RunMenu(session, menu);
 }

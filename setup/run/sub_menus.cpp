@@ -5,6 +5,7 @@
 #include "setup/screens/config_screen.h"
 #include "setup/screens/screen_tables.h"
 #include "setup/session/entry_points.h"
+#include "setup/session/help_sections.h"
 
 namespace zpm {
 namespace {
@@ -45,16 +46,19 @@ void RunSystemDataMenu(SetupSession& session, const WindowFrame& parent) {
   const WindowFrame frame = SystemDataMenuFrame(session.screen);
   Menu menu{frame, 33, frame.rect.top + 2, {}, {}};
   menu.items = {
-      {"Site information", "Site information", "4.4.1",
+      {"Site information", "Site information", help_section::kSiteInformation,
        OpensScreen(session, frame, SiteInformationScreen)},
-      {"System users", "System users", "4.4.2", OpensEntry(session, EditSystemUsers)},
-      {"Pathnames", "Pathnames", "4.4.3", OpensScreen(session, frame, PathnamesScreen)},
-      {"Filenames", "Filenames", "4.4.4", OpensScreen(session, frame, FilenamesScreen)},
-      {"Semaphores", "Semaphore definitions", "4.4.5",
+      {"System users", "System users", help_section::kSystemUsers,
+       OpensEntry(session, EditSystemUsers)},
+      {"Pathnames", "Pathnames", help_section::kPathnames,
+       OpensScreen(session, frame, PathnamesScreen)},
+      {"Filenames", "Filenames", help_section::kFilenames,
+       OpensScreen(session, frame, FilenamesScreen)},
+      {"Semaphores", "Semaphore definitions", help_section::kSemaphores,
        OpensScreen(session, frame, SemaphoresScreen)},
-      {"External utilities", "External utilities for mail and file processing, etc", "4.4.6",
-       OpensScreen(session, frame, ExternalUtilitiesScreen)},
-      {"\xC0Options", "Options for external utilities", "4.4.7",
+      {"External utilities", "External utilities for mail and file processing, etc",
+       help_section::kExternalUtilities, OpensScreen(session, frame, ExternalUtilitiesScreen)},
+      {"\xC0Options", "Options for external utilities", help_section::kOptions,
        OpensScreen(session, frame, OptionsScreen)},
   };
   RunSubMenu(session, parent, menu);
@@ -64,18 +68,21 @@ void RunMiscellaneousMenu(SetupSession& session, const WindowFrame& parent) {
   const WindowFrame frame = MiscellaneousMenuFrame(session.screen);
   Menu menu{frame, 33, frame.rect.top + 2, {}, {}};
   menu.items = {
-      {"Global options", "Global options", "4.5.1",
+      {"Global options", "Global options", help_section::kGlobalOptions,
        OpensScreen(session, frame, GlobalOptionsScreen)},
-      {"Multitasker options", "Multitasking options and limitations", "4.5.2",
-       OpensScreen(session, frame, MultitaskerOptionsScreen)},
-      {"User functions", "User definable functions", "4.5.3", OpensEntry(session, EditRules)},
-      {"Function keys", "User definable function keys", "4.5.4",
+      {"Multitasker options", "Multitasking options and limitations",
+       help_section::kMultitaskerOptions, OpensScreen(session, frame, MultitaskerOptionsScreen)},
+      {"User functions", "User definable functions", help_section::kUserFunctions,
+       OpensEntry(session, EditRules)},
+      {"Function keys", "User definable function keys", help_section::kFunctionKeys,
        OpensEntry(session, EditFunctionKeys)},
-      {"Audio control", "Audio control", "4.5.5", OpensScreen(session, frame, AudioControlScreen)},
-      {"Colors", "Adjust colors", "4.5.6", OpensScreen(session, frame, ColorsScreen)},
-      {"Log options", "Log options", "4.5.7", OpensScreen(session, frame, LogOptionsScreen)},
-      {"Protection", "Protect access to DOS shell, queue manager, nodelist compiler, etc.", "4.5.8",
-       OpensScreen(session, frame, ProtectionScreen)},
+      {"Audio control", "Audio control", help_section::kAudioControl,
+       OpensScreen(session, frame, AudioControlScreen)},
+      {"Colors", "Adjust colors", help_section::kColors, OpensScreen(session, frame, ColorsScreen)},
+      {"Log options", "Log options", help_section::kLogOptions,
+       OpensScreen(session, frame, LogOptionsScreen)},
+      {"Protection", "Protect access to DOS shell, queue manager, nodelist compiler, etc.",
+       help_section::kProtection, OpensScreen(session, frame, ProtectionScreen)},
   };
   RunSubMenu(session, parent, menu);
 }

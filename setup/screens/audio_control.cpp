@@ -1,6 +1,7 @@
 #include "foundation/config/config_record.h"
 #include "setup/screens/item_builders.h"
 #include "setup/screens/screen_tables.h"
+#include "setup/session/help_sections.h"
 
 namespace zpm {
 namespace {
@@ -24,7 +25,8 @@ void NormaliseTime(FieldRecord& r, StringField field) {
 }  // namespace
 
 ScreenDef AudioControlScreen() {
-  ScreenDef def{WindowFrame{Rect{31, 7, 57, 20}, "Audio control"}, 33, 51, 9, "4.5.5"};
+  ScreenDef def{WindowFrame{Rect{31, 7, 57, 20}, "Audio control"}, 33, 51, 9,
+                help_section::kAudioControl};
   ScreenItem start{8, "Audio start time", kTimeHelp, ItemKind::kTime, cfg::kAudioStartTime};
   ScreenItem end{9, "Audio end time", kTimeHelp, ItemKind::kTime, cfg::kAudioEndTime};
   def.items = {

@@ -6,6 +6,7 @@
 #include "setup/screens/colour_picker.h"
 #include "setup/screens/item_builders.h"
 #include "setup/screens/screen_tables.h"
+#include "setup/session/help_sections.h"
 
 namespace zpm {
 namespace {
@@ -50,7 +51,7 @@ bool Defaults(ScreenRun& run, UiKey key) {
 }  // namespace
 
 ScreenDef ColorsScreen() {
-  ScreenDef def{WindowFrame{Rect{29, 6, 53, 22}, "Colors"}, 31, 49, 8, "4.5.6"};
+  ScreenDef def{WindowFrame{Rect{29, 6, 53, 22}, "Colors"}, 31, 49, 8, help_section::kColors};
   def.items.push_back(ToggleItem(0, "Read BL.SYS", "", cfg::kReadBlSys));
   int row = 1;
   for (const Colour& colour : kColours) {

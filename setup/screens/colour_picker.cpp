@@ -5,6 +5,7 @@
 #include "foundation/ui/windows.h"
 #include "setup/session/entry_points.h"
 #include "setup/session/go_back_timer.h"
+#include "setup/session/help_sections.h"
 #include "setup/session/window_frame.h"
 
 namespace zpm {
@@ -73,7 +74,7 @@ uint8_t PickColour(SetupSession& session, uint8_t attribute) {
       choice.blink = !choice.blink;
       DrawGrid(screen, choice);
     } else if (*key == ui_key::kF1) {
-      ShowDocumentation(session, "4.5.6", kHelp);
+      ShowDocumentation(session, help_section::kColors, kHelp);
     }
     Move(choice, *key);
     ShowHelp(screen, choice);

@@ -3,6 +3,7 @@
 #include "setup/screens/item_builders.h"
 #include "setup/screens/program_entry_editor.h"
 #include "setup/screens/screen_tables.h"
+#include "setup/session/help_sections.h"
 
 namespace zpm {
 namespace {
@@ -44,7 +45,8 @@ std::string ProgramAndSwitches(const FieldRecord& record, ProgramSlot slot) {
 }  // namespace
 
 ScreenDef ExternalUtilitiesScreen() {
-  ScreenDef def{WindowFrame{Rect{2, 6, 78, 23}, "External utilities"}, 4, 19, 8, "4.4.6"};
+  ScreenDef def{WindowFrame{Rect{2, 6, 78, 23}, "External utilities"}, 4, 19, 8,
+                help_section::kExternalUtilities};
   int row = 0;
   for (const Utility& utility : kUtilities) {
     const Utility* u = &utility;

@@ -4,6 +4,7 @@
 
 #include "foundation/config/config_record.h"
 #include "setup/screens/item_builders.h"
+#include "setup/session/help_sections.h"
 
 namespace zpm {
 namespace {
@@ -14,7 +15,8 @@ constexpr std::array<std::string_view, kFaxSpecCount> kNumbers = {" 1", " 2", " 
 }  // namespace
 
 ScreenDef FaxSpecificationsScreen() {
-  ScreenDef def{WindowFrame{Rect{30, 7, 49, 20}, "FaxInbound"}, 32, 36, 9, "4.4.3"};
+  ScreenDef def{WindowFrame{Rect{30, 7, 49, 20}, "FaxInbound"}, 32, 36, 9,
+                help_section::kPathnames};
   def.help = HelpMode::kFixed;
   def.fixed_help = "Filenames to search from the fax inbound directory. Wildcards allowed";
   for (int i = 0; i < kFaxSpecCount; ++i) {

@@ -1,11 +1,12 @@
 #include "foundation/config/config_record.h"
 #include "setup/screens/item_builders.h"
 #include "setup/screens/screen_tables.h"
+#include "setup/session/help_sections.h"
 
 namespace zpm {
 
 ScreenDef FilenamesScreen() {
-  ScreenDef def{WindowFrame{Rect{8, 9, 72, 16}, "Filenames"}, 10, 21, 11, "4.4.4"};
+  ScreenDef def{WindowFrame{Rect{8, 9, 72, 16}, "Filenames"}, 10, 21, 11, help_section::kFilenames};
   def.items = {
       TextItem(0, "Reply msg",
                "Full path to the file which will be sent when replying to a message",

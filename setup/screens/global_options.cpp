@@ -1,6 +1,7 @@
 #include "foundation/config/config_record.h"
 #include "setup/screens/item_builders.h"
 #include "setup/screens/screen_tables.h"
+#include "setup/session/help_sections.h"
 
 namespace zpm {
 namespace {
@@ -20,7 +21,8 @@ void Normalise(FieldRecord& r) {
 }  // namespace
 
 ScreenDef GlobalOptionsScreen() {
-  ScreenDef def{WindowFrame{Rect{21, 6, 63, 22}, "Global options"}, 23, 42, 8, "4.5.1"};
+  ScreenDef def{WindowFrame{Rect{21, 6, 63, 22}, "Global options"}, 23, 42, 8,
+                help_section::kGlobalOptions};
   ScreenItem blackout =
       NumberItem(2,
                  "\xC0"

@@ -1,6 +1,7 @@
 #include "foundation/config/config_record.h"
 #include "setup/screens/item_builders.h"
 #include "setup/screens/screen_tables.h"
+#include "setup/session/help_sections.h"
 
 namespace zpm {
 namespace {
@@ -22,7 +23,8 @@ void ToggleLogBit(FieldRecord& r, int bit) {
 }  // namespace
 
 ScreenDef LogOptionsScreen() {
-  ScreenDef def{WindowFrame{Rect{23, 7, 56, 21}, "Log options"}, 25, 52, 9, "4.5.7"};
+  ScreenDef def{WindowFrame{Rect{23, 7, 56, 21}, "Log options"}, 25, 52, 9,
+                help_section::kLogOptions};
   static constexpr std::string_view kLabels[] = {
       "! Fatal errors",        "? Other errors",           "$ Accounting info",
       "* Received files",      "+ Brief messages",         "- Trivial messages",

@@ -1,11 +1,13 @@
 #include "foundation/config/config_record.h"
 #include "setup/screens/item_builders.h"
 #include "setup/screens/screen_tables.h"
+#include "setup/session/help_sections.h"
 
 namespace zpm {
 
 ScreenDef MultitaskerOptionsScreen() {
-  ScreenDef def{WindowFrame{Rect{30, 10, 54, 14}, "Multitasker options"}, 32, 45, 12, "4.5.2"};
+  ScreenDef def{WindowFrame{Rect{30, 10, 54, 14}, "Multitasker options"}, 32, 45, 12,
+                help_section::kMultitaskerOptions};
   def.items = {CycleItem(0, "Multitasker", "Multitasker", cfg::kMultitasker,
                          {{0, "Detect"}, {1, "BIOS"}, {2, "DESQview"}, {3, "OS/2"}})};
   def.normalise = [](FieldRecord& r) {

@@ -1,11 +1,12 @@
 #include "foundation/config/config_record.h"
 #include "setup/screens/item_builders.h"
 #include "setup/screens/screen_tables.h"
+#include "setup/session/help_sections.h"
 
 namespace zpm {
 
 ScreenDef OptionsScreen() {
-  ScreenDef def{WindowFrame{Rect{26, 11, 57, 16}, "Options"}, 28, 44, 13, "4.4.7"};
+  ScreenDef def{WindowFrame{Rect{26, 11, 57, 16}, "Options"}, 28, 44, 13, help_section::kOptions};
   def.items = {
       CycleItem(0, "Swap method",
                 "How swapping should be done (possibilities listed by order of priority)",

@@ -6,6 +6,7 @@
 #include "setup/screens/fax_specifications.h"
 #include "setup/screens/item_builders.h"
 #include "setup/screens/screen_tables.h"
+#include "setup/session/help_sections.h"
 
 namespace zpm {
 namespace {
@@ -40,7 +41,7 @@ bool FaxKey(ScreenRun& run, UiKey key) {
 }  // namespace
 
 ScreenDef PathnamesScreen() {
-  ScreenDef def{WindowFrame{Rect{2, 6, 78, 23}, "Pathnames"}, 4, 17, 8, "4.4.3"};
+  ScreenDef def{WindowFrame{Rect{2, 6, 78, 23}, "Pathnames"}, 4, 17, 8, help_section::kPathnames};
   auto path = [](int row, std::string_view label, std::string_view help, StringField field) {
     return PathItem(row, label, help, field, kPathWidth);
   };

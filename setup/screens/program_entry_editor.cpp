@@ -6,6 +6,7 @@
 #include "setup/screens/config_screen.h"
 #include "setup/screens/drive_selector.h"
 #include "setup/screens/item_builders.h"
+#include "setup/session/help_sections.h"
 
 namespace zpm {
 namespace {
@@ -99,7 +100,7 @@ std::string ProposedSemaphore(std::string_view program_file) {
 ProgramEntryForm UtilityEntryForm(std::string_view label) {
   ProgramEntryForm form;
   form.frame = WindowFrame{Rect{4, 8, 76, 20}, std::string(label)};
-  form.section = "4.4.6";
+  form.section = help_section::kExternalUtilities;
   return form;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/ui/ui_keys.h"
 #include "setup/screens/item_builders.h"
 #include "setup/screens/screen_tables.h"
+#include "setup/session/help_sections.h"
 
 namespace zpm {
 namespace {
@@ -24,7 +25,8 @@ void ChangeManagerPassword(ScreenRun& run) {
 }  // namespace
 
 ScreenDef ProtectionScreen() {
-  ScreenDef def{WindowFrame{Rect{28, 7, 47, 21}, "Protection"}, 30, 45, 9, "4.5.8"};
+  ScreenDef def{WindowFrame{Rect{28, 7, 47, 21}, "Protection"}, 30, 45, 9,
+                help_section::kProtection};
   ScreenItem password{0, "Password", "", ItemKind::kText};
   password.action = ChangeManagerPassword;
   def.items.push_back(password);

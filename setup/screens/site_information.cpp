@@ -4,6 +4,7 @@
 #include "setup/screens/item_builders.h"
 #include "setup/screens/screen_tables.h"
 #include "setup/screens/speed_list.h"
+#include "setup/session/help_sections.h"
 
 namespace zpm {
 namespace {
@@ -25,7 +26,8 @@ void PickMaxBps(ScreenRun& run) {
 }  // namespace
 
 ScreenDef SiteInformationScreen() {
-  ScreenDef def{WindowFrame{Rect{8, 7, 71, 19}, "Site information"}, 10, 20, 9, "4.4.1"};
+  ScreenDef def{WindowFrame{Rect{8, 7, 71, 19}, "Site information"}, 10, 20, 9,
+                help_section::kSiteInformation};
   ScreenItem max_bps = ActionItem(8, "Max BPS", "Maximum connection (DCE) speed", PickMaxBps);
   max_bps.shown = [](const FieldRecord& r) { return std::to_string(r.Get(cfg::kMaxBps)) + " BPS"; };
   def.items = {

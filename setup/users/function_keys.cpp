@@ -14,6 +14,7 @@
 #include "setup/screens/program_entry_editor.h"
 #include "setup/session/entry_points.h"
 #include "setup/session/go_back_timer.h"
+#include "setup/session/help_sections.h"
 
 namespace zpm {
 
@@ -23,7 +24,6 @@ constexpr int kFirstRow = 8;
 constexpr int kKeysPerColumn = 12;
 constexpr size_t kShownDescription = 29;
 constexpr char kListHelp[] = "Press the key you wish to change or ~Esc~ to exit";
-constexpr char kSection[] = "4.5.4";
 constexpr char kDocumentationHelp[] = "User definable functions";
 
 std::string KeyName(int index) {
@@ -60,7 +60,7 @@ void EditKey(SetupSession& session, int index) {
   ProgramEntryForm form;
   form.frame = WindowFrame{Rect{4, 7, 76, 21}, KeyName(index)};
   form.first_row = 9;
-  form.section = kSection;
+  form.section = help_section::kFunctionKeys;
   form.title_item = true;
   form.pause_item = true;
   form.program_file_help = "Program file name. It must be found from the DOS path";
@@ -75,7 +75,7 @@ bool HandleKey(SetupSession& session, const SetupKey& key) {
   if (std::optional<int> entry = EntryOfKey(key.event)) {
     EditKey(session, *entry);
   } else if (key.key == ui_key::kF1) {  // Alt-H: F1 itself is a key to change
-    ShowDocumentation(session, kSection, kDocumentationHelp);
+    ShowDocumentation(session, help_section::kFunctionKeys, kDocumentationHelp);
   } else if (key.key == ui_key::kF3) {
     EditFileFrom(session, kList);
   } else if (key.key == ui_key::kEsc) {

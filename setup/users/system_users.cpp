@@ -12,6 +12,7 @@
 #include "setup/menus/menu_frames.h"
 #include "setup/screens/config_screen.h"
 #include "setup/screens/item_builders.h"
+#include "setup/session/help_sections.h"
 
 namespace zpm {
 
@@ -23,7 +24,6 @@ constexpr int kNumberColumn = 17;
 constexpr int kNameColumn = 21;
 constexpr int kNameWidth = 35;
 constexpr char kListHelp[] = "System access. ~Enter~-Edit";
-constexpr char kSection[] = "4.4.2";
 
 // Esc (and a verification that failed) keep the stored value; otherwise the entry's
 // check value is stored, 0 for the empty entry.
@@ -35,7 +35,7 @@ void EditUserPassword(Screen& screen, FieldRecord& user) {
 
 ScreenDef UserScreen(int index) {
   ScreenDef def{WindowFrame{Rect{16, 10, 64, 16}, "Edit " + std::to_string(index + 1)}, 18, 28, 12,
-                kSection};
+                help_section::kSystemUsers};
   def.value_width = kNameWidth;
   def.items = {
       TextItem(0, "Name", "User name", uf::kName, kNameWidth),
@@ -68,11 +68,12 @@ void DrawUsers(Screen& screen, const ConfigRecord& config, int selected) {
 }  // namespace
 
 void EditSystemUsers(SetupSession& session) {
-  RunSelectionList(
-      session,
-      SelectionList{SystemDataMenuFrame(session.screen), kList, kListHelp, kSection, kUserCount,
-                    [&](int selected) { DrawUsers(session.screen, session.config, selected); },
-                    [&](int selected) { EditUser(session, selected); }});
+  RunSelectionList(session, SelectionList{SystemDataMenuFrame(session.screen), kList, kListHelp,
+                                          help_section::kSystemUsers, kUserCount,
+                                          [&](int selected) {
+                                            DrawUsers(session.screen, session.config, selected);
+                                          },
+                                          [&](int selected) { EditUser(session, selected); }});
 }
 
 }  // namespace zpm

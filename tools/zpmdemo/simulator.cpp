@@ -4,6 +4,7 @@
 
 #include "foundation/records/last_call_record.h"
 #include "foundation/records/session_work_file.h"
+#include "foundation/run/manager_semaphores.h"
 #include "foundation/text/crc32.h"
 #include "foundation/text/number_texts.h"
 #include "foundation/text/time_texts.h"
@@ -66,7 +67,7 @@ bool Simulator::Step(const LocalTime& now) {
   now_ = now;
   now_ms_ = Milliseconds(now);
   if (ManagerGone(now_ms_)) return false;
-  bool sleep_requested = FileExists(setup_.semaphore1 + "ZPSLEEP.NOW");
+  bool sleep_requested = FileExists(setup_.semaphore1 + manager_semaphore::kFreezeMailers);
   for (size_t i = 0; i < runs_.size(); ++i) StepNode(setup_.nodes[i], runs_[i], sleep_requested);
   TouchRoute();
   return true;
@@ -88,8 +89,8 @@ bool Simulator::ManagerGone(int64_t now_ms) {
     return true;
   }
   const std::string& sem = setup_.semaphore1;
-  if (FileExists(sem + "ZPALIVE.MGR") || FileExists(sem + "ZPSHELL.MGR") ||
-      FileExists(sem + "ZPASLEEP.MGR")) {
+  if (FileExists(sem + manager_semaphore::kAlive) || FileExists(sem + manager_semaphore::kShell) ||
+      FileExists(sem + manager_semaphore::kAsleep)) {
     if (!manager_seen_) Say("the task manager is running");
     manager_seen_ = true;
     manager_last_seen_ms_ = now_ms;
@@ -113,7 +114,7 @@ void Simulator::StepNode(const SimulatedNode& node, NodeRun& run, bool sleep_req
       if (sleep_requested) {
         owned_.Create(node.asleep, now_);
         run.activity = Activity::kFrozen;
-        Say(me + "ZPSLEEP.NOW found, mailer task frozen");
+        Say(me + manager_semaphore::kFreezeMailers + " found, mailer task frozen");
         return;
       }
       if (now_ms_ < run.until_ms) return;
@@ -152,7 +153,7 @@ void Simulator::StepNode(const SimulatedNode& node, NodeRun& run, bool sleep_req
     case Activity::kFrozen:
       if (sleep_requested) return;
       owned_.Remove(node.asleep);
-      Say(me + "ZPSLEEP.NOW gone, mailer task awake");
+      Say(me + manager_semaphore::kFreezeMailers + " gone, mailer task awake");
       Wait(run);
       return;
   }
@@ -172,7 +173,7 @@ void Simulator::Say(const std::string& text) {
 }
 
 std::string Simulator::TerminalSemaphore(const SimulatedNode& node) const {
-  return setup_.semaphore1 + "ZPINTERM." + std::to_string(node.task);
+  return setup_.semaphore1 + manager_semaphore::TaskInTerminal(node.task);
 }
 
 void Simulator::StartSession(const SimulatedNode& node, NodeRun& run) {
