@@ -14,6 +14,7 @@
 #include "bench/headless_parts.h"
 #include "bench/temp_root.h"
 #include "foundation/launch/launcher.h"
+#include "foundation/records/session_work_file.h"
 #include "foundation/records/task_status_record.h"
 #include "foundation/run/log.h"
 #include "foundation/ui/screen.h"
@@ -112,8 +113,7 @@ int main() {
 
   // A session with the last system of the list, known neither from earlier sessions
   // nor from PASSWORD.CFG.
-  std::string key = zpm::SessionKey(AddressOf(kEntries - 1));
-  Touch(sem + "X" + key.substr(0, 7) + "." + key.substr(7, 1) + "00");
+  Touch(zpm::SessionWorkFileName(sem, 0, AddressOf(kEntries - 1)));
   start = BenchClock::now();
   zpm::MonitorTasks(context, true);
   std::printf("session identified by the nodelist walk (%zu entries): %.3f ms -> %s\n", kEntries,

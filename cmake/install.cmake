@@ -10,7 +10,7 @@
 # their own (scripts/package.sh builds the zpm_installed target first).
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
-set(zpm_programs zpmgr linemark semafore zpminit)
+set(zpm_programs zpmgr linemark semafore zpminit zpmbinkd)
 foreach(optional zpmcfg zpmnlc zpmweb)
   if(TARGET ${optional})
     list(APPEND zpm_programs ${optional})

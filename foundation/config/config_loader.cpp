@@ -152,6 +152,17 @@ ConfigLoadResult LoadConfiguration(std::string_view file_name, LoadForm form,
   return result;
 }
 
+ConfigLoadResult LoadManagerSetup(std::string_view directory, Configuration& config) {
+  std::string file = AsDirectory(directory) + "SETUP.MGR";
+  try {
+    return LoadConfiguration(file, LoadForm::kStartup, "", config);
+  } catch (const RunTimeError&) {
+    ConfigLoadResult failed;
+    failed.message = "Unable to read '" + file + "'";
+    return failed;
+  }
+}
+
 int NodeLinesShown(const ConfigRecord& record) {
   if (record.Get(cfg::kDisplayInfo) == 0) return 0;
   return std::min<int>(record.Get(cfg::kVisibleNodes), kMaxNodeLines);

@@ -51,6 +51,12 @@ void DeriveConfiguration(std::string_view bbs_directory, Configuration& config);
 ConfigLoadResult LoadConfiguration(std::string_view file_name, LoadForm form,
                                    std::string_view bbs_directory, Configuration& config);
 
+// SETUP.MGR of the task manager's directory (which need not end in a separator),
+// loaded as at startup, for the programs beside zpmgr that only read it (zpmnlc,
+// zpmbinkd): a read error after the open is a failed load ("Unable to read '...'"),
+// not a run-time error.
+ConfigLoadResult LoadManagerSetup(std::string_view directory, Configuration& config);
+
 // Number of node lines the status screen shows: Visible nodes (at most 15), none
 // when Display info is 0.
 int NodeLinesShown(const ConfigRecord& record);

@@ -75,6 +75,10 @@ std::string SemaphoreName(std::string_view name) {
   return ExpandedName(TrimRightOf(name, std::string_view(" \0", 2)));
 }
 
+std::string SemaphoreFileName(std::string_view name) {
+  return CutAtBlank(ExpandEnvironment(TrimRightOf(name, std::string_view(" \0", 2))));
+}
+
 bool SemaphoreExists(std::string_view name) {
   std::string prepared = SemaphoreName(name);
   return !prepared.empty() && FindFirst(prepared, attr::kNormal).has_value();

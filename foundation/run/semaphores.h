@@ -21,6 +21,9 @@ bool SemaphoreExists(std::string_view name);
 
 // The name as SemaphoreExists looks it up: trimmed, expanded, upper-cased and cut.
 std::string SemaphoreName(std::string_view name);
+// The same name in the case as written: what a program that makes the semaphore
+// (rather than finds it) creates.
+std::string SemaphoreFileName(std::string_view name);
 
 // Prepared like SemaphoreExists; true when a directory or an ordinary file matches.
 bool DirectoryExists(std::string_view name);

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "foundation/records/last_call_record.h"
 #include "manager/context/manager_context.h"
-#include "manager/history/last_call_record.h"
 
 namespace zpm {
 

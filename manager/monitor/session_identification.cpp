@@ -28,21 +28,6 @@ bool AnyKey(const SessionKeys& keys) {
 
 }  // namespace
 
-std::string SessionKey(const FidoAddress& address) {
-  ByteRecord bytes(8);
-  bytes.SetU16(0, address.zone);
-  bytes.SetU16(2, address.net);
-  bytes.SetU16(4, address.node);
-  bytes.SetU16(6, address.point);
-  return Crc32Hex(std::string_view(reinterpret_cast<const char*>(bytes.raw().data()), 8));
-}
-
-std::string WorkFileKey(std::string_view file_name) {
-  std::string key(file_name.substr(std::min<size_t>(1, file_name.size()), 7));
-  if (file_name.size() > 9) key += file_name[9];
-  return UpperAscii(key);
-}
-
 int CollectSessionKeys(std::string_view pattern, SessionKeys& keys) {
   keys.fill(std::string());
   std::vector<FoundFile> files = FindFiles(pattern, attr::kNormal);

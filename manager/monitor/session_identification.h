@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/records/session_work_file.h"
 #include "foundation/text/fido_address.h"
 #include "manager/context/manager_context.h"
 #include "manager/state/monitor_state.h"
@@ -16,14 +17,6 @@
 namespace zpm {
 
 using SessionKeys = std::array<std::string, kSessionKeyCount>;
-
-// Eight upper-case hexadecimal digits of the CRC-32 of zone, net, node and point as
-// 16-bit little-endian words.
-std::string SessionKey(const FidoAddress& address);
-
-// The key in a work file's name: its characters 2 to 8 and the first one after the
-// dot (X1234567.80A gives 12345678).
-std::string WorkFileKey(std::string_view file_name);
 
 // Fills the keys from the files matching pattern (ordinary files, at most 32);
 // the number of files found.

@@ -5,6 +5,7 @@
 
 #include "foundation/config/rule_record.h"
 #include "foundation/nodelist/nodelist_index.h"
+#include "foundation/records/task_status_names.h"
 #include "foundation/run/manager_semaphores.h"
 #include "foundation/run/semaphores.h"
 #include "foundation/run/timers.h"
@@ -19,7 +20,6 @@
 #include "manager/loop/main_loop.h"
 #include "manager/monitor/node_status_line.h"
 #include "manager/monitor/session_identification.h"
-#include "manager/monitor/task_status_names.h"
 #include "manager/runner/external_runner.h"
 #include "platform/files/change_stamp.h"
 #include "platform/files/dos_path.h"
@@ -29,6 +29,15 @@ namespace {
 
 constexpr int kBlankingFrom = 5;
 constexpr int kExitDelayMs = 500;
+
+// The seven templates of a node's record, each cut to 68 characters.
+StatusTemplates TemplatesOf(const TaskStatusRecord& record) {
+  namespace f = task_status_field;
+  auto text = [&](StringField field) { return record.Get(field).substr(0, kTemplateLength); };
+  return StatusTemplates{text(f::kLoggingIn),   text(f::kTaskInactive), text(f::kUserOnline),
+                         text(f::kWaitingCall), text(f::kTaskAsleep),   text(f::kSession),
+                         text(f::kZpTerminal)};
+}
 
 bool IsMailSessionRule(const FieldRecord& rule) {
   return StatementKindOf(rule).pass == RulePass::kMailSession;
@@ -98,7 +107,7 @@ class NodeMonitorPass {
         SemaphoreExists(names_.user_online)) {
       ReadNodeUser(context_, pass_);
     }
-    std::string work_files = semaphore1_ + "X???????.?" + task_hex_;
+    std::string work_files = SessionWorkFileMask(semaphore1_, pass_.task);
     if (alive && !SemaphoreExists(work_files)) MailerWaiting();
     if (alive && SemaphoreExists(work_files)) MailSession(work_files);
     if (SemaphoreExists(names_.mailer_asleep)) {

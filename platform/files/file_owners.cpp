@@ -69,6 +69,20 @@ std::string ReadProblem(const std::string& host_path) {
   return directory ? std::strerror(EISDIR) : std::string();
 }
 
+std::string ReadOnceMadeProblem(const std::string& host_path) {
+  int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) {
+    ::close(fd);
+    return std::string();
+  }
+  int error = errno;
+  std::string directory = host_path.substr(0, host_path.rfind('/') + 1);
+  if (error == ENOENT && ::access(directory.empty() ? "." : directory.c_str(), R_OK | X_OK) == 0) {
+    return std::string();
+  }
+  return std::strerror(error);
+}
+
 bool ShareWithGroup(const std::string& host_directory, std::string_view group,
                     std::string* problem) {
   std::optional<gid_t> gid = GroupId(group);

@@ -31,6 +31,9 @@ std::string PrimaryGroupOf(std::string_view user);
 // Why the file cannot be opened for reading, as the system says it ("Permission
 // denied"); empty when it can be.
 std::string ReadProblem(const std::string& host_path);
+// The same for a file another program makes and writes (a log to follow): empty also
+// while it is not there yet in a directory this process may read and search.
+std::string ReadOnceMadeProblem(const std::string& host_path);
 
 // Gives the directory to the group, lets the group write in it and makes new entries
 // inherit the group (the set-group-ID bit). False, with the system's reason in

@@ -91,7 +91,10 @@ TEST_F(BinkdDeliveries, ANodediffThatComesAloneIsCompiled) {
                             "A1", lines.back()}));
   ASSERT_TRUE(WriteNodelistFile(dir().Path("mgr/NODELIST.MGR"), {DefaultNodelistListEntry()}));
   ExternalProgram updater;
-  updater.Set(program_field::kProgramFile, ZPM_ZPMNLC);  // reads SETUP.MGR in ZPMGR
+  // Through a macro (it reads SETUP.MGR in ZPMGR): the build directory's path may be
+  // longer than the stored field.
+  ScopedEnv zpmnlc("ZPM_TEST_ZPMNLC", ZPM_ZPMNLC);
+  updater.Set(program_field::kProgramFile, "$[ZPM_TEST_ZPMNLC]");
   installation.config().Set(cfg::kUpdNodelist, updater);
   installation.WriteConfig();
   std::string our_conf = WriteOurConf();

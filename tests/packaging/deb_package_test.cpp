@@ -91,6 +91,9 @@ void ExpectProgramsRun(const Unpacked& package) {
   ShellResult zpminit = package.RunInstalled("zpminit", "--version");
   EXPECT_EQ(zpminit.status, 0);
   EXPECT_EQ(zpminit.output, "zpminit 1.00.SW\n");
+  ShellResult zpmbinkd = package.RunInstalled("zpmbinkd", "--version");
+  EXPECT_EQ(zpmbinkd.status, 0);
+  EXPECT_EQ(zpmbinkd.output, "zpmbinkd 1.00.SW\n");
   if (fs::exists(package.Installed("bin/zpmcfg"))) {
     ShellResult zpmcfg = package.RunInstalled("zpmcfg", "-? </dev/null");
     EXPECT_EQ(zpmcfg.status, 0) << zpmcfg.output;
@@ -98,7 +101,7 @@ void ExpectProgramsRun(const Unpacked& package) {
 }
 
 void ExpectManualPagesAndUnit(const Unpacked& package) {
-  for (const char* page : {"zpmgr", "linemark", "semafore", "zpminit"}) {
+  for (const char* page : {"zpmgr", "linemark", "semafore", "zpminit", "zpmbinkd"}) {
     EXPECT_TRUE(fs::exists(package.Installed("share/man/man1/" + std::string(page) + ".1.gz")))
         << page;
   }

@@ -2,8 +2,8 @@
 // node line within a few seconds of the files that cause it.
 #include <gtest/gtest.h>
 
+#include "foundation/records/session_work_file.h"
 #include "foundation/records/users_online_record.h"
-#include "manager/monitor/session_identification.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 #include "tests/tools/demo_environment.h"
@@ -60,8 +60,8 @@ TEST(DemoTmux, EveryNodeStateAppearsOnItsLine) {
   // Node 2: the mailer waits, then holds a session with a system of the nodelist.
   dir.Write("zp/sem/BLALIVE.2", "");
   EXPECT_TRUE(LineShows(session, 2, "Waiting for a call or event")) << NodeLine(session, 2);
-  std::string key = SessionKey(FidoAddress{2, 280, 100, 0});
-  dir.Write("zp/sem/X" + key.substr(0, 7) + "." + key.substr(7) + "02", "");
+  const std::string work_file = SessionWorkFileName("zp/sem/", 2, FidoAddress{2, 280, 100, 0});
+  dir.Write(work_file, "");
   EXPECT_TRUE(LineShows(session, 2, "Mail session with Night Owl (2:280/100)"))
       << NodeLine(session, 2);
 
@@ -80,7 +80,7 @@ TEST(DemoTmux, EveryNodeStateAppearsOnItsLine) {
   EXPECT_TRUE(LineShows(session, 4, "terminal mode")) << NodeLine(session, 4);
 
   // The session ends: the line waits again and the end is logged.
-  std::remove(dir.Path("zp/sem/X" + key.substr(0, 7) + "." + key.substr(7) + "02").c_str());
+  std::remove(dir.Path(work_file).c_str());
   EXPECT_TRUE(LineShows(session, 2, "Waiting for a call or event")) << NodeLine(session, 2);
   EXPECT_TRUE(session.WaitForText("Mail session ended with 2:280/100", kFewSeconds))
       << session.CapturePane();

@@ -7,10 +7,10 @@
 #include <deque>
 #include <sstream>
 
+#include "foundation/records/last_call_record.h"
 #include "foundation/records/users_online_record.h"
 #include "foundation/text/crc32.h"
 #include "manager/history/history_records.h"
-#include "manager/history/last_call_record.h"
 #include "manager/history/recent_activity.h"
 #include "platform/files/dos_path.h"
 #include "tests/support/fake_clock.h"

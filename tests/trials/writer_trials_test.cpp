@@ -7,9 +7,9 @@
 
 #include "foundation/config/config_writer.h"
 #include "foundation/config/new_configuration.h"
+#include "foundation/records/last_call_record.h"
 #include "foundation/records/task_status_record.h"
 #include "foundation/records/users_online_record.h"
-#include "manager/history/last_call_record.h"
 #include "manager/netmail/message_writer.h"
 #include "manager/netmail/stored_message.h"
 #include "manager/state/manager_data_file.h"

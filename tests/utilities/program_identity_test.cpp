@@ -64,12 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{"semafore", "Usage: SEMAFORE <filespec>\n",
                  "       semafore [--] <filespec>...\n"},
         HelpCase{"zpmnlc", "Usage: zpmnlc ", "Usage: zpmnlc "},
-        HelpCase{"zpminit", "Usage: zpminit ", "Usage: zpminit "}),
+        HelpCase{"zpminit", "Usage: zpminit ", "Usage: zpminit "},
+        HelpCase{"zpmbinkd", "Usage: zpmbinkd ", "Usage: zpmbinkd "}),
     [](const testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.program); });
 
 TEST(UtilityVersion, EachProgramNamesItselfAndTheSuiteVersion) {
   TempDir dir;
-  for (const char* program : {"semafore", "linemark", "zpmnlc", "zpminit", "zpmgr", "zpmcfg"}) {
+  for (const char* program :
+       {"semafore", "linemark", "zpmnlc", "zpminit", "zpmbinkd", "zpmgr", "zpmcfg"}) {
     ChildResult run = RunChild(ProgramPath(program), {"--version"}, dir.path());
     EXPECT_EQ(run.exit_code, 0) << program;
     EXPECT_EQ(run.output, std::string(program) + " " + std::string(kVersionText) + "\n");

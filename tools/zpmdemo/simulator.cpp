@@ -1,13 +1,13 @@
 #include "tools/zpmdemo/simulator.h"
 
 #include <algorithm>
-#include <array>
 
+#include "foundation/records/last_call_record.h"
+#include "foundation/records/session_work_file.h"
 #include "foundation/run/manager_semaphores.h"
 #include "foundation/text/crc32.h"
 #include "foundation/text/number_texts.h"
 #include "foundation/text/time_texts.h"
-#include "manager/history/last_call_record.h"
 #include "platform/files/dos_file.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/dos_time.h"
@@ -39,31 +39,6 @@ int64_t Milliseconds(const LocalTime& t) {
 std::string ClockText(const LocalTime& t) {
   return PadLeft(t.hour, 2, '0') + ":" + PadLeft(t.minute, 2, '0') + ":" +
          PadLeft(t.second, 2, '0');
-}
-
-// The session key of an address: the CRC of its eight bytes, as eight hex digits.
-std::string SessionKey(const FidoAddress& a) {
-  std::array<char, 8> bytes{};
-  uint16_t words[] = {a.zone, a.net, a.node, a.point};
-  for (size_t i = 0; i < 4; ++i) {
-    bytes[2 * i] = static_cast<char>(words[i] & 0xFF);
-    bytes[2 * i + 1] = static_cast<char>(words[i] >> 8);
-  }
-  return Crc32Hex(std::string_view(bytes.data(), bytes.size()));
-}
-
-uint16_t Plus(uint16_t counter, uint32_t amount) {
-  return static_cast<uint16_t>(std::min<uint32_t>(counter + amount, 0xFFFF));
-}
-
-// A new day moves today's counters to yesterday, as the mailer does at its first
-// write of the day.
-void RollOver(LastCallRecord& record, StampDay day) {
-  if (day == StampDay::kToday) return;
-  ActivityCounters today = record.Counters(last_call_field::kTodayOffset);
-  record.SetCounters(last_call_field::kYesterdayOffset,
-                     day == StampDay::kYesterday ? today : ActivityCounters{});
-  record.SetCounters(last_call_field::kTodayOffset, ActivityCounters{});
 }
 
 // The configured Received name with its wildcards filled in for the task.
@@ -205,9 +180,7 @@ void Simulator::StartSession(const SimulatedNode& node, NodeRun& run) {
   if (setup_.remotes.empty()) return Wait(run);
   run.remote = setup_.remotes[dice_(static_cast<uint32_t>(setup_.remotes.size()))];
   run.inbound = dice_(2) == 0;
-  std::string key = SessionKey(run.remote.address);
-  run.work_file = setup_.semaphore1 + "X" + key.substr(0, 7) + "." + key.substr(7, 1) +
-                  Hex2(static_cast<uint8_t>(node.task));
+  run.work_file = SessionWorkFileName(setup_.semaphore1, node.task, run.remote.address);
   if (!owned_.Create(run.work_file, now_)) return Wait(run);
   run.activity = Activity::kSession;
   run.until_ms = now_ms_ + Seconds(8, 20);
@@ -271,10 +244,10 @@ void Simulator::UpdateLastCall(const SimulatedNode& node, const NodeRun& run, bo
   std::string file_name = setup_.mailer + LastCallFileName(node.task);
   LastCallFile file = ReadLastCallFile(file_name, kFileOpenAttempts);
   LastCallRecord record = file.result == LastCallOpen::kRead ? file.record : LastCallRecord();
-  if (file.result == LastCallOpen::kRead) RollOver(record, DayOfStamp(file.stamp, now_));
+  if (file.result == LastCallOpen::kRead) RollOverDay(record, DayOfStamp(file.stamp, now_));
   ActivityCounters today = record.Counters(last_call_field::kTodayOffset);
   if (human) {
-    today.human_callers = Plus(today.human_callers, 1);
+    today.human_callers = AddHeld(today.human_callers, 1);
   } else {
     const LastCallHalf& half = run.inbound ? last_call_field::kInbound : last_call_field::kOutbound;
     record.Set(half.system_name, run.remote.name);
@@ -283,18 +256,18 @@ void Simulator::UpdateLastCall(const SimulatedNode& node, const NodeRun& run, bo
     record.Set(half.time, static_cast<int32_t>(DateToSeconds(now_)));
     uint32_t bytes = 2000 + dice_(60000);
     if (run.inbound) {
-      today.inbound_mail_calls = Plus(today.inbound_mail_calls, 1);
-      today.files_received = Plus(today.files_received, 1);
+      today.inbound_mail_calls = AddHeld(today.inbound_mail_calls, 1);
+      today.files_received = AddHeld(today.files_received, 1);
       today.bytes_received += bytes;
     } else {
-      today.outbound_mail_calls = Plus(today.outbound_mail_calls, 1);
-      today.files_sent = Plus(today.files_sent, 1);
+      today.outbound_mail_calls = AddHeld(today.outbound_mail_calls, 1);
+      today.files_sent = AddHeld(today.files_sent, 1);
       today.bytes_sent += bytes;
     }
     if (dice_(8) == 7) {  // now and then a session fails
-      today.failed_sessions = Plus(today.failed_sessions, 1);
+      today.failed_sessions = AddHeld(today.failed_sessions, 1);
     } else {
-      today.completed_sessions = Plus(today.completed_sessions, 1);
+      today.completed_sessions = AddHeld(today.completed_sessions, 1);
     }
   }
   record.SetCounters(last_call_field::kTodayOffset, today);

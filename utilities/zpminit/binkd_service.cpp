@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "foundation/peers/config_words.h"
 #include "foundation/text/text_trim.h"
 #include "platform/base/environment.h"
 #include "platform/files/dos_find.h"
 #include "platform/files/file_status.h"
-#include "utilities/zpminit/config_words.h"
 #include "utilities/zpminit/path_store.h"
 
 namespace zpm::init {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "utilities/zpminit/config_words.h"
+#include "foundation/peers/config_words.h"
 
 namespace zpm::init {
 namespace {

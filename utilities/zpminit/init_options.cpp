@@ -1,6 +1,6 @@
 #include "utilities/zpminit/init_options.h"
 
-#include "utilities/zpminit/strict_address.h"
+#include "foundation/peers/strict_address.h"
 
 namespace zpm::init {
 namespace {

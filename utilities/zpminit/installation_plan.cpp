@@ -3,11 +3,12 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <set>
 
+#include "foundation/peers/binkd_config.h"
 #include "foundation/records/bl_sys.h"
 #include "platform/files/file_owners.h"
-#include "utilities/zpminit/binkd_config.h"
 #include "utilities/zpminit/binkd_service.h"
 #include "utilities/zpminit/crashmail_config.h"
 #include "utilities/zpminit/path_store.h"
@@ -216,6 +217,41 @@ void TakeSystem(const BinkdConfig& binkd, InstallationPlan& plan) {
   TakeNodeinfo(binkd.nodeinfo, plan);
 }
 
+// zpmbinkd runs as this user and must read binkd's log: Debian's binkd keeps it in
+// /var/log/binkd, which only ftn and the group adm may read. A log not made yet is
+// fine where its directory may be read.
+void AdviseLogAccess(const std::string& log, InstallationPlan& plan) {
+  std::string problem = ReadOnceMadeProblem(log);
+  if (problem.empty()) return;
+  std::string directory = log.substr(0, log.rfind('/') + 1);
+  std::string note = "zpmbinkd cannot read binkd's log " + log + ": " + problem;
+  if (std::optional<FileOwner> owner = OwnerOf(directory)) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", owner->mode);
+    note += " (" + directory + ": owner " + owner->user + ", group " + owner->group + ", mode " +
+            mode + "); to let it, join that group (sudo adduser " + CurrentUserName() + " " +
+            owner->group + ") and log in again";
+  }
+  plan.notes.push_back(note);
+}
+
+// zpmbinkd follows binkd's log for the node lines: an absolute one (binkd opens a
+// relative name from where it was started), with the sessions in it (level 2).
+void TakeBridge(const std::string& file, const BinkdConfig& binkd, InstallationPlan& plan) {
+  if (binkd.log.empty() || binkd.log[0] != '/') {
+    plan.notes.push_back(
+        "binkd's configuration has no absolute log line: the node lines cannot show binkd's "
+        "sessions (zpmbinkd follows that log)");
+    return;
+  }
+  if (binkd.loglevel >= 0 && binkd.loglevel < 2) {
+    plan.notes.push_back("binkd's loglevel " + std::to_string(binkd.loglevel) +
+                         " logs no sessions: zpmbinkd needs loglevel 2 or more");
+  }
+  plan.bridge_config = file;
+  AdviseLogAccess(binkd.log, plan);
+}
+
 // Where zpmgr, given only ZPM_OUTBOUND, would put a zone's files.
 std::string DefaultZoneDirectory(const InstallationPlan& plan, int zone) {
   std::string directory = WithoutSlash(plan.outbound);
@@ -260,6 +296,7 @@ bool TakeBinkd(const std::string& file, const std::string& root, InstallationPla
                          ": polls are written as netmail");
   TakeZoneOutbounds(binkd, plan);
   TakeSystem(binkd, plan);
+  TakeBridge(file, binkd, plan);
   TakeService(binkd, root, plan);
   TakeFlag(binkd, plan);
   return true;

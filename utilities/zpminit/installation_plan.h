@@ -46,6 +46,9 @@ struct InstallationPlan {
   std::string missing_nodelist_flag_line;
   std::string crashmail_config;  // absolute host path; empty without crashmail
   std::string binkd_pid_file;    // binkd's pid-file, when it gives one
+  // binkd's configuration for zpmbinkd (start-zpmbinkd); empty when binkd writes no
+  // log it can follow.
+  std::string bridge_config;
   std::string name, sysop, location, flags;
   int max_bps = 0;
   // When binkd runs as another user: that user and its group, who share the flag

@@ -45,6 +45,20 @@ std::string Export(std::string_view name, std::string_view value) {
   return std::string(name) + "=" + ShellQuote(value) + "\nexport " + std::string(name) + "\n";
 }
 
+// What zpmgr and zpmbinkd both need: the directories, binkd's outbound and the drive
+// map, so that both expand every name alike.
+std::string Environment(const InstallationPlan& plan, const PathStore& store) {
+  std::string text = Export("ZP", plan.root) + Export("ZPMGR", plan.root);
+  if (!plan.outbound.empty()) text += Export("ZPM_OUTBOUND", WithoutSlash(plan.outbound));
+  for (const auto& [zone, directory] : plan.zone_outbounds) {
+    text += Export("ZPM_OUTBOUND_" + std::to_string(zone), directory);
+  }
+  for (const auto& [letter, dir] : store.drives()) {
+    text += Export("ZPM_DRIVE_" + std::string(1, letter), dir);
+  }
+  return text;
+}
+
 }  // namespace
 
 std::vector<ScriptFile> PlannedBatchFiles(const InstallationPlan& plan, const std::string& zpmnlc) {
@@ -74,20 +88,27 @@ ScriptFile PlannedStartScript(const InstallationPlan& plan, const PathStore& sto
       "#   start-zpmgr --tmux SERVER [switches]  in a detached tmux session \"zpmgr\" on\n"
       "#     the tmux server SERVER (tmux -L SERVER); waits for it and ends with its\n"
       "#     status (the systemd unit's form)\n";
-  text += Export("ZP", plan.root) + Export("ZPMGR", plan.root);
-  if (!plan.outbound.empty()) text += Export("ZPM_OUTBOUND", WithoutSlash(plan.outbound));
-  for (const auto& [zone, directory] : plan.zone_outbounds) {
-    text += Export("ZPM_OUTBOUND_" + std::to_string(zone), directory);
-  }
-  for (const auto& [letter, dir] : store.drives()) {
-    text += Export("ZPM_DRIVE_" + std::string(1, letter), dir);
-  }
+  text += Environment(plan, store);
   text +=
       "case $0 in /*) self=$0 ;; *) self=$PWD/$0 ;; esac\n"
       "cd \"$ZPMGR\" || exit 2\n"
       "zpmgr=" +
       ShellQuote(zpmgr) + "\nactions=\"$ZPMGR/" + std::string(kErrorlevelsFile) + "\"\n";
   return {std::string(kStartScript), text + SupervisorLoopText()};
+}
+
+std::optional<ScriptFile> PlannedBridgeScript(const InstallationPlan& plan, const PathStore& store,
+                                              const std::string& zpmbinkd) {
+  if (plan.bridge_config.empty()) return std::nullopt;
+  std::string text =
+      "#!/bin/sh\n"
+      "# Starts zpmbinkd, which shows binkd's sessions on zpmgr's node lines; written by\n"
+      "# zpminit. start-zpmgr runs it for as long as it runs zpmgr; started on its own it\n"
+      "# runs until it gets a stop signal. Arguments are passed to zpmbinkd (see\n"
+      "# zpmbinkd(1)), for example --lines 1-2.\n";
+  text += Environment(plan, store) + "cd \"$ZPMGR\" || exit 2\nexec " + ShellQuote(zpmbinkd) +
+          " --config " + ShellQuote(plan.bridge_config) + " \"$@\"\n";
+  return ScriptFile{std::string(kBridgeScript), text};
 }
 
 ScriptFile PlannedErrorlevels() {

@@ -1,8 +1,9 @@
 // The shell scripts zpminit writes: the batch files the configuration runs
-// (crashmail and the nodelist compiler) and the start script that sets the
-// environment and starts zpmgr.
+// (crashmail and the nodelist compiler), the start script that sets the environment
+// and starts zpmgr, and the one that starts zpmbinkd in the same environment.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace zpm::init {
 
 inline constexpr std::string_view kStartScript = "start-zpmgr";
+inline constexpr std::string_view kBridgeScript = "start-zpmbinkd";
 
 struct ScriptFile {
   std::string relative;  // below the installation directory
@@ -30,6 +32,11 @@ std::vector<ScriptFile> PlannedBatchFiles(const InstallationPlan& plan, const st
 // on its errorlevels.
 ScriptFile PlannedStartScript(const InstallationPlan& plan, const PathStore& store,
                               const std::string& zpmgr);
+
+// The script that starts zpmbinkd (the program as it is to be run) in the same
+// environment, for binkd's configuration; none when the plan has no bridge_config.
+std::optional<ScriptFile> PlannedBridgeScript(const InstallationPlan& plan, const PathStore& store,
+                                              const std::string& zpmbinkd);
 
 // The errorlevels file the start script's loop reads (not executable).
 ScriptFile PlannedErrorlevels();

@@ -88,6 +88,22 @@ run_loop() {
   done
 }
 
+# zpmbinkd (start-zpmbinkd, which zpminit writes beside binkd) shows binkd's sessions
+# on the node lines while the loop runs. One that already runs for this installation
+# (started on its own) makes this one end at once; zpmbinkd.log says so.
+start_bridge() {
+  bridge=
+  [ -x "$ZPMGR/start-zpmbinkd" ] || return 0
+  "$ZPMGR/start-zpmbinkd" </dev/null >>"$ZPMGR/zpmbinkd.log" 2>&1 &
+  bridge=$!
+}
+
+stop_bridge() {
+  [ -n "$bridge" ] || return 0
+  kill -TERM "$bridge" 2>/dev/null
+  wait "$bridge"
+}
+
 stop_the_loop() {
   pane=$(tmux -L "$server" display-message -p -t zpmgr "#{pane_pid}") && kill -TERM "$pane"
 }
@@ -119,8 +135,10 @@ stop='' child=''
 trap 'stop=yes; [ -z "$child" ] || kill -TERM "$child" 2>/dev/null' TERM HUP INT
 status_file=${ZPM_STATUS_FILE-}
 unset ZPM_STATUS_FILE
+start_bridge
 run_loop "$@"
 level=$?
+stop_bridge
 if [ -n "$status_file" ]; then
   echo "$level" >"$status_file"
   tmux wait-for -S zpmgr-ended

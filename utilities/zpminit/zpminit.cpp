@@ -56,8 +56,10 @@ void WriteScripts(const InstallationPlan& plan, PathStore& store, InstallationWr
   std::vector<ScriptFile> scripts =
       PlannedBatchFiles(plan, SuiteProgramForScript("zpmnlc", "utilities"));
   scripts.push_back(PlannedErrorlevels());
-  // The start script comes last: it carries every drive letter handed out
-  // before.
+  // The start scripts come last: they carry every drive letter handed out before.
+  if (auto bridge =
+          PlannedBridgeScript(plan, store, SuiteProgramForScript("zpmbinkd", "utilities")))
+    scripts.push_back(*bridge);
   scripts.push_back(PlannedStartScript(plan, store, SuiteProgramForScript("zpmgr", "manager")));
   for (const ScriptFile& script : scripts) {
     writer.File({script.relative, [](const std::string&) { return true; },

@@ -11,12 +11,7 @@ NlcDirectories DirectoriesFromSetup() {
   NlcDirectories dirs;
   std::string file = AsDirectory(HomeDirectory()) + "SETUP.MGR";
   Configuration config;
-  ConfigLoadResult loaded;
-  try {
-    loaded = LoadConfiguration(file, LoadForm::kStartup, "", config);
-  } catch (const RunTimeError&) {
-    loaded.message = "Unable to read '" + file + "'";
-  }
+  ConfigLoadResult loaded = LoadManagerSetup(HomeDirectory(), config);
   if (!loaded.ok) {
     dirs.problem = loaded.message;
     return dirs;

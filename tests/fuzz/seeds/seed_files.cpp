@@ -2,13 +2,13 @@
 
 #include "foundation/config/config_writer.h"
 #include "foundation/records/event_record.h"
+#include "foundation/records/last_call_record.h"
 #include "foundation/records/nodelist_list.h"
 #include "foundation/records/task_status_record.h"
 #include "foundation/records/users_online_record.h"
 #include "manager/bbs/bbs_records.h"
 #include "manager/bbs/user_base_records.h"
 #include "manager/history/history_records.h"
-#include "manager/history/last_call_record.h"
 #include "manager/netmail/message_writer.h"
 #include "manager/state/manager_data_file.h"
 #include "platform/files/dos_file.h"
@@ -217,6 +217,28 @@ void SmallSeeds(std::vector<Seed>& seeds) {
 
 }  // namespace
 
+// The log the real binkd 1.1a writes on the loopback: an incoming session, a call that
+// the remote refuses, and binkd's end. The first byte sets the cut and the tail.
+void BinkdLogSeeds(std::vector<Seed>& seeds) {
+  seeds.push_back({"binkd_log", "sessions",
+                   "\x80\n  03 Jan 12:51:37 [8135] BEGIN, binkd/1.1a-115/Linux -s binkd.cfg\n"
+                   "  03 Jan 12:51:38 [8135] started server #1, id=8217\n"
+                   "+ 03 Jan 12:51:38 [8217] incoming session with 127.0.0.1\n"
+                   "- 03 Jan 12:51:38 [8217] SYS Link BBS\n"
+                   "- 03 Jan 12:51:38 [8217] LOC Loopback\n"
+                   "+ 03 Jan 12:51:38 [8217] addr: 2:280/1@fidonet\n"
+                   "+ 03 Jan 12:56:55 [8218] call to 2:280/2@fidonet\n"
+                   "+ 03 Jan 12:56:55 [8218] outgoing session with 127.0.0.1:24554\n"
+                   "+ 03 Jan 12:56:55 [8218] addr: 2:280/2@fidonet (n/a or busy)\n"
+                   "? 03 Jan 12:56:55 [8218] rerror: Bad password\n"
+                   "+ 03 Jan 12:56:55 [8218] done (to 2:280/2@fidonet, failed, S/R: 0/0 (0/0 "
+                   "bytes))\n"
+                   "+ 03 Jan 12:51:38 [8217] done (from 2:280/1@fidonet, OK, S/R: 0/1 (0/6 "
+                   "bytes))\n"
+                   "  03 Jan 12:51:38 [8135] rc(8217)=0\n"
+                   "! 03 Jan 12:52:01 [8135] got signal #15.\n"});
+}
+
 std::vector<Seed> AllSeeds() {
   std::vector<Seed> seeds;
   SetupSeeds(seeds);
@@ -227,6 +249,7 @@ std::vector<Seed> AllSeeds() {
   HistorySeeds(seeds);
   NetmailSeeds(seeds);
   SmallSeeds(seeds);
+  BinkdLogSeeds(seeds);
   return seeds;
 }
 

@@ -10,10 +10,10 @@
 #include <ctime>
 #include <filesystem>
 
+#include "foundation/records/task_status_names.h"
 #include "foundation/records/users_online_record.h"
 #include "manager/bbs/bbs_lines.h"
 #include "manager/bbs/bbs_records.h"
-#include "manager/monitor/task_status_names.h"
 #include "tests/manager/monitor/monitor_fixture.h"
 #include "tests/support/test_fifo.h"
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <ctime>
 
+#include "foundation/records/task_status_names.h"
 #include "foundation/text/crc32.h"
 #include "manager/monitor/session_identification.h"
-#include "manager/monitor/task_status_names.h"
 #include "platform/base/bytes.h"
 #include "platform/files/dos_path.h"
 #include "tests/manager/monitor/monitor_fixture.h"
@@ -24,9 +24,8 @@ using test::ScopedEnv;
 const FidoAddress kRemote{2, 5020, 1042, 0};
 
 // The work file the mailer task (hexadecimal hh) keeps while in session with address.
-std::string WorkFile(const FidoAddress& address, const std::string& hh) {
-  std::string key = SessionKey(address);
-  return "sem/X" + key.substr(0, 7) + "." + key.substr(7, 1) + hh;
+std::string WorkFile(const FidoAddress& address, int task) {
+  return SessionWorkFileName("sem/", task, address);
 }
 
 TaskStatusRecord DefaultWithNames(const std::string& semaphores, const std::string& macro) {
@@ -65,7 +64,7 @@ TEST_F(TaskMonitorTest, StatesInTheirOrderLastWins) {
       {{"sem/BLALIVE.0"}, NodeState::kWaiting, "Waiting for a call or event"},
       {{"sem/RABUSY.1"}, NodeState::kBbsCaller, "User logging in..."},
       {{"sem/RABUSY.1", "sem/BLALIVE.0"}, NodeState::kWaiting, "Waiting for a call or event"},
-      {{"sem/BLALIVE.0", WorkFile(kRemote, "00")},
+      {{"sem/BLALIVE.0", WorkFile(kRemote, 0)},
        NodeState::kMailSession,
        "Mail session with -Unlisted- (an unlisted system) at -Unknown- BPS"},
       {{"sem/BLALIVE.0", "sem/BLFROZEN.0"}, NodeState::kFrozen, "Task is frozen"},
@@ -157,16 +156,6 @@ TEST_F(TaskMonitorTest, WaitingStatusMacro) {
   EXPECT_EQ(NodeLine(1), "Waiting: Idle");
 }
 
-TEST(SessionKeys, WorkFileNamesAndAddresses) {
-  EXPECT_EQ(WorkFileKey("X1234567.80A"), "12345678");
-  EXPECT_EQ(WorkFileKey("xabcdef0.90a"), "ABCDEF09");
-  // CRC-32 of the eight bytes 02 00 9C 13 12 04 00 00, without the final complement.
-  const uint8_t bytes[8] = {2, 0, 0x9C, 0x13, 0x12, 0x04, 0, 0};
-  char hex[9];
-  std::snprintf(hex, sizeof hex, "%08X", Crc32(bytes));
-  EXPECT_EQ(SessionKey(kRemote), hex);
-}
-
 TEST(RecentAddresses, FirstFreeOrEqualEntryAndTheOldestDropped) {
   std::array<std::string, kRecentAddressCount> recent;
   for (int i = 1; i <= 50; ++i) RememberRecentAddress(recent, "2:5020/" + std::to_string(i));
@@ -187,7 +176,7 @@ class SessionTest : public MonitorFixture {
     Pass(false);
   }
   void StartSession() {
-    Touch(WorkFile(kRemote, "00"));
+    Touch(WorkFile(kRemote, 0));
     Pass();
   }
   void WriteNodelistWith(const FidoAddress& address) {
@@ -217,7 +206,7 @@ TEST_F(SessionTest, RemoteFromRecentAddressesStartsAndEndsTheSession) {
   Pass();  // an ongoing handled session is left alone
   EXPECT_EQ(CountLog("~ Task 0: Mail session started with 2:5020/1042"), 1);
 
-  Remove(WorkFile(kRemote, "00"));
+  Remove(WorkFile(kRemote, 0));
   Pass();
   EXPECT_EQ(CountLog("~ Task 0: Mail session ended with 2:5020/1042"), 1);
   EXPECT_EQ(NodeLine(1), "Waiting for a call or event");
@@ -303,21 +292,21 @@ TEST_F(SessionTest, MailSessionRules) {
 
   // Outside the session the semaphores go again.
   config.SetRule(5, FieldRecord(ByteRecord(kRuleSize)));
-  Remove(WorkFile(kRemote, "00"));
+  Remove(WorkFile(kRemote, 0));
   Pass();
   EXPECT_FALSE(dir.Exists("sem/BRISK.NOW"));
   EXPECT_FALSE(dir.Exists("sem/ANY.NOW"));
 }
 
 TEST_F(SessionTest, AnnounceClearSetsLinesWithoutSessionLines) {
-  Touch(WorkFile(kRemote, "00"));
+  Touch(WorkFile(kRemote, 0));
   Pass(false);
   EXPECT_EQ(Node(1).state, NodeState::kMailSession);
   EXPECT_EQ(CountLog("~ Task 0: Mail session started with an unlisted system"), 0);
   EXPECT_EQ(CountLog("+ Node 1: Mail session with -Unlisted- (an unlisted system) at "
                      "-Unknown- BPS"),
             1);
-  Remove(WorkFile(kRemote, "00"));
+  Remove(WorkFile(kRemote, 0));
   Pass(false);
   EXPECT_EQ(CountLog("~ Task 0: Mail session ended with an unlisted system"), 0);
 }

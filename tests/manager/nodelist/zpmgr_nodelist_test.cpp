@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "foundation/records/external_program.h"
+#include "foundation/records/session_work_file.h"
 #include "foundation/text/fido_address.h"
 #include "manager/monitor/session_identification.h"
 #include "platform/files/dos_path.h"
@@ -58,8 +59,7 @@ TEST(ZpmgrWithZpmnlc, ACompiledNodelistNamesTheSessionPartnerAndAltFPollsIt) {
   // Node 1 holds a session with the listed system.
   installation.dir().Write("zp/BLALIVE.1", "");
   installation.dir().Write("sem/BLALIVE.1", "");
-  std::string key = SessionKey(FidoAddress{2, 300, 1, 0});
-  installation.dir().Write("sem/X" + key.substr(0, 7) + "." + key.substr(7) + "01", "");
+  installation.dir().Write(SessionWorkFileName("sem/", 1, FidoAddress{2, 300, 1, 0}), "");
   EXPECT_TRUE(session.WaitForText("Mail session with Lighthouse BBS (2:300/1)", kFewSeconds))
       << session.CapturePane();
 

@@ -105,9 +105,13 @@ TEST_F(StartScript, WaitsAfterShortRunsInARowAndAStopSignalEndsTheWait) {
 
 TEST_F(StartScript, PassesShellcheck) {
   if (zpm::test::RunShell("command -v shellcheck").status != 0) GTEST_SKIP() << "no shellcheck";
-  auto check = zpm::test::RunShell("shellcheck -s sh -S warning '" + system_.installation +
-                                   "/start-zpmgr' 2>&1");
-  EXPECT_EQ(check.status, 0) << check.output;
+  BinkdSystem logging("log /var/log/binkd/binkd.log\n");
+  ASSERT_EQ(logging.Init().exit_code, 0);
+  for (const std::string& script :
+       {system_.installation + "/start-zpmgr", logging.installation + "/start-zpmbinkd"}) {
+    auto check = zpm::test::RunShell("shellcheck -s sh -S warning '" + script + "' 2>&1");
+    EXPECT_EQ(check.status, 0) << script << "\n" << check.output;
+  }
 }
 
 }  // namespace

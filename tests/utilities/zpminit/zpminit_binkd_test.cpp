@@ -1,7 +1,9 @@
 // The whole way on an installation made by zpminit, with the real peers: a remote
 // binkd sends a netmail packet to ours on 127.0.0.1, our binkd raises the flag line
 // zpminit asked for, zpmgr runs the toss script, crashmail tosses the netmail and
-// zpmgr finds it in its netmail folder; node line 1 follows our binkd.
+// zpmgr finds it in its netmail folder; node line 1 follows our binkd, and the
+// zpmbinkd that start-zpmgr starts beside zpmgr counts the session for its recent
+// activity.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -104,6 +106,14 @@ TEST(ZpminitBinkd, NetmailFromARemoteBinkdReachesZpmgr) {
   EXPECT_EQ(call.exit_code, 0) << system.dir.Read("remote/binkd.log");
   EXPECT_TRUE(session.WaitForText("Msg #2 from Bob to Ann Smith", kSession))
       << session.CapturePane() << system.dir.Read("zpm/batch.log");
+  EXPECT_TRUE(session.WaitFor(
+      [](const std::string& screen) {
+        return screen.find("From: Remote") != std::string::npos &&
+               screen.find("2:280/1 ") != std::string::npos &&
+               screen.find("Bonn") != std::string::npos;
+      },
+      kSession))
+      << session.CapturePane() << system.dir.Read("zpm/zpmbinkd.log");
 
   kill(binkd, SIGTERM);
   zpm::test::WaitChild(binkd);
@@ -111,6 +121,15 @@ TEST(ZpminitBinkd, NetmailFromARemoteBinkdReachesZpmgr) {
       << session.CapturePane();
   session.SendKeys({"M-q"});
   EXPECT_TRUE(session.WaitForText("errorlevel 10")) << session.CapturePane();
+  // The loop stops its zpmbinkd after zpmgr (its "ended with errorlevel 10" line comes
+  // first).
+  EXPECT_TRUE(session.WaitFor(
+      [&](const std::string&) { return !system.dir.Exists("zpm/ZPMBINKD.RUN"); }, kSession))
+      << system.dir.Read("zpm/zpmbinkd.log");
+  EXPECT_NE(system.dir.Read("zpm/zpmbinkd.log")
+                .find("zpmbinkd: following " + system.dir.Path("binkd.log")),
+            std::string::npos)
+      << system.dir.Read("zpm/zpmbinkd.log");
 }
 
 }  // namespace

@@ -94,6 +94,23 @@ TEST(ZpminitDebian, AFileItMayNotReadIsSaidSoWithItsOwner) {
       << refused.output;
 }
 
+// Debian's binkd logs into /var/log/binkd, which only ftn and the group adm may read:
+// zpmbinkd, running as this user, could not follow it.
+TEST(ZpminitDebian, ALogZpmbinkdMayNotReadIsSaidSoWithItsGroup) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  DebianSystem debian;
+  std::string logs = debian.dir.Path("var/log/binkd/");
+  debian.dir.Write("var/log/binkd/binkd", "");
+  ::chmod(logs.c_str(), 0);
+  auto run = debian.Init();
+  ::chmod(logs.c_str(), 0750);
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_TRUE(Contains(run.output, "Note: zpmbinkd cannot read binkd's log " + logs +
+                                       "binkd: Permission denied (" + logs + ": owner "))
+      << run.output;
+  EXPECT_TRUE(Contains(run.output, "join that group (sudo adduser ")) << run.output;
+}
+
 // binkd runs as ftn, in a group this user is in: the flag goes beside binkd's inbound,
 // and the flag directory, the inbound and the outbound let the group write.
 TEST(ZpminitDebian, SharesBinkdsDirectoriesWithItsGroup) {

@@ -81,6 +81,30 @@ TEST(Zpminit, BesideBinkdAndCrashmailWritesEveryFile) {
                            "/unsecure/' --inbound '" + ftn + "/inb/'\n"));
 }
 
+// zpmbinkd follows binkd's log in zpmgr's own environment; without an absolute log
+// line there is nothing to follow, and the sysop is told.
+TEST(Zpminit, WritesTheBridgesStartWhenBinkdLogs) {
+  BinkdSystem logging("log /var/log/binkd/binkd\nloglevel 1\n");
+  auto run = logging.Init();
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  std::string inst = logging.installation;
+  std::string bridge = logging.dir.Read("zpm/start-zpmbinkd");
+  EXPECT_TRUE(Contains(bridge, "ZPMGR='" + inst + "'\nexport ZPMGR\n")) << bridge;
+  EXPECT_TRUE(Contains(bridge, "ZPM_OUTBOUND='" + logging.dir.Path("ftn") + "/outb'\n"));
+  EXPECT_TRUE(
+      Contains(bridge, "/utilities/zpmbinkd' --config '" + logging.binkd_conf + "' \"$@\"\n"))
+      << bridge;
+  EXPECT_TRUE(IsExecutable(inst + "/start-zpmbinkd"));
+  EXPECT_TRUE(Contains(run.output, "Note: binkd's loglevel 1 logs no sessions")) << run.output;
+
+  BinkdSystem silent;
+  auto quiet = silent.Init();
+  ASSERT_EQ(quiet.exit_code, 0) << quiet.output;
+  EXPECT_FALSE(silent.dir.Exists("zpm/start-zpmbinkd"));
+  EXPECT_TRUE(Contains(quiet.output, "Note: binkd's configuration has no absolute log line"))
+      << quiet.output;
+}
+
 TEST(Zpminit, KeepsWhatIsThereUnlessForced) {
   BinkdSystem system;
   system.dir.MakeDir("zpm");

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zpm::init {
+namespace zpm {
 
 struct WordRules {
   char comment = '#';
@@ -34,4 +34,4 @@ bool ReadTextLines(const std::string& host_path, std::vector<std::string>& lines
 // True when a and b are equal ignoring the case of a..z.
 bool SameKeyword(std::string_view a, std::string_view b);
 
-}  // namespace zpm::init
+}  // namespace zpm

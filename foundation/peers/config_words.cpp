@@ -1,4 +1,4 @@
-#include "utilities/zpminit/config_words.h"
+#include "foundation/peers/config_words.h"
 
 #include <cstdio>
 #include <optional>
@@ -9,7 +9,7 @@
 #include "platform/files/file_owners.h"
 #include "platform/files/file_status.h"
 
-namespace zpm::init {
+namespace zpm {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -102,4 +102,4 @@ bool ReadTextLines(const std::string& host_path, std::vector<std::string>& lines
 
 bool SameKeyword(std::string_view a, std::string_view b) { return EqualsIgnoringCase(a, b); }
 
-}  // namespace zpm::init
+}  // namespace zpm

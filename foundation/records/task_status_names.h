@@ -1,6 +1,7 @@
-// What SEMAFORE.MGR gives a watched node: the four semaphore names, expanded for the
-// node with the mailer task number they imply, and the seven status templates, with
-// the default record and the built-in texts standing in for empty fields.
+// What SEMAFORE.MGR gives a node line: the four semaphore names, expanded for the node
+// with the mailer task number they imply, the default record and the built-in texts
+// standing in for empty fields. The task monitor reads them, and zpmbinkd creates the
+// files it looks for under the same names.
 #pragma once
 
 #include <string>
@@ -8,7 +9,6 @@
 #include <vector>
 
 #include "foundation/records/task_status_record.h"
-#include "manager/state/monitor_state.h"
 
 namespace zpm {
 
@@ -25,9 +25,6 @@ TaskStatusRecord DefaultRecordOf(const std::vector<TaskStatusRecord>& records,
 TaskStatusRecord NodeRecordOf(const std::vector<TaskStatusRecord>& records,
                               const TaskStatusRecord& default_record, int node,
                               std::string_view semaphore_directory);
-
-// The seven templates, each cut to 68 characters.
-StatusTemplates TemplatesOf(const TaskStatusRecord& record);
 
 struct NodeSemaphores {
   std::string user_online;

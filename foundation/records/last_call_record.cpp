@@ -1,4 +1,6 @@
-#include "manager/history/last_call_record.h"
+#include "foundation/records/last_call_record.h"
+
+#include <algorithm>
 
 #include "foundation/text/number_texts.h"
 #include "platform/files/dos_file.h"
@@ -43,6 +45,18 @@ StampDay DayOfStamp(uint32_t stamp, const LocalTime& now) {
   if (dated == DateOf(now)) return StampDay::kToday;
   if (dated == DayBefore(now)) return StampDay::kYesterday;
   return StampDay::kOlder;
+}
+
+void RollOverDay(LastCallRecord& record, StampDay day) {
+  if (day == StampDay::kToday) return;
+  ActivityCounters today = record.Counters(last_call_field::kTodayOffset);
+  record.SetCounters(last_call_field::kYesterdayOffset,
+                     day == StampDay::kYesterday ? today : ActivityCounters{});
+  record.SetCounters(last_call_field::kTodayOffset, ActivityCounters{});
+}
+
+uint16_t AddHeld(uint16_t counter, uint32_t amount) {
+  return static_cast<uint16_t>(std::min<uint32_t>(counter + amount, 0xFFFF));
 }
 
 FidoAddress LastCallRecord::Address(const LastCallHalf& half) const {

@@ -1,4 +1,4 @@
-#include "manager/monitor/task_status_names.h"
+#include "foundation/records/task_status_names.h"
 
 #include <array>
 
@@ -72,13 +72,6 @@ TaskStatusRecord NodeRecordOf(const std::vector<TaskStatusRecord>& records,
   for (StringField field : kSemaphoreFields) FillEmpty(*found, default_record, field);
   for (StringField field : kTemplateFields) FillEmpty(*found, built_in, field);
   return *found;
-}
-
-StatusTemplates TemplatesOf(const TaskStatusRecord& record) {
-  auto text = [&](StringField field) { return record.Get(field).substr(0, kTemplateLength); };
-  return StatusTemplates{text(f::kLoggingIn),   text(f::kTaskInactive), text(f::kUserOnline),
-                         text(f::kWaitingCall), text(f::kTaskAsleep),   text(f::kSession),
-                         text(f::kZpTerminal)};
 }
 
 NodeSemaphores ExpandNodeSemaphores(const TaskStatusRecord& record, int node,

@@ -7,10 +7,10 @@
 
 #include "foundation/text/fido_address.h"
 
-namespace zpm::init {
+namespace zpm {
 
 // The address of text, or nothing when text is not
 // zone:net/node[.point][@domain] with numbers of 0..65535 and a zone above 0.
 std::optional<FidoAddress> ParseStrictAddress(std::string_view text);
 
-}  // namespace zpm::init
+}  // namespace zpm

@@ -1,8 +1,8 @@
-#include "utilities/zpminit/strict_address.h"
+#include "foundation/peers/strict_address.h"
 
 #include <charconv>
 
-namespace zpm::init {
+namespace zpm {
 namespace {
 
 // Reads a number of 0..65535 from text at `at`, which moves past it.
@@ -40,4 +40,4 @@ std::optional<FidoAddress> ParseStrictAddress(std::string_view text) {
   return address;
 }
 
-}  // namespace zpm::init
+}  // namespace zpm

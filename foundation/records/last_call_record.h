@@ -1,7 +1,7 @@
 // The mailer's last-call files: one 224-byte record per task in the mailer directory,
 // holding the last inbound and the last outbound call and the activity counters of
-// today and of the day before. The task manager only reads them; the demo simulator
-// writes them the way a mailer task does.
+// today and of the day before. The task manager only reads them; zpmbinkd (for
+// binkd's sessions) and the demo simulator write them the way a mailer task does.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +71,13 @@ class LastCallRecord : public FieldRecord {
 // across month and year ends).
 enum class StampDay { kToday, kYesterday, kOlder };
 StampDay DayOfStamp(uint32_t stamp, const LocalTime& now);
+
+// The first write of a day: today's counters become yesterday's (when the file is of
+// yesterday; older ones are dropped) and today starts from nothing.
+void RollOverDay(LastCallRecord& record, StampDay day);
+
+// counter + amount, held at the 16 bits the record keeps.
+uint16_t AddHeld(uint16_t counter, uint32_t amount);
 
 // "LASTCALL.ZP" for task 1 (and 0), "LASTCALL.nnn" for the others.
 std::string LastCallFileName(int task);

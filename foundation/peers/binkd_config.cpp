@@ -1,12 +1,12 @@
-#include "utilities/zpminit/binkd_config.h"
+#include "foundation/peers/binkd_config.h"
 
 #include <charconv>
 #include <cstdio>
 
-#include "utilities/zpminit/config_words.h"
-#include "utilities/zpminit/strict_address.h"
+#include "foundation/peers/config_words.h"
+#include "foundation/peers/strict_address.h"
 
-namespace zpm::init {
+namespace zpm {
 namespace {
 
 // binkd nests includes; a loop of includes must not run for ever, nor a tree of them
@@ -89,6 +89,10 @@ bool ReadLine(Reader& reader, const std::vector<std::string>& words) {
   if (SameKeyword(key, "inbound")) SetSingle(config.inbound, words);
   if (SameKeyword(key, "inbound-nonsecure")) SetSingle(config.inbound_nonsecure, words);
   if (SameKeyword(key, "pid-file")) SetSingle(config.pid_file, words);
+  if (SameKeyword(key, "log")) SetSingle(config.log, words);
+  if (SameKeyword(key, "loglevel") && words.size() >= 2) {
+    std::from_chars(words[1].data(), words[1].data() + words[1].size(), config.loglevel);
+  }
   if (SameKeyword(key, "sysname")) SetSingle(config.sysname, words);
   if (SameKeyword(key, "sysop")) SetSingle(config.sysop, words);
   if (SameKeyword(key, "location")) SetSingle(config.location, words);
@@ -129,6 +133,7 @@ BinkdReadResult ReadBinkdConfig(const std::string& host_path) {
   BinkdReadResult result;
   Reader reader{result};
   if (!ReadFile(reader, host_path, false)) return result;
+  result.read = true;
   if (result.config.addresses.empty()) {
     result.error = host_path + " has no address line";
   } else if (result.config.inbound.empty()) {
@@ -194,4 +199,4 @@ std::string OutboundForZone(const BinkdConfig& config, int zone) {
   return config.domains.empty() ? "" : config.domains.front().outbound;
 }
 
-}  // namespace zpm::init
+}  // namespace zpm

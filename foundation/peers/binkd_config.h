@@ -1,5 +1,6 @@
-// What zpminit takes from binkd's configuration: the addresses, the inbound and
-// outbound directories, the flag directives and the system's description.
+// What the suite takes from binkd's configuration: the addresses, the inbound and
+// outbound directories, the flag directives and the system's description, from which
+// zpminit makes an installation, and the log and pid file that zpmbinkd follows.
 #pragma once
 
 #include <string>
@@ -8,7 +9,7 @@
 
 #include "foundation/text/fido_address.h"
 
-namespace zpm::init {
+namespace zpm {
 
 struct BinkdDomain {
   std::string name;
@@ -31,6 +32,8 @@ struct BinkdConfig {
   std::vector<std::pair<std::string, std::string>> domain_aliases;
   std::vector<BinkdFlag> flags;
   std::string pid_file;
+  std::string log;    // "log": the log file, as written; empty when not given
+  int loglevel = -1;  // "loglevel"; -1 when not given
   std::string sysname, sysop, location, nodeinfo;
   // The directory of the nodelist binkd's nodelist hook reads ("perl-var nodelist
   // [domain:]/dir/nodelist.[0-9][0-9][0-9]"); empty when not given or not absolute.
@@ -41,6 +44,9 @@ struct BinkdConfig {
 
 struct BinkdReadResult {
   bool ok = false;
+  // The files were read, and config holds what they say; ok is false then only for
+  // a missing address or inbound line (a program that wants neither may go on).
+  bool read = false;
   std::string error;  // why the file could not be used
   BinkdConfig config;
 };
@@ -63,4 +69,4 @@ std::string BinkdZoneDirectory(const BinkdConfig& config, int zone);
 // "<directory>.zzz", the sibling that holds a zone other than a domain's default zone.
 std::string ZoneSibling(const std::string& directory, int zone);
 
-}  // namespace zpm::init
+}  // namespace zpm
