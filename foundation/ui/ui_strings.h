@@ -1,5 +1,5 @@
 // The small string helpers of the screens. Positions are 1-based, 0 means none.
-// Upper-casing (a..z only) is UpperAscii in platform/files/dos_path.h.
+// Upper-casing (a..z only) is UpperAscii in platform/files/dos_names.h.
 #pragma once
 
 #include <string>

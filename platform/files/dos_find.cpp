@@ -7,48 +7,11 @@
 #include <algorithm>
 
 #include "platform/files/change_stamp.h"
-#include "platform/files/directory_cache.h"
-#include "platform/files/directory_places.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/dos_time.h"
+#include "platform/files/path_resolver.h"
 
 namespace zpm {
-namespace {
-
-// Matches one part (base or extension) of a name.
-bool MatchPart(std::string_view pattern, std::string_view part) {
-  size_t i = 0;
-  for (char p : pattern) {
-    if (p == '*') return true;
-    if (p == '?') {
-      if (i < part.size()) ++i;
-      continue;
-    }
-    if (i >= part.size() || UpperAscii(p) != UpperAscii(part[i])) return false;
-    ++i;
-  }
-  return i == part.size();
-}
-
-void SplitAtLastDot(std::string_view text, std::string_view& base, std::string_view& ext) {
-  size_t dot = text.rfind('.');
-  if (dot == std::string_view::npos) {
-    base = text;
-    ext = {};
-  } else {
-    base = text.substr(0, dot);
-    ext = text.substr(dot + 1);
-  }
-}
-
-}  // namespace
-
-bool MatchesWildcard(std::string_view pattern, std::string_view name) {
-  std::string_view pattern_base, pattern_ext, name_base, name_ext;
-  SplitAtLastDot(pattern, pattern_base, pattern_ext);
-  SplitAtLastDot(name, name_base, name_ext);
-  return MatchPart(pattern_base, name_base) && MatchPart(pattern_ext, name_ext);
-}
 
 std::optional<uint8_t> HostAttributes(const std::string& host_path, std::string_view name) {
   struct stat st {};
@@ -94,23 +57,6 @@ std::optional<FoundFile> FoundFileOf(std::string path, std::string name, uint8_t
   return f;
 }
 
-// The names in the DOS directory dos_dir that match pattern, from the directory's listing;
-// dir receives the host directory ("" or ending in "/"). A recalled place that no
-// longer leads to a directory is forgotten and the directory looked up again.
-std::vector<std::string> NamesMatching(const std::string& dos_dir, const std::string& pattern,
-                                       std::string& dir) {
-  bool recalled = false;
-  dir = dos_dir.empty() ? std::string() : HostDirectory(dos_dir, &recalled);
-  const std::string patterns[] = {pattern};
-  auto names = NamesMatchingInDirectory(dir, patterns);
-  if (!names && recalled) {
-    ForgetDirectoryPlacesUnder(dir.substr(0, dir.size() - 1));
-    dir = HostDirectory(dos_dir);
-    names = NamesMatchingInDirectory(dir, patterns);
-  }
-  return names.value_or(std::vector<std::string>());
-}
-
 }  // namespace
 
 std::vector<FoundFile> FindFiles(std::string_view dos_spec, uint8_t search_attributes) {
@@ -120,7 +66,7 @@ std::vector<FoundFile> FindFiles(std::string_view dos_spec, uint8_t search_attri
   if (pattern.empty()) return found;
   if (pattern.find_first_of("*?") == std::string::npos) {
     // A plain name needs no directory scan: the look-up answers whether it exists.
-    std::optional<std::string> path = ExistingHostPath(dos_spec);
+    std::optional<std::string> path = ProcessPathResolver().ExistingHostPath(dos_spec);
     if (!path) return found;
     size_t slash = path->rfind('/');
     std::string name = slash == std::string::npos ? *path : path->substr(slash + 1);
@@ -128,9 +74,9 @@ std::vector<FoundFile> FindFiles(std::string_view dos_spec, uint8_t search_attri
     if (auto file = FoundFileOf(*path, name, search_attributes)) found.push_back(std::move(*file));
     return found;
   }
-  std::string dir;
-  for (std::string& name : NamesMatching(parts.dir, pattern, dir)) {
-    std::string path = dir + name;
+  PathResolver::Matches matches = ProcessPathResolver().NamesMatching(parts.dir, pattern);
+  for (std::string& name : matches.names) {
+    std::string path = matches.host_dir + name;
     if (auto file = FoundFileOf(std::move(path), std::move(name), search_attributes)) {
       found.push_back(std::move(*file));
     }

@@ -2,7 +2,8 @@
 //
 // The last component of a file specification is a DOS wildcard pattern; the
 // directory part is resolved with HostPath. Matches come in name order, so "the
-// first match" is the same on every run.
+// first match" is the same on every run. The wildcard rules (MatchesWildcard) are in
+// dos_names.h, which comes with this header.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/files/dos_names.h"
 
 namespace zpm {
 
@@ -32,11 +35,6 @@ struct FoundFile {
   int64_t size = 0;
   int64_t mtime_ns = 0;  // full modification time, for change tests finer than 2 s
 };
-
-// DOS wildcard rules: name and pattern are split at their last dot into base and
-// extension and matched part by part; ? matches one character or the end of the
-// part, * the rest of the part; letters compare without case.
-bool MatchesWildcard(std::string_view pattern, std::string_view name);
 
 // The attributes DOS would report for a host file (symlinks followed): a regular file
 // is an archive file, read-only when its owner may not write; a directory is a

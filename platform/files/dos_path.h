@@ -12,39 +12,18 @@
 //   - each component is matched without regard to the case of a..z: an exact match
 //     wins, otherwise the first case-insensitive match in name order; a component
 //     that matches nothing is kept as written (so a created file gets that name).
+// The names as text (dos_names.h) and the drives (dos_drives.h) come with it; the
+// look-ups are the process's resolver's (path_resolver.h).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/files/dos_drives.h"
+#include "platform/files/dos_names.h"
+
 namespace zpm {
-
-// Converts a..z to upper case; every other byte stays.
-std::string UpperAscii(std::string_view text);
-char UpperAscii(char c);
-// True when a and b differ at most in the case of a..z.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
-
-bool IsSeparator(char c);
-
-// The name of a directory as it is joined with a file name: a separator ("\") is
-// added when the name does not end in one; an empty name stays empty.
-std::string AsDirectory(std::string_view dir);
-
-// The host directory that stands for "/": ZPM_ROOT when set, else "/".
-std::string RootDirectory();
-
-// The host directory that stands for drive letter (A..Z, either case): ZPM_DRIVE_X
-// when set, else the root. No value for a character that is not a letter.
-std::optional<std::string> DriveDirectory(char letter);
-// A drive exists when its directory does.
-bool DriveExists(char letter);
-
-// A name ends at its first NUL byte, as the ASCIIZ names DOS was given did: what
-// follows a NUL in a stored string never reaches a file operation (the host's calls
-// would stop there too, and the name's parts must agree with what they see).
-std::string_view AsciizPart(std::string_view dos_name);
 
 // The host path of a DOS-style name. Relative names stay relative to the current
 // directory (under a root they are made absolute, so that ".." stops there); a name
@@ -56,23 +35,5 @@ std::string HostPath(std::string_view dos_name);
 // directory is known, the directory's validated listing answers: one stat, however
 // many names the directory holds.
 std::optional<std::string> ExistingHostPath(std::string_view dos_name);
-
-// The host path of a DOS-style directory name, ending in "/" (empty for the current
-// directory), as HostPath finds it; a place proven within the last second is taken
-// without a look, and *recalled says so. Such a place is validated by the caller's
-// look at the directory: when that fails, ForgetDirectoryPlacesUnder it and ask again.
-std::string HostDirectory(std::string_view dos_dir, bool* recalled = nullptr);
-
-// A name split like DOS FSplit: dir up to and including the last separator (or the
-// drive colon), name, and ext from the last dot of the file part (dot included).
-struct PathParts {
-  std::string dir;
-  std::string name;
-  std::string ext;
-};
-PathParts SplitPath(std::string_view dos_name);
-
-// True when the file part of the name contains * or ?.
-bool HasWildcards(std::string_view dos_name);
 
 }  // namespace zpm
